@@ -1,0 +1,34 @@
+#include "TestSupport.h"
+
+#include <QDir>
+
+namespace tw::test {
+
+IsolatedEnvironment::IsolatedEnvironment()
+{
+    m_hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    m_oldConfig = qgetenv("XDG_CONFIG_HOME");
+    m_hadTmp = qEnvironmentVariableIsSet("Tmp");
+    m_oldTmp = qgetenv("Tmp");
+    QDir(m_dir.path()).mkpath("config");
+    QDir(m_dir.path()).mkpath("tmp");
+    qputenv("XDG_CONFIG_HOME", configHome().toUtf8());
+    qputenv("Tmp", tmp().toUtf8());
+}
+
+IsolatedEnvironment::~IsolatedEnvironment()
+{
+    if (m_hadConfig)
+        qputenv("XDG_CONFIG_HOME", m_oldConfig);
+    else
+        qunsetenv("XDG_CONFIG_HOME");
+    if (m_hadTmp)
+        qputenv("Tmp", m_oldTmp);
+    else
+        qunsetenv("Tmp");
+}
+
+QString IsolatedEnvironment::configHome() const { return m_dir.path() + "/config"; }
+QString IsolatedEnvironment::tmp() const { return m_dir.path() + "/tmp"; }
+
+} // namespace tw::test

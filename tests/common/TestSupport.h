@@ -1,0 +1,27 @@
+// Helpers shared by the tests: private temporary folders and settings locations.
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+namespace tw::test {
+
+// A temporary folder that also serves as XDG_CONFIG_HOME and Tmp while it lives,
+// so a test never touches the user's real settings or temporary files.
+class IsolatedEnvironment {
+public:
+    IsolatedEnvironment();
+    ~IsolatedEnvironment();
+    QString path() const { return m_dir.path(); }
+    QString configHome() const;
+    QString tmp() const;
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_oldConfig;
+    QByteArray m_oldTmp;
+    bool m_hadConfig = false;
+    bool m_hadTmp = false;
+};
+
+} // namespace tw::test
