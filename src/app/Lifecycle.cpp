@@ -1,0 +1,152 @@
+#include "app/Lifecycle.h"
+
+#include "app/DocumentCommands.h"
+#include "app/Session.h"
+#include "platform/Folders.h"
+#include "platform/Prompts.h"
+#include "platform/ScreenUnits.h"
+#include "platform/SettingsStore.h"
+
+#include <QFile>
+
+namespace tw::app {
+
+namespace {
+
+using platform::PromptAnswer;
+
+void removeIfPresent(const QString& path)
+{
+    if (QFile::exists(path))
+        QFile::remove(path);
+}
+
+// Yes runs the save and refuses the close when it did not complete; Cancel refuses.
+bool askBeforeClosing(Session& session, const QString& text, const std::function<bool()>& save)
+{
+    const PromptAnswer answer = session.prompts().message(
+        {text, QStringLiteral("終了！"), platform::PromptIcon::Question, platform::PromptButtons::YesNoCancel});
+    if (answer == PromptAnswer::Yes)
+        return save();
+    return answer == PromptAnswer::No;
+}
+
+bool formImageSaved(Session& session)
+{
+    session.formImage.saveCancelled = true;
+    if (session.hooks.saveFormImage)
+        session.hooks.saveFormImage();
+    return !session.formImage.saveCancelled;
+}
+
+bool overlaySaved(Session& session)
+{
+    return session.hooks.saveOverlay && session.hooks.saveOverlay();
+}
+
+void storeSettings(Session& session, const WindowSnapshot& window)
+{
+    platform::SettingsStore& store = session.settings();
+    storeWindowPlacement(store, window.state, window.normalTwips);
+    storeEntryWindow(store, session.options);
+    if (session.hooks.storePrinterSettings)
+        session.hooks.storePrinterSettings();
+    storeScanner(store, session.options.scanner, session.pixType);
+}
+
+} // namespace
+
+QString pageConverterName()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("toimg2.exe");
+#else
+    return QStringLiteral("toimg2");
+#endif
+}
+
+QString pageConverterCopyName()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("toimg.exe");
+#else
+    return QStringLiteral("toimg");
+#endif
+}
+
+void loadSession(Session& session)
+{
+    session.overlay.resetTextRotation();
+    session.twipsPerPixelX = platform::TwipsPerPixelX();
+    session.twipsPerPixelY = platform::TwipsPerPixelY();
+    session.tempFolder = platform::TempFolder();
+    session.programFolder = platform::ProgramFolder();
+    session.formImage.present = false;
+    copyPageConverter(session);
+
+    session.options = readStartupOptions(session.settings());
+    session.options.programFolder = session.programFolder;
+    session.entryDefaultSizeChecked = session.options.entryHasDefaultSize();
+    session.entryFont = session.options.userFont ? session.options.userFontValues : EntryFont{};
+
+    session.pixType = 1;
+    session.previewZoomStep = 1;
+    mnuReset(session);
+    session.overlay.setPrintDocumentName(overlay::kNameAfterStart);
+}
+
+void copyPageConverter(const Session& session)
+{
+    if (session.tempFolder.isEmpty())
+        return;
+    const QString source = session.programFolder + pageConverterName();
+    const QString target = session.tempFolder + pageConverterCopyName();
+    if (!QFile::exists(source))
+        return;
+    removeIfPresent(target);
+    QFile::copy(source, target);
+}
+
+CloseOutcome closeDown(Session& session, const WindowSnapshot& window)
+{
+    if (session.previewActive) {
+        if (session.hooks.leavePreview)
+            session.hooks.leavePreview();
+        return CloseOutcome::Refuse;
+    }
+    storeSettings(session, window);
+
+    if (session.formImage.dirty
+        && !askBeforeClosing(session, QStringLiteral("閉じる前に表示中の原稿画像を保存しますか？"),
+                             [&] { return formImageSaved(session); }))
+        return CloseOutcome::Refuse;
+
+    if (session.overlay.dirty() && !session.overlay.isEmpty()
+        && !askBeforeClosing(session, QStringLiteral("閉じる前に文字（図形・画像）データの変更を保存しますか？"),
+                             [&] { return overlaySaved(session); }))
+        return CloseOutcome::Refuse;
+
+    if (!session.tempFolder.isEmpty()) {
+        for (const char* name : {"Trawell.TMP", "TMP.gif", "scan.bmp"})
+            removeIfPresent(session.tempFolder + QLatin1String(name));
+    }
+    ClosePalettes(session);
+    return CloseOutcome::Close;
+}
+
+void unloadSession(Session& session)
+{
+    if (!session.tempFolder.isEmpty()) {
+        // The copy made at start-up goes too: the next start copies it afresh.
+        removeIfPresent(session.tempFolder + pageConverterName());
+        removeIfPresent(session.tempFolder + pageConverterCopyName());
+        removeIfPresent(session.tempFolder + QStringLiteral("NumPDF.txt"));
+    }
+    if (session.helpOpened) {
+        session.helpOpened = false;
+        if (session.hooks.closeHelpWindows)
+            session.hooks.closeHelpWindows();
+    }
+}
+
+} // namespace tw::app

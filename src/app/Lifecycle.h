@@ -1,0 +1,37 @@
+// Start-up load steps and close-down of the program, apart from the windows that show them.
+#pragma once
+
+#include "app/StartupSettings.h"
+
+#include <QRect>
+
+namespace tw::app {
+
+class Session;
+
+// The parts of the load step that need no window: folders, options, entry font, command states.
+void loadSession(Session& session);
+
+// Copies the page converter next to the temporary files; a failure is ignored.
+void copyPageConverter(const Session& session);
+
+// The main window as the close-down stores it.
+struct WindowSnapshot {
+    WindowState state = WindowState::Normal;
+    QRect normalTwips;
+};
+
+enum class CloseOutcome { Close, Refuse };
+
+// Runs the close-down: stores the settings (even when the close is then refused), asks about
+// an unsaved form image and overlay, and removes the temporary files.
+CloseOutcome closeDown(Session& session, const WindowSnapshot& window);
+
+// After an accepted close: removes the converter's files and closes help windows.
+void unloadSession(Session& session);
+
+// File names in the temporary folder.
+QString pageConverterName();       // the converter as installed beside the program
+QString pageConverterCopyName();   // the copy in the temporary folder
+
+} // namespace tw::app

@@ -1,0 +1,70 @@
+// The document and program state the main window owns for the life of the process.
+#pragma once
+
+#include "app/CommandState.h"
+#include "app/StartupSettings.h"
+#include "formimage/FormImageState.h"
+#include "overlay/Overlay.h"
+#include "render/PageScene.h"
+
+#include <functional>
+
+namespace tw::platform {
+class Prompts;
+class SettingsStore;
+} // namespace tw::platform
+
+namespace tw::app {
+
+// Operations that other parts of the program provide once they exist. An absent operation is
+// never pretended: a save that is not available counts as a save that did not complete.
+struct SessionHooks {
+    std::function<bool()> saveOverlay;       // true when the overlay file was written
+    std::function<void()> saveFormImage;     // sets FormImageState::saveCancelled
+    std::function<void()> closePalettes;     // the figure and move-all palettes
+    std::function<void()> leavePreview;
+    std::function<void()> storePrinterSettings;
+    std::function<void()> refreshEntryFontControls;
+    std::function<void()> resetPointers;     // window and canvas pointers back to the arrow
+    std::function<void(bool)> showPrintableLines;
+    std::function<void()> closeHelpWindows;
+};
+
+class Session {
+public:
+    Session(platform::SettingsStore& settings, platform::Prompts& prompts);
+
+    platform::SettingsStore& settings() { return m_settings; }
+    platform::Prompts& prompts() { return m_prompts; }
+
+    overlay::Overlay overlay;
+    render::PageScene scene;
+    formimage::FormImageState formImage;
+    CommandState commands;
+    StatusTexts status;
+    SessionHooks hooks;
+
+    StartupOptions options;       // as read at start-up, updated by the option commands
+    EntryFont entryFont;          // the font of the text entry box
+    bool entryDefaultSizeChecked = true;
+    bool printableLinesShown = true;
+
+    qint16 toolMode = 0;          // 0 is the text tool
+    quint8 lastAction = 0;        // 0: nothing to undo
+    qint16 pixType = 1;           // scan pixel type in force; every run starts with grey
+    bool previewActive = false;
+    qint16 previewZoomStep = 1;
+    bool helpOpened = false;
+    int frameWidthTwips = 0;      // (outer width − inner width) / 2 of the main window
+
+    QString tempFolder;           // with a trailing separator
+    QString programFolder;
+    int twipsPerPixelX = 15;
+    int twipsPerPixelY = 15;
+
+private:
+    platform::SettingsStore& m_settings;
+    platform::Prompts& m_prompts;
+};
+
+} // namespace tw::app
