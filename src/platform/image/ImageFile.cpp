@@ -1,0 +1,83 @@
+#include "platform/image/ImageFile.h"
+
+#include "platform/image/FileBytes.h"
+#include "platform/image/ImageHeaders.h"
+#include "platform/image/ImageType.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+namespace tw::image {
+
+namespace {
+
+constexpr int kAllocationLimitMiB = int(kMaxDecodedBytes / (1024 * 1024));
+
+// Qt refuses images above its own allocation limit (128 MiB by default in Qt 6.4). Our own
+// limit is checked from the header before decoding; Qt's is raised to match so the two agree.
+// The setting is process-wide; a limit of 0 (no limit) or a higher one is left alone.
+void raiseQtAllocationLimit()
+{
+    const int current = QImageReader::allocationLimit();
+    if (current != 0 && current < kAllocationLimitMiB)
+        QImageReader::setAllocationLimit(kAllocationLimitMiB);
+}
+
+} // namespace
+
+bool exceedsDecodeLimit(qint64 width, qint64 height)
+{
+    if (width <= 0 || height <= 0)
+        return false;
+    constexpr qint64 kBytesPerPixel = 4;
+    return width > kMaxDecodedBytes / kBytesPerPixel / height;
+}
+
+std::optional<LoadedImage> loadImageFromData(const QByteArray& bytes)
+{
+    const auto header = readHeaderInfo(bytes);
+    if (!header || exceedsDecodeLimit(header->width, header->height))
+        return std::nullopt;
+
+    raiseQtAllocationLimit();
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray format = qtFormatName(header->format);
+    QImageReader reader(&buffer, format);
+    reader.setDecideFormatFromContent(false);
+    reader.setAutoTransform(false);
+    QImage image = reader.read();
+    if (image.isNull())
+        return std::nullopt;
+
+    LoadedImage loaded;
+    loaded.image = std::move(image);
+    loaded.dpi = header->dpi.completed();
+    loaded.bitsPerPixel = header->bitsPerPixel;
+    loaded.grey = header->bitsPerPixel == 8
+        && (header->greySamples
+            || (loaded.image.format() == QImage::Format_Indexed8 && isGreyColourTable(loaded.image.colorTable())));
+    loaded.format = format;
+    return loaded;
+}
+
+std::optional<LoadedImage> loadImage(const QString& path)
+{
+    const auto bytes = readImageFileBytes(path);
+    if (!bytes)
+        return std::nullopt;
+    return loadImageFromData(*bytes);
+}
+
+void setDpi(LoadedImage& loaded, Dpi dpi)
+{
+    loaded.dpi = dpi.completed();
+    if (!loaded.dpi.isNone() && !loaded.image.isNull()) {
+        loaded.image.setDotsPerMeterX(pixelsPerMetreFromDpi(loaded.dpi.x));
+        loaded.image.setDotsPerMeterY(pixelsPerMetreFromDpi(loaded.dpi.y));
+    }
+}
+
+} // namespace tw::image

@@ -1,0 +1,41 @@
+// Loading picture files (PNG, JPEG, BMP, GIF) together with the resolution and depth the file carries.
+#pragma once
+
+#include "platform/image/Resolution.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+#include <optional>
+
+namespace tw::image {
+
+// Images whose decoded pixels would take more than this many bytes are refused.
+inline constexpr qint64 kMaxDecodedBytes = qint64(256) * 1024 * 1024;
+
+// True when a width x height image at 4 bytes per pixel would exceed kMaxDecodedBytes.
+bool exceedsDecodeLimit(qint64 width, qint64 height);
+
+struct LoadedImage {
+    QImage image;          // as Qt decodes it (often wider than the file: 24-bit files become RGB32)
+    Dpi dpi;               // the resolution the file itself carries; {0, 0} when it carries none
+    int bitsPerPixel = 0;  // the file's own depth: 1, 4, 8, 16, 24, 32, 48, 64
+    bool grey = false;     // 8-bit grey: grey samples, or an 8-bit colour table of grey entries only
+    QByteArray format;     // "png", "jpeg", "bmp" or "gif", from the file's signature
+};
+
+// Loads a PNG, JPEG, BMP or GIF file (the format is taken from the content, not the name).
+// nullopt when the file cannot be read, is of another format, is truncated or corrupt (see
+// readHeaderInfo), would exceed kMaxDecodedBytes, or Qt cannot decode it. The EXIF orientation
+// is not applied. Only the first frame of a GIF is read.
+std::optional<LoadedImage> loadImage(const QString& path);
+
+// As loadImage, from the bytes of a file held in memory.
+std::optional<LoadedImage> loadImageFromData(const QByteArray& bytes);
+
+// Sets the resolution saved with the image; axes of 0 or less mean "none". Positive values are
+// also set on the QImage (dots per metre), so painting and printing code sees them.
+void setDpi(LoadedImage& loaded, Dpi dpi);
+
+} // namespace tw::image
