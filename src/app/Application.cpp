@@ -34,11 +34,8 @@ int runApplication(int argc, char** argv)
 
     platform::QtPrompts prompts;
     platform::SingleInstanceGuard guard;
-    if (!guard.tryAcquire()) {
-        prompts.message({QStringLiteral("一度に複数起動はできません。"), QStringLiteral("警告"),
-                         platform::PromptIcon::Warning, platform::PromptButtons::Ok});
+    if (!claimSingleInstance(guard, prompts))
         return 0;
-    }
 
     auto start = std::make_unique<StartWindow>();
     start->show();

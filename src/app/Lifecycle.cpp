@@ -6,6 +6,7 @@
 #include "platform/Prompts.h"
 #include "platform/ScreenUnits.h"
 #include "platform/SettingsStore.h"
+#include "platform/SingleInstance.h"
 
 #include <QFile>
 
@@ -72,6 +73,15 @@ QString pageConverterCopyName()
 #else
     return QStringLiteral("toimg");
 #endif
+}
+
+bool claimSingleInstance(platform::SingleInstanceGuard& guard, platform::Prompts& prompts)
+{
+    if (guard.tryAcquire())
+        return true;
+    prompts.message({QStringLiteral("一度に複数起動はできません。"), QStringLiteral("警告"), platform::PromptIcon::Warning,
+                     platform::PromptButtons::Ok});
+    return false;
 }
 
 void loadSession(Session& session)

@@ -5,9 +5,17 @@
 
 #include <QRect>
 
+namespace tw::platform {
+class Prompts;
+class SingleInstanceGuard;
+} // namespace tw::platform
+
 namespace tw::app {
 
 class Session;
+
+// Takes the per-user lock; when another copy holds it, tells the user and answers false.
+bool claimSingleInstance(platform::SingleInstanceGuard& guard, platform::Prompts& prompts);
 
 // The parts of the load step that need no window: folders, options, entry font, command states.
 void loadSession(Session& session);

@@ -2,6 +2,8 @@
 
 #include "app/Lifecycle.h"
 
+#include "platform/SingleInstance.h"
+
 #include <QFile>
 
 using namespace tw::app;
@@ -185,4 +187,22 @@ TEST_F(CloseDown, UnloadRemovesTheConverterFilesAndClosesHelp)
     EXPECT_FALSE(QFile::exists(session->tempFolder + "NumPDF.txt"));
     EXPECT_EQ(helpClosed, 1);
     EXPECT_FALSE(session->helpOpened);
+}
+
+TEST(SingleCopy, SecondCopyIsRefusedWithAWarningAndTheFirstKeepsItsLock)
+{
+    tw::test::IsolatedEnvironment env;
+    const QString lock = env.path() + "/Trawell.lock";
+    tw::platform::SingleInstanceGuard first(lock);
+    tw::platform::ScriptedPrompts prompts;
+    ASSERT_TRUE(claimSingleInstance(first, prompts));
+    EXPECT_TRUE(prompts.messages().isEmpty());
+
+    tw::platform::SingleInstanceGuard second(lock);
+    EXPECT_FALSE(claimSingleInstance(second, prompts));
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_EQ(prompts.messages().first().text, QStringLiteral("一度に複数起動はできません。"));
+    EXPECT_EQ(prompts.messages().first().title, QStringLiteral("警告"));
+    EXPECT_EQ(prompts.messages().first().buttons, PromptButtons::Ok);
+    EXPECT_TRUE(first.holdsLock());
 }
