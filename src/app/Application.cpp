@@ -1,5 +1,7 @@
 #include "app/Application.h"
 
+#include "app/CommandLine.h"
+#include "app/FormImageCommands.h"
 #include "app/Lifecycle.h"
 #include "app/MainWindow.h"
 #include "app/Session.h"
@@ -10,9 +12,16 @@
 #include "platform/SingleInstance.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <memory>
+
+// The pictures live in a static library: register them with the program explicitly.
+static void initialiseResources()
+{
+    Q_INIT_RESOURCE(resources);
+}
 
 namespace tw::app {
 
@@ -24,12 +33,21 @@ bool quitAfterFirstPaint()
     return qEnvironmentVariableIntValue("TRACEWELLPLUS_QUIT_AFTER_FIRST_PAINT") != 0;
 }
 
+// A form image named on the command line is opened; overlay files wait for the file commands.
+void openCommandLineFile(Session& session, const QStringList& arguments)
+{
+    const CommandLineRequest request = parseCommandLine(joinArguments(arguments));
+    if (request.target == CommandLineTarget::FormImageFile && QFileInfo::exists(request.path))
+        OpenFormImageFile(session, request.path);
+}
+
 } // namespace
 
 int runApplication(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tracewellplus"));
+    initialiseResources();
     platform::registerFaceSubstitutions();
 
     platform::QtPrompts prompts;
@@ -46,7 +64,7 @@ int runApplication(int argc, char** argv)
     MainWindow window(session);
     prompts.setOwner(&window);
     window.applyStoredPlacement();
-    // The file named on the command line (parseCommandLine) is opened once the file commands exist.
+    openCommandLineFile(session, QApplication::arguments());
 
     start.reset();
     QApplication::processEvents();

@@ -96,7 +96,7 @@ void NewDocument(Session& session)
     ClearOverlay(session);
     if (!session.options.userFont)
         ResetEntryFont(session);
-    session.scene.background() = QImage();
+    session.scene.setBackground(QImage());
     session.formImage.present = false;
     mnuReset(session);
     session.formImage.dirty = false;

@@ -1,25 +1,37 @@
 #include "app/MainWindow.h"
 
+#include "app/CommandTable.h"
 #include "app/DocumentCommands.h"
+#include "app/FormImageDisplay.h"
 #include "app/OptionCommands.h"
+#include "app/PageDecorations.h"
+#include "app/PageFrame.h"
 #include "app/Session.h"
+#include "app/StatusBarView.h"
 #include "platform/Prompts.h"
 #include "platform/Rounding.h"
+#include "platform/image/ImageFile.h"
 #include "render/PageCanvas.h"
 
-#include <QActionGroup>
-#include <QRegularExpression>
+#include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QPainter>
 #include <QScreen>
-#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolBar>
+#include <QWheelEvent>
 
 namespace tw::app {
 
 namespace {
 
-const QSize kPortraitPageTwips(11907, 16840);
+constexpr int kWheelStep = 150; // twips per wheel notch
+const QColor kWindowGrey(224, 224, 224);
 
 } // namespace
 
@@ -29,23 +41,113 @@ MainWindow::MainWindow(Session& session, QWidget* parent) : QMainWindow(parent),
     setWindowTitle(QStringLiteral("Tracewellplus"));
     setAccessibleName(QStringLiteral("Tracewellplus"));
 
-    m_canvas = new render::PageCanvas(session.scene);
-    m_canvas->setObjectName(QStringLiteral("Picture2"));
-    m_canvas->setPageTwips(kPortraitPageTwips, session.twipsPerPixelX, session.twipsPerPixelY);
-    m_pageArea = new QScrollArea;
-    m_pageArea->setObjectName(QStringLiteral("Picture1"));
-    m_pageArea->setAccessibleName(QStringLiteral("用紙"));
-    m_pageArea->setBackgroundRole(QPalette::Dark);
-    m_pageArea->setWidget(m_canvas);
-    setCentralWidget(m_pageArea);
-
+    buildBody();
     buildFileMenu();
     buildOptionsMenu();
     buildHelpMenu();
+    buildPreviewMenu();
+    connectCommands();
 
+    session.hooks.applyPageSetup = [this] { ApplyPageSetup(); };
+    session.hooks.resetScrollValues = [this] {
+        m_hscroll->setValue(0);
+        m_vscroll->setValue(0);
+    };
+    session.hooks.leavePreview = [this] { leavePreview(); };
+    session.hooks.showPrintableLines = [this](bool shown) { m_decorations->setLinesShown(shown); };
     connect(&session.commands, &CommandState::enabledChanged, this, &MainWindow::syncCommandStates);
+    qApp->installEventFilter(this);
+
     syncCommandStates();
     syncOptionChecks();
+    refreshStatus();
+    FormResize();
+}
+
+MainWindow::~MainWindow()
+{
+    qApp->removeEventFilter(this);
+    m_session.hooks.applyPageSetup = nullptr;
+    m_session.hooks.resetScrollValues = nullptr;
+    m_session.hooks.leavePreview = nullptr;
+    m_session.hooks.showPrintableLines = nullptr;
+}
+
+int MainWindow::px(int twipsX) const { return platform::roundHalfEven(double(twipsX) / m_session.twipsPerPixelX); }
+int MainWindow::py(int twipsY) const { return platform::roundHalfEven(double(twipsY) / m_session.twipsPerPixelY); }
+
+QRect MainWindow::toPixels(const QRect& t) const
+{
+    return QRect(px(t.x()), py(t.y()), px(t.width()), py(t.height()));
+}
+
+void MainWindow::buildBody()
+{
+    m_body = new QWidget;
+    m_body->setObjectName(QStringLiteral("FormBody"));
+    m_body->setAccessibleName(QStringLiteral("編集画面"));
+    m_body->setAutoFillBackground(true);
+    QPalette grey = m_body->palette();
+    grey.setColor(QPalette::Window, kWindowGrey);
+    m_body->setPalette(grey);
+    setCentralWidget(m_body);
+
+    m_grayBottom = new QWidget(m_body);
+    m_grayBottom->setObjectName(QStringLiteral("shpGrayBottom"));
+    m_grayBottom->setAutoFillBackground(true);
+    m_grayBottom->setPalette(grey);
+    m_frame = new PageFrame(m_body);
+    m_canvas = new render::PageCanvas(m_session.scene, m_frame);
+    m_canvas->setObjectName(QStringLiteral("Picture2"));
+    m_decorations = new PageDecorations(m_canvas);
+
+    m_copierPanel = new QFrame(m_body);
+    m_copierPanel->setObjectName(QStringLiteral("picSimple"));
+    m_copierPanel->setAccessibleName(QStringLiteral("コピー"));
+    static_cast<QFrame*>(m_copierPanel)->setFrameStyle(QFrame::Panel | QFrame::Raised);
+
+    m_hscroll = new QScrollBar(Qt::Horizontal, m_body);
+    m_hscroll->setObjectName(QStringLiteral("HScroll1"));
+    m_hscroll->setAccessibleName(QStringLiteral("横スクロールバー"));
+    m_vscroll = new QScrollBar(Qt::Vertical, m_body);
+    m_vscroll->setObjectName(QStringLiteral("VScroll1"));
+    m_vscroll->setAccessibleName(QStringLiteral("縦スクロールバー"));
+    m_corner = new QWidget(m_body);
+    m_corner->setObjectName(QStringLiteral("picSumi"));
+    m_corner->setAutoFillBackground(true);
+    m_corner->setPalette(grey);
+    m_corner->hide();
+
+    m_previewBox = new QLabel(m_body);
+    m_previewBox->setObjectName(QStringLiteral("picLayout"));
+    m_previewBox->setAccessibleName(QStringLiteral("印刷プレビュー"));
+    m_previewBox->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_previewBox->hide();
+    m_hscroll2 = new QScrollBar(Qt::Horizontal, m_body);
+    m_hscroll2->setObjectName(QStringLiteral("HScroll2"));
+    m_hscroll2->setAccessibleName(QStringLiteral("プレビュー横スクロールバー"));
+    m_vscroll2 = new QScrollBar(Qt::Vertical, m_body);
+    m_vscroll2->setObjectName(QStringLiteral("VScroll2"));
+    m_vscroll2->setAccessibleName(QStringLiteral("プレビュー縦スクロールバー"));
+    m_hscroll2->hide();
+    m_vscroll2->hide();
+
+    m_tools = buildToolBars(m_body);
+    m_status = new StatusBarView(m_body);
+
+    connect(m_hscroll, &QScrollBar::valueChanged, this, &MainWindow::applyScrollValues);
+    connect(m_vscroll, &QScrollBar::valueChanged, this, &MainWindow::applyScrollValues);
+    connect(m_hscroll2, &QScrollBar::valueChanged, this, [this](int v) {
+        m_preview.setHValue(v);
+        m_previewBox->move(toPixels(m_preview.box()).topLeft());
+    });
+    connect(m_vscroll2, &QScrollBar::valueChanged, this, [this](int v) {
+        m_preview.setVValue(v);
+        m_previewBox->move(toPixels(m_preview.box()).topLeft());
+    });
+    m_previewBox->installEventFilter(this);
+    m_previewBox->setMouseTracking(true);
+    m_body->installEventFilter(this);
 }
 
 QAction* MainWindow::addCommand(QMenu* menu, const QString& id, const QString& caption, const QKeySequence& key)
@@ -53,12 +155,17 @@ QAction* MainWindow::addCommand(QMenu* menu, const QString& id, const QString& c
     QAction* a = menu->addAction(caption);
     a->setObjectName(id);
     a->setShortcut(key);
-    // Screen readers and automated checks find the entry by its caption without the accelerator.
-    QString spoken = caption;
-    spoken.remove(QRegularExpression(QStringLiteral("\\(&.\\)|&")));
-    a->setToolTip(spoken);
-    a->setStatusTip(spoken);
+    a->setToolTip(spokenCaption(caption));
+    a->setStatusTip(spokenCaption(caption));
     m_actions.insert(id, a);
+    return a;
+}
+
+QAction* MainWindow::addChoice(QMenu* menu, const QString& id, const QString& caption)
+{
+    QAction* a = addCommand(menu, id, caption);
+    a->setCheckable(true);
+    m_built.insert(id);
     return a;
 }
 
@@ -67,14 +174,12 @@ void MainWindow::buildFileMenu()
     QMenu* file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
     file->setObjectName(QStringLiteral("mnuFile"));
     file->setAccessibleName(QStringLiteral("ファイル"));
-    connect(addCommand(file, CommandId::MenuNew, QStringLiteral("新規作成(&N)"), QKeySequence(Qt::CTRL | Qt::Key_N)),
-            &QAction::triggered, this, [this] { NewDocument(m_session); m_canvas->update(); });
-    file->addSeparator();
-    connect(addCommand(file, CommandId::MenuEraseOverlay, QStringLiteral("文字（図形・画像）データを消去(&D)")),
-            &QAction::triggered, this, [this] { EraseOverlayData(m_session); m_canvas->update(); });
-    file->addSeparator();
-    connect(addCommand(file, QStringLiteral("mnuExit"), QStringLiteral("終了(&X)")), &QAction::triggered, this,
-            &QWidget::close);
+    for (const MenuEntry& e : fileMenuEntries()) {
+        addCommand(file, e.id, e.caption, e.shortcut);
+        if (e.separatorAfter)
+            file->addSeparator();
+    }
+    m_editingMenus << file;
 }
 
 void MainWindow::buildOptionsMenu()
@@ -82,66 +187,34 @@ void MainWindow::buildOptionsMenu()
     QMenu* options = menuBar()->addMenu(QStringLiteral("オプション(&O)"));
     options->setObjectName(QStringLiteral("mnuOption"));
     options->setAccessibleName(QStringLiteral("オプション"));
-    // Choosing the scanner comes with scanning.
-    addCommand(options, QStringLiteral("mnuScanner"), QStringLiteral("スキャナの選択...(&T)"))->setEnabled(false);
+    addCommand(options, QStringLiteral("mnuScanner"), QStringLiteral("スキャナの選択...(&T)"));
     options->addSeparator();
 
     QMenu* entry = options->addMenu(QStringLiteral("文字入力ウィンドウ(&W)"));
     entry->setAccessibleName(QStringLiteral("文字入力ウィンドウ"));
     QMenu* size = entry->addMenu(QStringLiteral("サイズ(&S)"));
     size->setAccessibleName(QStringLiteral("サイズ"));
-    QAction* defaultSize = addCommand(size, QStringLiteral("mnuDefaultSize"), QStringLiteral("デフォルトサイズ"));
-    defaultSize->setCheckable(true);
-    connect(defaultSize, &QAction::triggered, this, [this] { chooseDefaultEntrySize(m_session); syncOptionChecks(); });
-
+    addChoice(size, QStringLiteral("mnuDefaultSize"), QStringLiteral("デフォルトサイズ"));
     QMenu* place = entry->addMenu(QStringLiteral("表示位置(&P)"));
     place->setAccessibleName(QStringLiteral("表示位置"));
-    auto* placeGroup = new QActionGroup(this);
-    QAction* userPlace = addCommand(place, QStringLiteral("mnuUserPlace"), QStringLiteral("ユーザー設定"));
-    QAction* inputPlace = addCommand(place, QStringLiteral("mnuInputPlace"), QStringLiteral("文字入力場所に合わせる"));
-    for (QAction* a : {userPlace, inputPlace}) {
-        a->setCheckable(true);
-        placeGroup->addAction(a);
-    }
-    connect(userPlace, &QAction::triggered, this, [this] { setEntryAtInputPoint(m_session, false); syncOptionChecks(); });
-    connect(inputPlace, &QAction::triggered, this, [this] { setEntryAtInputPoint(m_session, true); syncOptionChecks(); });
-
-    QMenu* menuBarMenu = entry->addMenu(QStringLiteral("メニューバー(&M)"));
-    menuBarMenu->setAccessibleName(QStringLiteral("メニューバー"));
-    auto* barGroup = new QActionGroup(this);
-    QAction* barShow = addCommand(menuBarMenu, QStringLiteral("mnuBarShow"), QStringLiteral("表示"));
-    QAction* barHide = addCommand(menuBarMenu, QStringLiteral("mnuBarHide"), QStringLiteral("非表示"));
-    for (QAction* a : {barShow, barHide}) {
-        a->setCheckable(true);
-        barGroup->addAction(a);
-    }
-    connect(barShow, &QAction::triggered, this, [this] { setEntryMenuBarShown(m_session, true); syncOptionChecks(); });
-    connect(barHide, &QAction::triggered, this, [this] { setEntryMenuBarShown(m_session, false); syncOptionChecks(); });
+    addChoice(place, QStringLiteral("mnuUserPlace"), QStringLiteral("ユーザー設定"));
+    addChoice(place, QStringLiteral("mnuInputPlace"), QStringLiteral("文字入力場所に合わせる"));
+    QMenu* bar = entry->addMenu(QStringLiteral("メニューバー(&M)"));
+    bar->setAccessibleName(QStringLiteral("メニューバー"));
+    addChoice(bar, QStringLiteral("mnuBarShow"), QStringLiteral("表示"));
+    addChoice(bar, QStringLiteral("mnuBarHide"), QStringLiteral("非表示"));
 
     QMenu* font = options->addMenu(QStringLiteral("標準フォント(&F)"));
     font->setAccessibleName(QStringLiteral("標準フォント"));
-    auto* fontGroup = new QActionGroup(this);
-    QAction* fontDefault = addCommand(font, QStringLiteral("mnuFontDefault"), QStringLiteral("デフォルト"));
-    QAction* fontUser = addCommand(font, QStringLiteral("mnuFontUser"), QStringLiteral("ユーザ設定"));
-    for (QAction* a : {fontDefault, fontUser}) {
-        a->setCheckable(true);
-        fontGroup->addAction(a);
-    }
-    connect(fontDefault, &QAction::triggered, this, [this] { chooseDefaultFont(m_session); syncOptionChecks(); });
-    connect(fontUser, &QAction::triggered, this, [this] { chooseUserFont(m_session); syncOptionChecks(); });
+    addChoice(font, QStringLiteral("mnuFontDefault"), QStringLiteral("デフォルト"));
+    addChoice(font, QStringLiteral("mnuFontUser"), QStringLiteral("ユーザ設定"));
     options->addSeparator();
 
     QMenu* lines = options->addMenu(QStringLiteral("印刷可能域ライン(&L)"));
     lines->setAccessibleName(QStringLiteral("印刷可能域ライン"));
-    auto* linesGroup = new QActionGroup(this);
-    QAction* linesShow = addCommand(lines, QStringLiteral("mnuLinesShow"), QStringLiteral("表示"));
-    QAction* linesHide = addCommand(lines, QStringLiteral("mnuLinesHide"), QStringLiteral("非表示"));
-    for (QAction* a : {linesShow, linesHide}) {
-        a->setCheckable(true);
-        linesGroup->addAction(a);
-    }
-    connect(linesShow, &QAction::triggered, this, [this] { setPrintableLinesShown(m_session, true); syncOptionChecks(); });
-    connect(linesHide, &QAction::triggered, this, [this] { setPrintableLinesShown(m_session, false); syncOptionChecks(); });
+    addChoice(lines, QStringLiteral("mnuLinesShow"), QStringLiteral("表示"));
+    addChoice(lines, QStringLiteral("mnuLinesHide"), QStringLiteral("非表示"));
+    m_editingMenus << options;
 }
 
 void MainWindow::buildHelpMenu()
@@ -149,15 +222,88 @@ void MainWindow::buildHelpMenu()
     QMenu* help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
     help->setObjectName(QStringLiteral("mnuHelp"));
     help->setAccessibleName(QStringLiteral("ヘルプ"));
-    connect(addCommand(help, QStringLiteral("mnuAbout"), QStringLiteral("バージョン情報(&A)")), &QAction::triggered,
-            this, &MainWindow::showVersion);
+    addCommand(help, QStringLiteral("mnuHelpTopics"), QStringLiteral("トピックの検索(&C)"), QKeySequence(Qt::Key_F1));
+    help->addSeparator();
+    addCommand(help, QStringLiteral("mnuAbout"), QStringLiteral("バージョン情報(&A)"));
+    m_editingMenus << help;
+}
+
+void MainWindow::buildPreviewMenu()
+{
+    const QList<QPair<QString, QString>> entries{{QStringLiteral("mnuPreviewPrint"), QStringLiteral("印刷(&P)...")},
+                                                 {QStringLiteral("mnuZoomIn"), QStringLiteral("拡大(&I)")},
+                                                 {QStringLiteral("mnuZoomOut"), QStringLiteral("縮小(&O)")},
+                                                 {QStringLiteral("mnuReturn"), QStringLiteral("戻る(&R)")}};
+    for (const auto& [id, caption] : entries) {
+        QAction* a = menuBar()->addAction(caption);
+        a->setObjectName(id);
+        a->setToolTip(spokenCaption(caption));
+        a->setVisible(false);
+        m_actions.insert(id, a);
+        m_previewMenus << a;
+    }
+    m_built << QStringLiteral("mnuZoomIn") << QStringLiteral("mnuZoomOut") << QStringLiteral("mnuReturn");
+}
+
+void MainWindow::connectCommands()
+{
+    auto on = [this](const QString& id, auto&& slot) {
+        m_built.insert(id);
+        QAction* a = m_actions.value(id);
+        if (!a)
+            a = m_tools.buttons.value(id);
+        connect(a, &QAction::triggered, this, slot);
+    };
+    auto newDocument = [this] {
+        QApplication::restoreOverrideCursor();
+        NewDocument(m_session);
+        m_canvas->update();
+        refreshStatus();
+    };
+    on(CommandId::MenuNew, newDocument);
+    on(CommandId::ButtonNew, newDocument);
+    auto erase = [this] {
+        EraseOverlayData(m_session);
+        m_canvas->update();
+        refreshStatus();
+    };
+    on(CommandId::MenuEraseOverlay, erase);
+    on(CommandId::ButtonEraseOverlay, erase);
+    on(QStringLiteral("mnuExit"), [this] { close(); });
+    on(QStringLiteral("mnuAbout"), [this] { showVersion(); });
+    on(QStringLiteral("About"), [this] { showVersion(); });
+
+    on(QStringLiteral("mnuDefaultSize"), [this] { chooseDefaultEntrySize(m_session); syncOptionChecks(); });
+    on(QStringLiteral("mnuUserPlace"), [this] { setEntryAtInputPoint(m_session, false); syncOptionChecks(); });
+    on(QStringLiteral("mnuInputPlace"), [this] { setEntryAtInputPoint(m_session, true); syncOptionChecks(); });
+    on(QStringLiteral("mnuBarShow"), [this] { setEntryMenuBarShown(m_session, true); syncOptionChecks(); });
+    on(QStringLiteral("mnuBarHide"), [this] { setEntryMenuBarShown(m_session, false); syncOptionChecks(); });
+    on(QStringLiteral("mnuFontDefault"), [this] { chooseDefaultFont(m_session); syncOptionChecks(); });
+    on(QStringLiteral("mnuFontUser"), [this] { chooseUserFont(m_session); syncOptionChecks(); });
+    on(QStringLiteral("mnuLinesShow"), [this] { setPrintableLinesShown(m_session, true); syncOptionChecks(); });
+    on(QStringLiteral("mnuLinesHide"), [this] { setPrintableLinesShown(m_session, false); syncOptionChecks(); });
+
+    on(QStringLiteral("mnuZoomIn"), [this] {
+        m_preview.zoomIn(previewEnvironment());
+        placePreviewWidgets();
+    });
+    on(QStringLiteral("mnuZoomOut"), [this] {
+        m_preview.zoomOut(previewEnvironment());
+        placePreviewWidgets();
+    });
+    on(QStringLiteral("mnuReturn"), [this] { leavePreview(); });
 }
 
 void MainWindow::syncCommandStates()
 {
-    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
-        if (it.key().startsWith(QLatin1String("mnu")) && it.key() != QLatin1String("mnuScanner"))
-            it.value()->setEnabled(m_session.commands.isEnabled(it.key()));
+    // A command whose operation does not exist yet stays disabled, whatever its group says.
+    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it)
+        it.value()->setEnabled(m_built.contains(it.key()) && m_session.commands.isEnabled(it.key()));
+    for (auto it = m_tools.buttons.cbegin(); it != m_tools.buttons.cend(); ++it)
+        it.value()->setEnabled(m_built.contains(it.key()) && m_session.commands.isEnabled(it.key()));
+    if (m_session.previewActive) {
+        m_actions.value(QStringLiteral("mnuZoomIn"))->setEnabled(m_preview.zoomInEnabled());
+        m_actions.value(QStringLiteral("mnuZoomOut"))->setEnabled(m_preview.zoomOutEnabled());
     }
 }
 
@@ -165,11 +311,20 @@ void MainWindow::syncOptionChecks()
 {
     const StartupOptions& o = m_session.options;
     m_actions.value(QStringLiteral("mnuDefaultSize"))->setChecked(m_session.entryDefaultSizeChecked);
-    m_actions.value(o.entryAtInputPoint ? QStringLiteral("mnuInputPlace") : QStringLiteral("mnuUserPlace"))->setChecked(true);
-    m_actions.value(o.menuBarShow ? QStringLiteral("mnuBarShow") : QStringLiteral("mnuBarHide"))->setChecked(true);
-    m_actions.value(o.userFont ? QStringLiteral("mnuFontUser") : QStringLiteral("mnuFontDefault"))->setChecked(true);
-    m_actions.value(m_session.printableLinesShown ? QStringLiteral("mnuLinesShow") : QStringLiteral("mnuLinesHide"))
-        ->setChecked(true);
+    m_actions.value(QStringLiteral("mnuInputPlace"))->setChecked(o.entryAtInputPoint);
+    m_actions.value(QStringLiteral("mnuUserPlace"))->setChecked(!o.entryAtInputPoint);
+    m_actions.value(QStringLiteral("mnuBarShow"))->setChecked(o.menuBarShow);
+    m_actions.value(QStringLiteral("mnuBarHide"))->setChecked(!o.menuBarShow);
+    m_actions.value(QStringLiteral("mnuFontDefault"))->setChecked(!o.userFont);
+    m_actions.value(QStringLiteral("mnuFontUser"))->setChecked(o.userFont);
+    m_actions.value(QStringLiteral("mnuLinesShow"))->setChecked(m_session.printableLinesShown);
+    m_actions.value(QStringLiteral("mnuLinesHide"))->setChecked(!m_session.printableLinesShown);
+}
+
+void MainWindow::refreshStatus()
+{
+    m_status->showTexts(m_session.status);
+    m_tools.txtOpenFileName->setText(m_session.overlay.openFileName());
 }
 
 void MainWindow::showVersion()
@@ -178,6 +333,222 @@ void MainWindow::showVersion()
     m_session.prompts().message({QStringLiteral("Tracewellplus　Ver 4.01\n帳票に重ねて印刷するための編集ソフトです。"),
                                  QStringLiteral("バージョン情報"), platform::PromptIcon::Information,
                                  platform::PromptButtons::Ok});
+}
+
+LayoutInput MainWindow::layoutInput() const
+{
+    LayoutInput in;
+    in.tppX = m_session.twipsPerPixelX;
+    in.tppY = m_session.twipsPerPixelY;
+    in.innerWidth = m_body->width() * in.tppX;
+    in.innerHeight = m_body->height() * in.tppY;
+    in.maximised = isMaximized();
+    in.canvasX = m_canvas->x() * in.tppX;
+    in.paper = m_session.paper;
+    return in;
+}
+
+void MainWindow::placeFixedParts()
+{
+    const int width = m_body->width();
+    const int barHeight = py(420);
+    m_tools.toolbar1->setGeometry(0, 0, width, barHeight);
+    m_tools.toolbar2->setGeometry(0, barHeight, width, barHeight);
+    m_copierPanel->setGeometry(0, py(kToolBarsHeight), 466, 375);
+    m_status->setGeometry(0, m_body->height() - py(kStatusBarHeight), width, py(kStatusBarHeight));
+    for (QWidget* top : {static_cast<QWidget*>(m_tools.toolbar1), static_cast<QWidget*>(m_tools.toolbar2),
+                         static_cast<QWidget*>(m_status)})
+        top->raise();
+}
+
+void MainWindow::applyScrollBar(QScrollBar* bar, const ScrollBarLayout& layout)
+{
+    bar->setVisible(layout.visible);
+    if (!layout.visible)
+        return;
+    bar->setGeometry(toPixels(layout.rect));
+    bar->setRange(0, std::max(0, layout.maximum));
+    bar->setPageStep(layout.largeChange);
+    bar->setSingleStep(layout.smallChange);
+    bar->raise();
+}
+
+void MainWindow::FormResize()
+{
+    placeFixedParts();
+    if (isMinimized() || m_session.previewActive) {
+        if (m_session.previewActive)
+            placePreviewWidgets();
+        return;
+    }
+    const QSize page = m_session.paper.pageTwips();
+    m_canvas->setPageTwips(page, m_session.twipsPerPixelX, m_session.twipsPerPixelY);
+    const EditLayout layout = app::FormResize(layoutInput());
+    if (!layout.moved)
+        return;
+    m_layout = layout;
+    m_frame->setGeometry(toPixels(layout.frame));
+    m_grayBottom->setGeometry(toPixels(layout.grayBottom));
+    m_grayBottom->lower();
+    applyScrollBar(m_hscroll, layout.hscroll);
+    applyScrollBar(m_vscroll, layout.vscroll);
+    m_corner->setVisible(layout.cornerVisible);
+    if (layout.cornerVisible) {
+        m_corner->setGeometry(toPixels(layout.corner));
+        m_corner->raise();
+    }
+    if (!layout.hscroll.visible || layout.zeroBothScrollValues || layout.zeroHScrollValue)
+        m_hscroll->setValue(0);
+    if (layout.zeroBothScrollValues)
+        m_vscroll->setValue(0);
+    m_decorations->setGeometryTwips(layout, m_session.paper, m_session.twipsPerPixelX, m_session.twipsPerPixelY);
+    applyScrollValues();
+    placeFixedParts();
+}
+
+void MainWindow::applyScrollValues()
+{
+    const int h = m_hscroll->isVisible() ? m_hscroll->value() : 0;
+    const int v = m_vscroll->value();
+    const QPoint canvas = canvasTopLeft(h, v, m_session.twipsPerPixelX, m_session.twipsPerPixelY);
+    m_canvas->move(px(canvas.x()), py(canvas.y()));
+    const QPoint line = frameLineTopLeft(v, m_session.twipsPerPixelX);
+    m_frame->setFrameLine(QRect(QPoint(px(line.x()), py(line.y())),
+                                QSize(px(m_layout.frameLineSize.width()), py(m_layout.frameLineSize.height()))));
+}
+
+void MainWindow::wheelTurned(int delta)
+{
+    const int step = delta > 0 ? -kWheelStep : kWheelStep;
+    m_vscroll->setValue(std::clamp(m_vscroll->value() + step, m_vscroll->minimum(), m_vscroll->maximum()));
+}
+
+void MainWindow::ApplyPageSetup()
+{
+    if (!m_session.formImage.present)
+        return;
+    const std::optional<image::LoadedImage> loaded = image::loadImage(m_session.formImage.path);
+    m_session.scene.setBackground(QImage());
+    FormPlacementInput in;
+    in.paper = m_session.paper;
+    in.magnification = m_session.formImage.magnification;
+    in.shiftXmm = m_session.formImage.shiftXmm;
+    in.shiftYmm = m_session.formImage.shiftYmm;
+    in.tppX = m_session.twipsPerPixelX;
+    in.tppY = m_session.twipsPerPixelY;
+    m_canvas->setPageTwips(m_session.paper.pageTwips(), in.tppX, in.tppY);
+    FormResize();
+    if (loaded)
+        m_session.scene.setBackground(composeFormBackground(loaded->image, in, m_session.scene.pageSizePixels()));
+    m_canvas->update();
+    if (m_session.hooks.afterForm)
+        m_session.hooks.afterForm();
+}
+
+PreviewEnvironment MainWindow::previewEnvironment() const
+{
+    PreviewEnvironment env;
+    env.innerWidth = m_body->width() * m_session.twipsPerPixelX;
+    env.innerHeight = m_body->height() * m_session.twipsPerPixelY;
+    env.paperWidth = m_session.paper.paperWidth;
+    env.paperHeight = m_session.paper.paperHeight;
+    env.editHMax = std::max(40, m_layout.hscroll.maximum);
+    env.editVMax = std::max(1, m_layout.vscroll.maximum);
+    return env;
+}
+
+// What the canvas holds: the form image under the persistent drawing, cut to the paper.
+QImage MainWindow::pageImage() const
+{
+    const QSize paperPixels(px(m_session.paper.paperWidth), py(m_session.paper.paperHeight));
+    QImage page(paperPixels, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    if (!m_session.scene.background().isNull())
+        painter.drawImage(0, 0, m_session.scene.background());
+    painter.drawImage(0, 0, m_session.scene.drawing());
+    return page;
+}
+
+void MainWindow::placePreviewWidgets()
+{
+    const QRect box = toPixels(m_preview.box());
+    const QSize drawn(px(m_preview.drawnSize().width()), py(m_preview.drawnSize().height()));
+    QPixmap picture(box.size());
+    picture.fill(kWindowGrey);
+    {
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRect(QPoint(0, 0), drawn), pageImage());
+    }
+    m_previewBox->setPixmap(picture);
+    m_previewBox->setGeometry(box);
+    m_previewBox->show();
+    const auto place = [this](QScrollBar* bar, const ScrollBarLayout& layout, int value) {
+        bar->setVisible(layout.visible);
+        if (!layout.visible)
+            return;
+        QSignalBlocker block(bar);
+        bar->setGeometry(toPixels(layout.rect));
+        bar->setRange(kPreviewScrollMinimum, std::max(kPreviewScrollMinimum, layout.maximum));
+        bar->setPageStep(layout.largeChange);
+        bar->setSingleStep(layout.smallChange);
+        bar->setValue(value);
+        bar->raise();
+    };
+    place(m_hscroll2, m_preview.hscroll(), m_preview.hValue());
+    place(m_vscroll2, m_preview.vscroll(), m_preview.vValue());
+    m_corner->setVisible(m_preview.cornerVisible());
+    if (m_preview.cornerVisible()) {
+        m_corner->setGeometry(px(m_preview.hscroll().rect.right() + 1), py(m_preview.vscroll().rect.bottom() + 1),
+                              px(255), py(255));
+        m_corner->raise();
+    }
+    syncCommandStates();
+}
+
+void MainWindow::setEditingViewVisible(bool visible)
+{
+    for (QWidget* w : {static_cast<QWidget*>(m_tools.toolbar1), static_cast<QWidget*>(m_tools.toolbar2),
+                       static_cast<QWidget*>(m_status), static_cast<QWidget*>(m_frame), m_grayBottom, m_copierPanel,
+                       static_cast<QWidget*>(m_vscroll)})
+        w->setVisible(visible);
+    m_hscroll->setVisible(visible && m_layout.hscroll.visible);
+    for (QMenu* menu : m_editingMenus)
+        menu->menuAction()->setVisible(visible);
+    for (QAction* a : m_previewMenus)
+        a->setVisible(!visible);
+}
+
+void MainWindow::showPreview()
+{
+    m_session.previewActive = true;
+    m_session.previewZoomStep = 1;
+    m_preview.setActive(true);
+    setEditingViewVisible(false);
+    m_corner->hide();
+    m_actions.value(QStringLiteral("mnuZoomOut"))->setEnabled(false);
+    m_preview.FitPreview(previewEnvironment());
+    placePreviewWidgets();
+}
+
+void MainWindow::leavePreview()
+{
+    m_session.previewActive = false;
+    m_session.previewZoomStep = 1;
+    m_preview.leave();
+    QApplication::restoreOverrideCursor();
+    m_previewBox->clear();
+    m_previewBox->hide();
+    m_hscroll2->hide();
+    m_vscroll2->hide();
+    m_corner->hide();
+    setEditingViewVisible(true);
+    FormResize();
+    if (m_session.hooks.afterForm)
+        m_session.hooks.afterForm();
+    activateWindow();
+    syncCommandStates();
 }
 
 void MainWindow::applyStoredPlacement()
@@ -189,10 +560,8 @@ void MainWindow::applyStoredPlacement()
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         screenTwips = QSize(screen->geometry().width() * tx, screen->geometry().height() * ty);
     const QRect twips = placeWindow(o, screenTwips);
-    const QRect pixels(platform::roundHalfEven(double(twips.left()) / tx), platform::roundHalfEven(double(twips.top()) / ty),
-                       platform::roundHalfEven(double(twips.width()) / tx), platform::roundHalfEven(double(twips.height()) / ty));
-    resize(pixels.size());
-    move(pixels.topLeft());
+    resize(px(twips.width()), py(twips.height()));
+    move(px(twips.left()), py(twips.top()));
     if (o.formState == WindowState::Maximised)
         setWindowState(windowState() | Qt::WindowMaximized);
     else if (o.formState == WindowState::Minimised)
@@ -214,7 +583,8 @@ WindowSnapshot MainWindow::snapshot() const
 
 void MainWindow::recordFrameWidth()
 {
-    m_session.frameWidthTwips = platform::roundHalfEven((frameGeometry().width() - width()) * m_session.twipsPerPixelX / 2.0);
+    m_session.frameWidthTwips =
+        platform::roundHalfEven((frameGeometry().width() - width()) * m_session.twipsPerPixelX / 2.0);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
@@ -230,11 +600,49 @@ void MainWindow::closeEvent(QCloseEvent* event)
 bool MainWindow::event(QEvent* event)
 {
     const bool handled = QMainWindow::event(event);
-    if (event->type() == QEvent::UpdateRequest && !m_painted) {
-        m_painted = true;
-        emit firstPainted();
+    switch (event->type()) {
+    case QEvent::UpdateRequest:
+        if (!m_painted) {
+            m_painted = true;
+            emit firstPainted();
+        }
+        break;
+    case QEvent::LayoutRequest:
+    case QEvent::WindowStateChange:
+        FormResize();
+        break;
+    default:
+        break;
     }
     return handled;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Wheel) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == this) {
+            wheelTurned(static_cast<QWheelEvent*>(event)->angleDelta().y());
+            return true;
+        }
+    }
+    if (watched == m_body && event->type() == QEvent::Resize)
+        FormResize();
+    if (watched == m_previewBox && m_session.previewActive) {
+        if (event->type() == QEvent::MouseMove) {
+            const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
+            const QPoint twips(p.x() * m_session.twipsPerPixelX, p.y() * m_session.twipsPerPixelY);
+            m_previewBox->setCursor(m_preview.magnifierAt(twips) ? Qt::CrossCursor : Qt::ArrowCursor);
+        } else if (event->type() == QEvent::MouseButtonPress) {
+            const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
+            m_preview.click(QPoint(p.x() * m_session.twipsPerPixelX, p.y() * m_session.twipsPerPixelY),
+                            previewEnvironment());
+            m_session.previewZoomStep = m_preview.zoomStep();
+            placePreviewWidgets();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 } // namespace tw::app

@@ -1,26 +1,34 @@
-// The main window Form1: menus, the page, and the close-down when the user closes it.
+// The main window Form1: tool bars, menus, the page in its frame, scroll bars, status bar and preview.
 #pragma once
 
 #include "app/Lifecycle.h"
+#include "app/PageLayout.h"
+#include "app/PreviewView.h"
+#include "app/ToolBars.h"
 
 #include <QHash>
+#include <QLabel>
 #include <QMainWindow>
+#include <QSet>
 
 class QAction;
-class QActionGroup;
 class QMenu;
-class QScrollArea;
+class QScrollBar;
 
 namespace tw::render { class PageCanvas; }
 
 namespace tw::app {
 
+class PageDecorations;
+class PageFrame;
 class Session;
+class StatusBarView;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     explicit MainWindow(Session& session, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // Applies the stored state, size and position (the 100000 centring rule).
     void applyStoredPlacement();
@@ -29,7 +37,28 @@ public:
     // Records (outer width − inner width) / 2 in twips once the window has a frame.
     void recordFrameWidth();
 
+    // Lays out the editing view for the paper's orientation.
+    void FormResize();
+    // Draws the form image store over the page and redraws the overlay.
+    void ApplyPageSetup();
+    // Shows the print preview at zoom step 1; 戻る(&R) leaves it.
+    void showPreview();
+    void leavePreview();
+
     QAction* action(const QString& id) const { return m_actions.value(id); }
+    QAction* button(const QString& key) const { return m_tools.buttons.value(key); }
+    const ToolBarSet& toolBars() const { return m_tools; }
+    QScrollBar* hscroll() const { return m_hscroll; }
+    QScrollBar* vscroll() const { return m_vscroll; }
+    QWidget* body() const { return m_body; }
+    render::PageCanvas* canvas() const { return m_canvas; }
+    PageFrame* pageFrame() const { return m_frame; }
+    QWidget* previewBox() const { return m_previewBox; }
+    const PreviewView& preview() const { return m_preview; }
+    StatusBarView* statusView() const { return m_status; }
+    // Every command that exists; the others stay disabled.
+    bool isBuilt(const QString& id) const { return m_built.contains(id); }
+    void refreshStatus();
 
 signals:
     void firstPainted();
@@ -37,20 +66,54 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QAction* addCommand(QMenu* menu, const QString& id, const QString& caption, const QKeySequence& key = {});
+    QAction* addChoice(QMenu* menu, const QString& id, const QString& caption);
+    void buildBody();
     void buildFileMenu();
     void buildOptionsMenu();
     void buildHelpMenu();
+    void buildPreviewMenu();
+    void connectCommands();
     void syncCommandStates();
     void syncOptionChecks();
     void showVersion();
+    void placeFixedParts();
+    void applyScrollValues();
+    void applyScrollBar(QScrollBar* bar, const ScrollBarLayout& layout);
+    void wheelTurned(int delta);
+    int px(int twipsX) const;
+    int py(int twipsY) const;
+    QRect toPixels(const QRect& twips) const;
+    LayoutInput layoutInput() const;
+    PreviewEnvironment previewEnvironment() const;
+    QImage pageImage() const;
+    void placePreviewWidgets();
+    void setEditingViewVisible(bool visible);
 
     Session& m_session;
+    QWidget* m_body = nullptr;
+    ToolBarSet m_tools;
+    QWidget* m_copierPanel = nullptr;
+    QWidget* m_grayBottom = nullptr;
+    PageFrame* m_frame = nullptr;
     render::PageCanvas* m_canvas = nullptr;
-    QScrollArea* m_pageArea = nullptr;
+    PageDecorations* m_decorations = nullptr;
+    QScrollBar* m_hscroll = nullptr;
+    QScrollBar* m_vscroll = nullptr;
+    QWidget* m_corner = nullptr;
+    StatusBarView* m_status = nullptr;
+    QLabel* m_previewBox = nullptr;
+    QScrollBar* m_hscroll2 = nullptr;
+    QScrollBar* m_vscroll2 = nullptr;
+    PreviewView m_preview;
+    EditLayout m_layout;
     QHash<QString, QAction*> m_actions;
+    QList<QMenu*> m_editingMenus;
+    QList<QAction*> m_previewMenus;
+    QSet<QString> m_built;
     bool m_painted = false;
 };
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/CommandState.h"
+#include "app/PaperGeometry.h"
 #include "app/StartupSettings.h"
 #include "formimage/FormImageState.h"
 #include "overlay/Overlay.h"
@@ -28,6 +29,9 @@ struct SessionHooks {
     std::function<void()> resetPointers;     // window and canvas pointers back to the arrow
     std::function<void(bool)> showPrintableLines;
     std::function<void()> closeHelpWindows;
+    std::function<void()> applyPageSetup;    // draws the form image store over the page
+    std::function<void()> afterForm;         // erases the canvas drawing and redraws the overlay
+    std::function<void()> resetScrollValues; // both page scroll bars back to 0
 };
 
 class Session {
@@ -48,6 +52,7 @@ public:
     EntryFont entryFont;          // the font of the text entry box
     bool entryDefaultSizeChecked = true;
     bool printableLinesShown = true;
+    PaperGeometry paper = PaperGeometry::a4Default();
 
     qint16 toolMode = 0;          // 0 is the text tool
     quint8 lastAction = 0;        // 0: nothing to undo

@@ -53,7 +53,7 @@ TEST_F(DocumentCommands, ClearOverlayEmptiesListsElementsAndDrawing)
     EXPECT_TRUE(scene.label(0).caption.isEmpty());
     EXPECT_EQ(scene.rotatedImageNumbers(), QList<int>{0});
     EXPECT_TRUE(scene.rotatedImage(0).picture.isNull());
-    EXPECT_EQ(qAlpha(scene.drawing().pixel(5, 5)), 0);
+    EXPECT_EQ(scene.drawing().pixel(5, 5), qRgb(255, 255, 255)); // no form image: white again
     EXPECT_EQ(o.openFileName(), QStringLiteral("File Name"));
 }
 
@@ -70,7 +70,7 @@ TEST_F(DocumentCommands, NewAsksAboutTheFormImageThenTheOverlayAndEmptiesBoth)
     fillOverlay();
     session->formImage.present = true;
     session->formImage.dirty = true;
-    session->scene.background() = QImage(10, 10, QImage::Format_RGB32);
+    session->scene.setBackground(QImage(10, 10, QImage::Format_RGB32));
     session->lastAction = 5;
     session->toolMode = 15;
     prompts.queueAnswer(PromptAnswer::No);

@@ -32,8 +32,10 @@ TEST_F(MainWindowTest, AtStartTheDocumentCommandsAreDisabled)
 TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndAccessibleNames)
 {
     QStringList titles;
-    for (QAction* a : window->menuBar()->actions())
-        titles << a->text();
+    for (QAction* a : window->menuBar()->actions()) {
+        if (a->isVisible())
+            titles << a->text();
+    }
     EXPECT_EQ(titles, (QStringList{"ファイル(&F)", "オプション(&O)", "ヘルプ(&H)"}));
     EXPECT_EQ(window->action("mnuFontDefault")->toolTip(), QStringLiteral("デフォルト"));
     EXPECT_EQ(window->action(CommandId::MenuNew)->toolTip(), QStringLiteral("新規作成"));
