@@ -1,12 +1,10 @@
 #include "platform/QtPrompts.h"
 
-#include "platform/FontFaces.h"
+#include "app/dialogs/FontDialog.h"
 
 #include <QApplication>
-#include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
-#include <QFontDialog>
 #include <QMessageBox>
 
 namespace tw::platform {
@@ -94,25 +92,13 @@ QString QtPrompts::saveFile(const FileDialogRequest& request)
 
 bool QtPrompts::chooseFont(FontRequest& font)
 {
-    QFont initial(resolveFaceName(font.faceName), font.sizePoints);
-    initial.setBold(font.bold);
-    initial.setItalic(font.italic);
-    initial.setStrikeOut(font.strikeOut);
-    initial.setUnderline(font.underline);
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, initial, m_owner, QStringLiteral("フォント"));
-    if (!ok)
+    // Our own dialog, since the platform's font dialog has no text colour. It works on a
+    // logical font record (height and weight), converted from and back to points and bold.
+    app::FontDialog dialog(m_owner);
+    dialog.setRecord(app::fontRecordFor(font));
+    if (dialog.exec() != QDialog::Accepted)
         return false;
-    font.faceName = chosen.family();
-    font.sizePoints = chosen.pointSize() > 0 ? chosen.pointSize() : font.sizePoints;
-    font.bold = chosen.weight() != QFont::Normal;
-    font.italic = chosen.italic();
-    font.strikeOut = chosen.strikeOut();
-    font.underline = chosen.underline();
-    const QColor initialColour(font.colour & 0xFF, (font.colour >> 8) & 0xFF, (font.colour >> 16) & 0xFF);
-    const QColor colour = QColorDialog::getColor(initialColour, m_owner, QStringLiteral("文字の色"));
-    if (colour.isValid())
-        font.colour = quint32(colour.red()) | (quint32(colour.green()) << 8) | (quint32(colour.blue()) << 16);
+    font = dialog.request();
     return true;
 }
 

@@ -129,6 +129,16 @@ void HelpWindow::showPage(const QString& fileName)
 
 HelpWindows::HelpWindows(const QStringList& folders, QObject* parent) : QObject(parent), m_folders(folders) {}
 
+HelpWindows::~HelpWindows()
+{
+    const QList<Entry> entries = std::exchange(m_entries, {});
+    for (const Entry& e : entries) {
+        if (e.opener)
+            e.opener->removeEventFilter(this);
+        delete e.window.data();
+    }
+}
+
 QStringList HelpWindows::standardFolders(const QString& programFolder)
 {
     QStringList folders;

@@ -47,6 +47,8 @@ class HelpWindows : public QObject {
     Q_OBJECT
 public:
     explicit HelpWindows(const QStringList& folders, QObject* parent = nullptr);
+    // The help windows go with the object that opened them.
+    ~HelpWindows() override;
 
     // The help folders of an installed program: <program folder>/help, then the help folder
     // of the installation's data folder.

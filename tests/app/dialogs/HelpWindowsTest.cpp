@@ -149,6 +149,26 @@ TEST_F(HelpWindowsTest, DestroyedOpenerTakesItsHelpWindowAlong)
     EXPECT_EQ(help.openWindows().size(), 0);
 }
 
+TEST(HelpWindowsLifetime, WindowsGoWithTheirManager)
+{
+    QTemporaryDir dir;
+    writePage(dir.path(), "index.html", QStringLiteral("目次"), QStringLiteral("本文"));
+    QWidget opener;
+    QPointer<HelpWindow> plain;
+    QPointer<HelpWindow> owned;
+    {
+        HelpWindows help{QStringList{dir.path()}};
+        plain = help.showContents();
+        owned = help.showContext(64, &opener);
+        ASSERT_FALSE(plain.isNull());
+        ASSERT_FALSE(owned.isNull());
+    }
+    EXPECT_TRUE(plain.isNull());
+    EXPECT_TRUE(owned.isNull());
+    opener.show();
+    opener.hide(); // no filter left behind on the opener
+}
+
 TEST(HelpFolders, ProgramFolderComesFirst)
 {
     const QStringList folders = HelpWindows::standardFolders(QStringLiteral("/opt/tracewellplus/bin/"));
