@@ -7,7 +7,7 @@
 #include "app/Session.h"
 #include "app/StartWindow.h"
 #include "platform/FontFaces.h"
-#include "platform/QtPrompts.h"
+#include "app/dialogs/QtPrompts.h"
 #include "platform/SettingsStore.h"
 #include "platform/SingleInstance.h"
 
@@ -50,7 +50,7 @@ int runApplication(int argc, char** argv)
     initialiseResources();
     platform::registerFaceSubstitutions();
 
-    platform::QtPrompts prompts;
+    QtPrompts prompts;
     platform::SingleInstanceGuard guard;
     if (!claimSingleInstance(guard, prompts))
         return 0;

@@ -8,6 +8,7 @@
 #include "app/PageFrame.h"
 #include "app/Session.h"
 #include "app/StatusBarView.h"
+#include "app/dialogs/HelpWindows.h"
 #include "platform/Prompts.h"
 #include "platform/Rounding.h"
 #include "platform/image/ImageFile.h"
@@ -46,8 +47,11 @@ MainWindow::MainWindow(Session& session, QWidget* parent) : QMainWindow(parent),
     buildOptionsMenu();
     buildHelpMenu();
     buildPreviewMenu();
+    buildPopupMenus();
     connectCommands();
 
+    m_help = new HelpWindows(HelpWindows::standardFolders(session.programFolder), this);
+    session.hooks.closeHelpWindows = [this] { m_help->closeAll(); };
     session.hooks.applyPageSetup = [this] { ApplyPageSetup(); };
     session.hooks.resetScrollValues = [this] {
         m_hscroll->setValue(0);
@@ -71,6 +75,7 @@ MainWindow::~MainWindow()
     m_session.hooks.resetScrollValues = nullptr;
     m_session.hooks.leavePreview = nullptr;
     m_session.hooks.showPrintableLines = nullptr;
+    m_session.hooks.closeHelpWindows = nullptr;
 }
 
 int MainWindow::px(int twipsX) const { return platform::roundHalfEven(double(twipsX) / m_session.twipsPerPixelX); }
@@ -245,6 +250,30 @@ void MainWindow::buildPreviewMenu()
     m_built << QStringLiteral("mnuZoomIn") << QStringLiteral("mnuZoomOut") << QStringLiteral("mnuReturn");
 }
 
+void MainWindow::buildPopupMenus()
+{
+    m_pictureMenu = new QMenu(QStringLiteral("画像選択"), this);
+    m_pictureMenu->setObjectName(QStringLiteral("mnuPicture"));
+    m_pictureMenu->setAccessibleName(QStringLiteral("画像選択"));
+    addCommand(m_pictureMenu, QStringLiteral("mnuPictureFile"), QStringLiteral("画像ファイルから...."));
+    addCommand(m_pictureMenu, QStringLiteral("mnuPictureClipboard"), QStringLiteral("クリップボードから..."));
+    addCommand(m_pictureMenu, QStringLiteral("mnuPictureScanner"), QStringLiteral("スキャナから..."));
+
+    m_textMenu = new QMenu(QStringLiteral("文字の修飾"), this);
+    m_textMenu->setObjectName(QStringLiteral("mnuMozi"));
+    m_textMenu->setAccessibleName(QStringLiteral("文字の修飾"));
+    addCommand(m_textMenu, QStringLiteral("mnuFontChange"), QStringLiteral("フォントの変更"));
+    QMenu* rotation = m_textMenu->addMenu(QStringLiteral("文字列の回転"));
+    rotation->setAccessibleName(QStringLiteral("文字列の回転"));
+    addCommand(rotation, QStringLiteral("mnuRotateNone"), QStringLiteral("回転なし"));
+    addCommand(rotation, QStringLiteral("mnuRotateLeft"), QStringLiteral("左９０度回転"));
+    addCommand(rotation, QStringLiteral("mnuRotate180"), QStringLiteral("１８０度回転"));
+    addCommand(rotation, QStringLiteral("mnuRotateRight"), QStringLiteral("右９０度回転"));
+    addCommand(rotation, QStringLiteral("mnuRotateCustom"), QStringLiteral("カスタム回転"));
+    addCommand(m_textMenu, QStringLiteral("mnuTextMenuCancel"), QStringLiteral("キャンセル"));
+    m_built.insert(QStringLiteral("mnuTextMenuCancel")); // closes the menu and does nothing else
+}
+
 void MainWindow::connectCommands()
 {
     auto on = [this](const QString& id, auto&& slot) {
@@ -272,6 +301,11 @@ void MainWindow::connectCommands()
     on(QStringLiteral("mnuExit"), [this] { close(); });
     on(QStringLiteral("mnuAbout"), [this] { showVersion(); });
     on(QStringLiteral("About"), [this] { showVersion(); });
+    on(QStringLiteral("mnuHelpTopics"), [this] { showHelp(0); });
+    on(QStringLiteral("Help"), [this] {
+        ClosePalettes(m_session);
+        showHelp(64);
+    });
 
     on(QStringLiteral("mnuDefaultSize"), [this] { chooseDefaultEntrySize(m_session); syncOptionChecks(); });
     on(QStringLiteral("mnuUserPlace"), [this] { setEntryAtInputPoint(m_session, false); syncOptionChecks(); });
@@ -333,6 +367,16 @@ void MainWindow::showVersion()
     m_session.prompts().message({QStringLiteral("Tracewellplus　Ver 4.01\n帳票に重ねて印刷するための編集ソフトです。"),
                                  QStringLiteral("バージョン情報"), platform::PromptIcon::Information,
                                  platform::PromptButtons::Ok});
+}
+
+// Context 0 is the contents page.
+void MainWindow::showHelp(int context)
+{
+    if (context == 0)
+        m_help->showContents(this);
+    else
+        m_help->showContext(context, this);
+    m_session.helpOpened = true;
 }
 
 LayoutInput MainWindow::layoutInput() const

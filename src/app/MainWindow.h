@@ -19,6 +19,7 @@ namespace tw::render { class PageCanvas; }
 
 namespace tw::app {
 
+class HelpWindows;
 class PageDecorations;
 class PageFrame;
 class Session;
@@ -46,6 +47,9 @@ public:
     void leavePreview();
 
     QAction* action(const QString& id) const { return m_actions.value(id); }
+    // The pop-up menus 画像選択 and 文字の修飾.
+    QMenu* pictureMenu() const { return m_pictureMenu; }
+    QMenu* textMenu() const { return m_textMenu; }
     QAction* button(const QString& key) const { return m_tools.buttons.value(key); }
     const ToolBarSet& toolBars() const { return m_tools; }
     QScrollBar* hscroll() const { return m_hscroll; }
@@ -56,6 +60,7 @@ public:
     QWidget* previewBox() const { return m_previewBox; }
     const PreviewView& preview() const { return m_preview; }
     StatusBarView* statusView() const { return m_status; }
+    HelpWindows* helpWindows() const { return m_help; }
     // Every command that exists; the others stay disabled.
     bool isBuilt(const QString& id) const { return m_built.contains(id); }
     void refreshStatus();
@@ -76,10 +81,12 @@ private:
     void buildOptionsMenu();
     void buildHelpMenu();
     void buildPreviewMenu();
+    void buildPopupMenus();
     void connectCommands();
     void syncCommandStates();
     void syncOptionChecks();
     void showVersion();
+    void showHelp(int context);
     void placeFixedParts();
     void applyScrollValues();
     void applyScrollBar(QScrollBar* bar, const ScrollBarLayout& layout);
@@ -112,8 +119,11 @@ private:
     EditLayout m_layout;
     QHash<QString, QAction*> m_actions;
     QList<QMenu*> m_editingMenus;
+    QMenu* m_pictureMenu = nullptr;
+    QMenu* m_textMenu = nullptr;
     QList<QAction*> m_previewMenus;
     QSet<QString> m_built;
+    HelpWindows* m_help = nullptr;
     bool m_painted = false;
 };
 

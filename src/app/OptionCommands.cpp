@@ -2,6 +2,7 @@
 
 #include "app/DocumentCommands.h"
 #include "app/Session.h"
+#include "app/dialogs/FontChoice.h"
 #include "platform/Prompts.h"
 #include "platform/Rounding.h"
 
@@ -36,16 +37,11 @@ void chooseUserFont(Session& session)
 {
     session.options.userFont = true;
     EntryFont& font = session.entryFont;
-    platform::FontRequest request{font.name, platform::roundHalfEven(font.size), font.bold, font.italic,
-                                  font.strikethrough, font.underline, font.colour};
-    if (session.prompts().chooseFont(request)) {
-        font.name = request.faceName;
-        font.size = request.sizePoints;
-        font.bold = request.bold;
-        font.italic = request.italic;
-        font.strikethrough = request.strikeOut;
-        font.underline = request.underline;
-        font.colour = request.colour;
+    FontChoice& choice = session.fontChoice;
+    if (ShowFontDialog(session.prompts(), font.name, font.colour, platform::roundHalfEven(font.size), font.bold,
+                       font.italic, font.strikethrough, font.underline, choice)) {
+        font = {choice.name, double(choice.size), choice.bold, choice.italic, choice.strikethrough, choice.underline,
+                choice.colour};
     }
     session.options.userFontValues = font;
     storeUserFont(session.settings(), font);

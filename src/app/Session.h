@@ -4,6 +4,7 @@
 #include "app/CommandState.h"
 #include "app/PaperGeometry.h"
 #include "app/StartupSettings.h"
+#include "app/dialogs/FontChoice.h"
 #include "formimage/FormImageState.h"
 #include "overlay/Overlay.h"
 #include "render/PageScene.h"
@@ -50,6 +51,7 @@ public:
 
     StartupOptions options;       // as read at start-up, updated by the option commands
     EntryFont entryFont;          // the font of the text entry box
+    FontChoice fontChoice;        // the last confirmed font dialog
     bool entryDefaultSizeChecked = true;
     bool printableLinesShown = true;
     PaperGeometry paper = PaperGeometry::a4Default();

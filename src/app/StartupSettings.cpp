@@ -203,9 +203,4 @@ void storeMenuBarShow(SettingsStore& store, bool show)
     store.write(kStartupSection, "MenuBarShow", SettingsStore::boolText(show));
 }
 
-QString readFolder(const SettingsStore& store, const QString& key, const QString& programFolder)
-{
-    return store.read(kStartupSection, key, programFolder);
-}
-
 } // namespace tw::app

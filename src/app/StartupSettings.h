@@ -85,7 +85,4 @@ void storeDefaultFont(platform::SettingsStore& store);
 void storeUserFont(platform::SettingsStore& store, const EntryFont& font);
 void storeMenuBarShow(platform::SettingsStore& store, bool show);
 
-// Remembered dialog folders ("PicPath", "TxtPath", …) default to the program's folder.
-QString readFolder(const platform::SettingsStore& store, const QString& key, const QString& programFolder);
-
 } // namespace tw::app

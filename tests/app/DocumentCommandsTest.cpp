@@ -25,11 +25,13 @@ protected:
         auto& scene = session->scene;
         scene.setPageSizePixels(QSize(100, 100));
         o.addText(text("一"));
-        scene.label(0) = {true, QRect(0, 0, 300, 200), "一"};
+        scene.label(0).visible = true;
+        scene.label(0).caption = "一";
         o.addText(text("二"));
         o.textRotation()[1] = 90;
-        scene.label(1) = {false, QRect(0, 0, 300, 200), "二"};
-        scene.rotatedImage(1) = {true, QRect(0, 0, 200, 300), QImage(10, 10, QImage::Format_ARGB32), false};
+        scene.label(1).caption = "二";
+        scene.rotatedImage(1).visible = true;
+        scene.rotatedImage(1).picture = QImage(10, 10, QImage::Format_ARGB32);
         o.addFigure({tw::overlay::FigureKind::Box, 0, 0, 500, 500, 1, 0, 0, 0, 0});
         o.pictures().add(QImage(5, 5, QImage::Format_RGB32));
         scene.drawing().setPixel(5, 5, qRgb(0, 0, 0));

@@ -5,6 +5,7 @@
 #include "app/Lifecycle.h"
 #include "app/MainWindow.h"
 #include "app/PageFrame.h"
+#include "app/dialogs/HelpWindows.h"
 #include "render/PageCanvas.h"
 
 #include <QAction>
@@ -82,9 +83,11 @@ TEST_F(MainWindowView, EveryButtonAndTextBoxCarriesAnAccessibleNameOrTooltip)
 {
     const ToolBarSet& tools = window->toolBars();
     for (QToolBar* bar : {tools.toolbar1, tools.toolbar2})
-        for (QAction* a : bar->actions())
-            if (!a->isSeparator() && !qobject_cast<QWidgetAction*>(a))
+        for (QAction* a : bar->actions()) {
+            if (!a->isSeparator() && !qobject_cast<QWidgetAction*>(a)) {
                 EXPECT_FALSE(a->toolTip().isEmpty()) << a->objectName().toStdString();
+            }
+        }
     for (QLineEdit* box : {tools.txtPapersize, tools.txtPaper, tools.txtInsert, tools.txtPrinterName, tools.txtOpenFileName})
         EXPECT_FALSE(box->accessibleName().isEmpty()) << box->objectName().toStdString();
     EXPECT_EQ(tools.txtOpenFileName->text(), "File Name");
@@ -136,6 +139,18 @@ TEST_F(MainWindowView, WheelMovesThePageByOneHundredFiftyTwipsWithinTheRange)
     v->setValue(v->maximum() - 10);
     turn(-120);
     EXPECT_EQ(v->value(), v->maximum());
+}
+
+TEST_F(MainWindowView, HelpOpensAtTheContentsOrAtContext64AndClosesAtExit)
+{
+    window->action("mnuHelpTopics")->trigger();
+    EXPECT_TRUE(session->helpOpened);
+    ASSERT_EQ(window->helpWindows()->openWindows().size(), 1);
+    window->button("Help")->trigger();
+    EXPECT_EQ(window->helpWindows()->openWindows().size(), 1); // the window's help window is reused
+    unloadSession(*session);
+    EXPECT_FALSE(session->helpOpened);
+    EXPECT_TRUE(window->helpWindows()->openWindows().isEmpty());
 }
 
 TEST_F(MainWindowView, PreviewReplacesTheEditingViewUntilReturn)

@@ -1,6 +1,6 @@
 #include "app/dialogs/FontDialog.h"
 
-#include "platform/QtPrompts.h"
+#include "app/dialogs/QtPrompts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -238,7 +238,7 @@ TEST(FontDialog, EveryControlHasAJapaneseAccessibleName)
 // The real prompts open this dialog for the font question.
 TEST(QtPromptsFont, ChooseFontRunsTheProgramsFontDialog)
 {
-    tw::platform::QtPrompts prompts;
+    tw::app::QtPrompts prompts;
     bool sawDialog = false;
     QTimer timer;
     timer.setInterval(10);
@@ -265,7 +265,7 @@ TEST(QtPromptsFont, ChooseFontRunsTheProgramsFontDialog)
 
 TEST(QtPromptsFont, CancelLeavesTheFontUnchanged)
 {
-    tw::platform::QtPrompts prompts;
+    tw::app::QtPrompts prompts;
     QTimer timer;
     timer.setInterval(10);
     QObject::connect(&timer, &QTimer::timeout, [&] {

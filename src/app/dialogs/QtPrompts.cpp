@@ -1,4 +1,4 @@
-#include "platform/QtPrompts.h"
+#include "app/dialogs/QtPrompts.h"
 
 #include "app/dialogs/FontDialog.h"
 
@@ -7,7 +7,9 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
-namespace tw::platform {
+namespace tw::app {
+
+using namespace tw::platform;
 
 namespace {
 
@@ -104,4 +106,4 @@ bool QtPrompts::chooseFont(FontRequest& font)
 
 int QtPrompts::runModal(QDialog& dialog) { return dialog.exec(); }
 
-} // namespace tw::platform
+} // namespace tw::app
