@@ -10,6 +10,9 @@ struct FormImageState {
     bool present = false;        // FormImagePresent: shown under the overlay
     bool dirty = false;          // FormImageDirty: scanned or adjusted and not saved since
     bool saveCancelled = false;  // FormSaveCancelled: the last save was cancelled or failed
+    int magnification = 100;     // FormMagnification, per cent
+    double shiftXmm = 0.0;       // FormShiftX
+    double shiftYmm = 0.0;       // FormShiftY
 
     // The page canvas tag that marks the state: "ON" or "OFF".
     QString presentTag() const;
