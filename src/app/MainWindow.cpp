@@ -34,6 +34,26 @@ namespace {
 constexpr int kWheelStep = 150; // twips per wheel notch
 const QColor kWindowGrey(224, 224, 224);
 
+// The preview's magnifier pointer: a lens with a plus, its hot spot in the lens.
+QCursor magnifierCursor()
+{
+    QPixmap picture(32, 32);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::white, 5, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(19, 19), QPointF(28, 28));
+    painter.drawEllipse(QPointF(12, 12), 9, 9);
+    painter.setPen(QPen(Qt::black, 3, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(19, 19), QPointF(28, 28));
+    painter.setPen(QPen(Qt::black, 2));
+    painter.setBrush(QColor(255, 255, 255, 200));
+    painter.drawEllipse(QPointF(12, 12), 8, 8);
+    painter.drawLine(QPointF(8, 12), QPointF(16, 12));
+    painter.drawLine(QPointF(12, 8), QPointF(12, 16));
+    return QCursor(picture, 12, 12);
+}
+
 } // namespace
 
 MainWindow::MainWindow(Session& session, QWidget* parent) : QMainWindow(parent), m_session(session)
@@ -676,7 +696,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::MouseMove) {
             const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
             const QPoint twips(p.x() * m_session.twipsPerPixelX, p.y() * m_session.twipsPerPixelY);
-            m_previewBox->setCursor(m_preview.magnifierAt(twips) ? Qt::CrossCursor : Qt::ArrowCursor);
+            if (m_preview.magnifierAt(twips))
+                m_previewBox->setCursor(magnifierCursor());
+            else
+                m_previewBox->setCursor(Qt::ArrowCursor);
         } else if (event->type() == QEvent::MouseButtonPress) {
             const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
             m_preview.click(QPoint(p.x() * m_session.twipsPerPixelX, p.y() * m_session.twipsPerPixelY),
