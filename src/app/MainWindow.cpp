@@ -35,7 +35,7 @@ constexpr int kWheelStep = 150; // twips per wheel notch
 const QColor kWindowGrey(224, 224, 224);
 
 // The preview's magnifier pointer: a lens with a plus, its hot spot in the lens.
-QCursor magnifierCursor()
+QCursor drawMagnifierCursor()
 {
     QPixmap picture(32, 32);
     picture.fill(Qt::transparent);
@@ -52,6 +52,12 @@ QCursor magnifierCursor()
     painter.drawLine(QPointF(8, 12), QPointF(16, 12));
     painter.drawLine(QPointF(12, 8), QPointF(12, 16));
     return QCursor(picture, 12, 12);
+}
+
+const QCursor& magnifierCursor()
+{
+    static const QCursor cursor = drawMagnifierCursor();
+    return cursor;
 }
 
 } // namespace
