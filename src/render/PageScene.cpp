@@ -1,9 +1,32 @@
 #include "render/PageScene.h"
 
+#include "overlay/TextItem.h"
+#include "platform/Rounding.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
 namespace tw::render {
 
 const QColor PageScene::kMarkerFill(192, 255, 255);
 const QColor PageScene::kMarkerOutline(128, 255, 255);
+
+overlay::TextItem LabelElement::asTextItem() const
+{
+    overlay::TextItem item;
+    item.caption = caption;
+    item.fontName = fontName;
+    item.fontSize = fontSize;
+    item.bold = bold;
+    item.italic = italic;
+    item.strikethrough = strikethrough;
+    item.underline = underline;
+    item.color = color;
+    item.left = left;
+    item.top = top;
+    return item;
+}
 
 PageScene::PageScene()
     : m_labels(1), m_backMarkers(1), m_outlineMarkers(1)
@@ -15,15 +38,59 @@ void PageScene::setPageSizePixels(const QSize& size)
 {
     if (m_drawing.size() == size)
         return;
-    m_drawing = QImage(size, QImage::Format_ARGB32_Premultiplied);
-    m_drawing.fill(Qt::transparent);
-    m_scratch = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    m_drawing = QImage(size, QImage::Format_RGB32);
+    m_scratch = QImage(size, QImage::Format_RGB32);
     m_scratch.fill(Qt::white);
+    eraseDrawing();
+}
+
+void PageScene::setTwipsPerPixel(int x, int y)
+{
+    m_tppX = std::max(1, x);
+    m_tppY = std::max(1, y);
+}
+
+void PageScene::setBackground(const QImage& picture)
+{
+    m_background = picture;
+    eraseDrawing();
+}
+
+QImage& PageScene::drawing()
+{
+    syncBackground();
+    return m_drawing;
+}
+
+void PageScene::syncBackground()
+{
+    if (m_background.cacheKey() != m_erasedWith)
+        eraseDrawing();
 }
 
 void PageScene::eraseDrawing()
 {
-    m_drawing.fill(Qt::transparent);
+    m_erasedWith = m_background.cacheKey();
+    if (m_drawing.isNull())
+        return;
+    paintBackground(m_drawing, m_drawing.rect());
+    changed();
+}
+
+void PageScene::paintBackground(QImage& surface, const QRect& pixels) const
+{
+    if (surface.isNull())
+        return;
+    const QRect area = pixels.intersected(surface.rect());
+    if (area.isEmpty())
+        return;
+    QPainter painter(&surface);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(area, Qt::white);
+    if (!m_background.isNull()) {
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.drawImage(area.topLeft(), m_background, area);
+    }
 }
 
 LabelElement& PageScene::label(int i)
@@ -36,6 +103,12 @@ LabelElement& PageScene::label(int i)
 void PageScene::destroyLabelsFrom(int first)
 {
     m_labels.resize(qMax(1, first));
+}
+
+const RotatedImageElement* PageScene::findRotatedImage(int i) const
+{
+    auto it = m_images.find(i);
+    return it == m_images.end() ? nullptr : &it->second;
 }
 
 void PageScene::destroyRotatedImage(int i)
@@ -75,6 +148,33 @@ void PageScene::destroyMarkersFrom(int first)
     const int n = qMax(1, first);
     m_backMarkers.resize(n);
     m_outlineMarkers.resize(n);
+}
+
+SceneHit PageScene::hitTest(const QPoint& twips) const
+{
+    for (auto it = m_images.rbegin(); it != m_images.rend(); ++it) {
+        if (it->second.visible && it->second.rectTwips.contains(twips))
+            return {SceneHit::Kind::RotatedImage, it->first};
+    }
+    for (int i = int(m_labels.size()) - 1; i >= 0; --i) {
+        if (m_labels[i].visible && m_labels[i].rectTwips.contains(twips))
+            return {SceneHit::Kind::Label, i};
+    }
+    return {};
+}
+
+QRect PageScene::pixelRect(const QRect& twips) const
+{
+    using platform::roundHalfEven;
+    return QRect(roundHalfEven(double(twips.x()) / m_tppX), roundHalfEven(double(twips.y()) / m_tppY),
+                 roundHalfEven(double(twips.width()) / m_tppX),
+                 roundHalfEven(double(twips.height()) / m_tppY));
+}
+
+void PageScene::changed()
+{
+    if (m_changed)
+        m_changed();
 }
 
 } // namespace tw::render

@@ -4,11 +4,19 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QLine>
 #include <QList>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 
+#include <array>
+#include <functional>
 #include <map>
+
+namespace tw::overlay {
+struct TextItem;
+}
 
 namespace tw::render {
 
@@ -17,20 +25,62 @@ struct LabelElement {
     bool visible = false;
     QRect rectTwips;
     QString caption;
+    QString fontName;
+    float fontSize = 12.0f; // points
+    bool bold = false;
+    bool italic = false;
+    bool strikethrough = false;
+    bool underline = false;
+    quint32 color = 0;      // red in the low byte
+    float left = 0.0f;      // twips, as the item holds them
+    float top = 0.0f;
+    QString sizeKey;        // what rectTwips's size was measured from
+
+    // The label's text and font as a text item at the label's place.
+    overlay::TextItem asTextItem() const;
 };
 
 // A rotated-text image imgTitle(i): exists only while item i is rotated (element 0 always).
 struct RotatedImageElement {
     bool visible = false;
     QRect rectTwips;
-    QImage picture;
-    bool tag = false; // "1" while the item is selected
+    QImage picture;         // white of the drawn text is transparent
+    bool tag = false;       // "1" while the item is selected
+    QString pictureKey;     // what the picture was drawn from; equal keys draw equal pictures
 };
 
 // The two selection markers of entry k: shpBackColor(k) behind and ShapeT(k) around the element.
 struct MarkerElement {
     bool visible = false;
     QRect rectTwips;
+};
+
+// One of the outline lines linShape, linShape2, linShape3, linShape4.
+struct LineElement {
+    bool visible = false;
+    QLine twips;
+    QColor colour = Qt::black;
+};
+
+// The caret imgStart at the start point of the next text.
+struct CaretElement {
+    bool visible = false;
+    QPoint twips;  // the start point
+    QImage picture; // drawn centred on the point; a small cross when none is given
+};
+
+// The hint label lblBoxShift.
+struct HintElement {
+    bool visible = false;
+    QRect rectTwips;
+    QString text;
+};
+
+// What a press on the page lies over, topmost first.
+struct SceneHit {
+    enum class Kind { None, Label, RotatedImage } kind = Kind::None;
+    int index = -1;
+    bool operator==(const SceneHit&) const = default;
 };
 
 class PageScene {
@@ -43,12 +93,24 @@ public:
     // Page size in screen pixels; the drawing layers follow it.
     void setPageSizePixels(const QSize& size);
     QSize pageSizePixels() const { return m_drawing.size(); }
+    void setTwipsPerPixel(int x, int y);
+    int twipsPerPixelX() const { return m_tppX; }
+    int twipsPerPixelY() const { return m_tppY; }
 
+    // The background picture: the form image while one is shown, null otherwise. Giving it a
+    // new picture (or changing it) erases the drawing layer the next time the layer is used.
     QImage& background() { return m_background; }
-    QImage& drawing() { return m_drawing; }
+    const QImage& background() const { return m_background; }
+    void setBackground(const QImage& picture);
+    // The persistent drawing layer: an opaque copy of the background (white where there is none)
+    // with the figures and burnt-in texts drawn over it.
+    QImage& drawing();
+    // The off-screen copy of the page in the same pixel coordinates.
     QImage& scratch() { return m_scratch; }
-    // Wipes the persistent drawing layer to transparent; the background picture stays.
+    // Restores the background everywhere on the drawing layer.
     void eraseDrawing();
+    // The background (over white) of one pixel rectangle, painted onto a surface.
+    void paintBackground(QImage& surface, const QRect& pixels) const;
 
     // Labels 0 … n−1; label 0 always exists.
     int labelCount() const { return int(m_labels.size()); }
@@ -58,6 +120,7 @@ public:
 
     bool hasRotatedImage(int i) const { return m_images.count(i) != 0; }
     RotatedImageElement& rotatedImage(int i) { return m_images[i]; }
+    const RotatedImageElement* findRotatedImage(int i) const;
     void destroyRotatedImage(int i);
     QList<int> rotatedImageNumbers() const;
 
@@ -65,16 +128,46 @@ public:
     int markerCount() const { return int(m_backMarkers.size()); }
     MarkerElement& backMarker(int k);
     MarkerElement& outlineMarker(int k);
+    const MarkerElement& backMarker(int k) const { return m_backMarkers.at(k); }
+    const MarkerElement& outlineMarker(int k) const { return m_outlineMarkers.at(k); }
     void destroyMarkersFrom(int first);
 
+    // linShape (0), linShape2 (1), linShape3 (2), linShape4 (3).
+    LineElement& outlineLine(int n) { return m_lines.at(n); }
+    const LineElement& outlineLine(int n) const { return m_lines.at(n); }
+    CaretElement& caret() { return m_caret; }
+    const CaretElement& caret() const { return m_caret; }
+    HintElement& hint() { return m_hint; }
+    const HintElement& hint() const { return m_hint; }
+
+    // The visible text element under a page point (twips): rotated images over labels, higher
+    // numbers over lower ones.
+    SceneHit hitTest(const QPoint& twips) const;
+
+    // Pixel rectangle of a twips rectangle: each value divided and rounded halves to even.
+    QRect pixelRect(const QRect& twips) const;
+
+    // Tells the view that something changed; the canvas sets the callback to repaint itself.
+    void changed();
+    void setChangedCallback(std::function<void()> callback) { m_changed = std::move(callback); }
+
 private:
+    void syncBackground();
+
     QImage m_background;
+    qint64 m_erasedWith = -1; // cache key of the background the drawing layer was erased with
     QImage m_drawing;
     QImage m_scratch;
+    int m_tppX = 15;
+    int m_tppY = 15;
     QList<LabelElement> m_labels;
     std::map<int, RotatedImageElement> m_images;
     QList<MarkerElement> m_backMarkers;
     QList<MarkerElement> m_outlineMarkers;
+    std::array<LineElement, 4> m_lines;
+    CaretElement m_caret;
+    HintElement m_hint;
+    std::function<void()> m_changed;
 };
 
 } // namespace tw::render

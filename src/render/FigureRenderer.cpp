@@ -1,0 +1,494 @@
+#include "render/FigureRenderer.h"
+
+#include "overlay/PictureStore.h"
+#include "platform/Rounding.h"
+#include "platform/image/ImageSurface.h"
+
+#include <QPolygon>
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <vector>
+
+namespace tw::render {
+
+namespace {
+
+struct NamedColour {
+    const char* name;
+    int red, green, blue;
+};
+
+// UTF-8 names as the figure palette shows them.
+constexpr std::array<NamedColour, ColourCode::Count> kColours{{
+    {"黒", 0, 0, 0},
+    {"濃紺", 0, 0, 128},
+    {"緑", 0, 128, 0},
+    {"緑青", 0, 128, 128},
+    {"栗色", 128, 0, 0},
+    {"紫", 128, 0, 128},
+    {"オリーブ", 128, 128, 0},
+    {"銀", 192, 192, 192},
+    {"灰色", 128, 128, 128},
+    {"青", 0, 0, 255},
+    {"黄緑", 0, 255, 0},
+    {"水色", 0, 255, 255},
+    {"赤", 255, 0, 0},
+    {"明るい紫", 255, 0, 255},
+    {"黄", 255, 255, 0},
+    {"白", 255, 255, 255},
+}};
+
+constexpr std::array<const char*, LineStyleCode::Count> kStyleTexts{
+    " 実線", " 破線", " 点線", " 一点鎖線", " 二点鎖線"};
+
+constexpr qint32 kInt16Min = std::numeric_limits<qint16>::min();
+constexpr qint32 kInt16Max = std::numeric_limits<qint16>::max();
+
+bool fitsInt16(qint64 v)
+{
+    return v >= kInt16Min && v <= kInt16Max;
+}
+
+// Draws many lines with one pen: the same pixels as image::drawLine for each line, with the
+// painter set up once instead of per line (hatching draws thousands of lines per page).
+class LineBatch {
+public:
+    LineBatch(QPainter& painter, const image::PenRecord& pen) : m_painter(painter)
+    {
+        m_active = painter.isActive();
+        if (!m_active)
+            return;
+        m_painter.save();
+        m_painter.setRenderHint(QPainter::Antialiasing, false);
+        m_painter.setPen(image::penFromRecord(pen));
+    }
+    ~LineBatch()
+    {
+        if (m_active)
+            m_painter.restore();
+    }
+    LineBatch(const LineBatch&) = delete;
+    LineBatch& operator=(const LineBatch&) = delete;
+
+    void line(qint32 x1, qint32 y1, qint32 x2, qint32 y2)
+    {
+        if (m_active && (x1 != x2 || y1 != y2))
+            m_painter.drawLine(QLineF(x1, y1, x2, y2));
+    }
+
+private:
+    QPainter& m_painter;
+    bool m_active = false;
+};
+
+quint32 keyColourOf(qint32 red, qint32 green, qint32 blue)
+{
+    return quint32(red & 0xFF) | (quint32(green & 0xFF) << 8) | (quint32(blue & 0xFF) << 16);
+}
+
+// Horizontal hatching (a line across at each y) or vertical (a line down at each x); the loop
+// variable is 16-bit.
+void hatchStraight(QPainter& painter, bool vertical, qint32 x1, qint32 y1, qint32 x2, qint32 y2,
+                   qint16 step, image::PenRecord pen)
+{
+    const qint32 from = vertical ? x1 : y1;
+    const qint32 to = vertical ? x2 : y2;
+    if (!fitsInt16(from) || !fitsInt16(to))
+        return; // the 16-bit loop cannot start: the step is skipped
+    qint32 s = std::max<qint32>(1, step);
+    if (from > to)
+        s = -s;
+    LineBatch lines(painter, pen);
+    for (qint32 v = from; s > 0 ? v <= to : v >= to; v += s) {
+        if (vertical)
+            lines.line(v, y1, v, y2);
+        else
+            lines.line(x1, v, x2, v);
+        if (!fitsInt16(qint64(v) + s))
+            break; // the counter would overflow its 16 bits
+    }
+}
+
+// The pieces both diagonal hatches share: the ordered box and its 16-bit extent.
+struct HatchBox {
+    qint32 left, top, right, bottom;
+    qint32 extent; // w + h
+    bool valid = false;
+};
+
+HatchBox hatchBox(qint32 x1, qint32 y1, qint32 x2, qint32 y2)
+{
+    HatchBox box{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), 0};
+    const qint64 w = qint64(box.right) - box.left;
+    const qint64 h = qint64(box.bottom) - box.top;
+    if (!fitsInt16(w) || !fitsInt16(h) || !fitsInt16(w + h))
+        return box; // a 16-bit bound overflows: nothing is drawn
+    box.extent = qint32(w + h);
+    box.valid = true;
+    return box;
+}
+
+QImage opaqueOverWhite(const QImage& picture)
+{
+    if (!picture.hasAlphaChannel())
+        return picture;
+    QImage flat(picture.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    QPainter p(&flat);
+    p.drawImage(0, 0, picture);
+    p.end();
+    return flat;
+}
+
+void drawOpaquePicture(QPainter& painter, const QImage& picture, qint32 x1, qint32 y1, qint32 x2,
+                       qint32 y2)
+{
+    if (picture.isNull())
+        return;
+    image::imageOut(painter, opaqueOverWhite(picture), x1, y1, x2, y2, false);
+}
+
+// Halftone-stretched mask combined with OR, then the picture with AND.
+void drawAlphaMaskedPicture(QPainter& painter, const QImage& picture, const QImage& mask,
+                            qint32 x, qint32 y, qint32 w, qint32 h)
+{
+    if (w == 0 || h == 0)
+        return;
+    painter.save();
+    if (!mask.isNull()) {
+        painter.setCompositionMode(QPainter::RasterOp_SourceOrDestination);
+        image::imageOut(painter, opaqueOverWhite(mask).convertToFormat(QImage::Format_RGB32), x, y,
+                        x + w, y + h, true);
+    }
+    if (!picture.isNull()) {
+        painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+        image::imageOut(painter, opaqueOverWhite(picture).convertToFormat(QImage::Format_RGB32), x,
+                        y, x + w, y + h, true);
+    }
+    painter.restore();
+}
+
+QImage makeCheckMark()
+{
+    QImage tick(42, 41, QImage::Format_RGB32);
+    tick.fill(Qt::white);
+    QPainter p(&tick);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    QPen pen(Qt::black, 5, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+    p.setPen(pen);
+    p.drawPolyline(QPolygon({QPoint(6, 21), QPoint(16, 32), QPoint(36, 7)}));
+    p.end();
+    return tick;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+std::optional<QColor> ColourCode::colour(qint32 code)
+{
+    if (code < 0 || code >= Count)
+        return std::nullopt;
+    const NamedColour& c = kColours[code];
+    return QColor(c.red, c.green, c.blue);
+}
+
+std::optional<quint32> ColourCode::colourRef(qint32 code)
+{
+    if (code < 0 || code >= Count)
+        return std::nullopt;
+    const NamedColour& c = kColours[code];
+    return keyColourOf(c.red, c.green, c.blue);
+}
+
+QString ColourCode::name(qint32 code)
+{
+    if (code < 0 || code >= Count)
+        return {};
+    return QString::fromUtf8(kColours[code].name);
+}
+
+QStringList ColourCode::names()
+{
+    QStringList list;
+    for (const NamedColour& c : kColours)
+        list.append(QString::fromUtf8(c.name));
+    return list;
+}
+
+void ColourCode::codeFromName(const QString& text, qint32& code)
+{
+    for (int i = 0; i < Count; ++i) {
+        if (text == QString::fromUtf8(kColours[i].name)) {
+            code = i;
+            return;
+        }
+    }
+}
+
+QString LineStyleCode::text(qint32 code)
+{
+    if (code < 0 || code >= Count)
+        return {};
+    return QString::fromUtf8(kStyleTexts[code]);
+}
+
+QStringList LineStyleCode::texts()
+{
+    QStringList list;
+    for (const char* t : kStyleTexts)
+        list.append(QString::fromUtf8(t));
+    return list;
+}
+
+void LineStyleCode::codeFromText(const QString& text, qint32& code)
+{
+    for (int i = 0; i < Count; ++i) {
+        if (text == QString::fromUtf8(kStyleTexts[i])) {
+            code = i;
+            return;
+        }
+    }
+}
+
+qint32 targetX(qint32 twips, const TargetScale& scale)
+{
+    return platform::roundHalfEven(double(twips) / std::max(1, scale.twipsPerPixelX));
+}
+
+qint32 targetY(qint32 twips, const TargetScale& scale)
+{
+    return platform::roundHalfEven(double(twips) / std::max(1, scale.twipsPerPixelY));
+}
+
+qint16 HatchStep(DrawTarget target, const TargetScale& scale)
+{
+    const double twips = target == DrawTarget::Print ? 240.0 : 60.0;
+    return platform::toInt16Clamped(
+        platform::roundHalfEven(twips / std::max(1, scale.twipsPerPixelX)));
+}
+
+const QImage& checkMarkPicture()
+{
+    static const QImage tick = makeCheckMark();
+    return tick;
+}
+
+void HatchRising(QPainter& painter, qint32 x1, qint32 y1, qint32 x2, qint32 y2, qint16 spacing,
+                 quint32 colour, quint8 style)
+{
+    const HatchBox box = hatchBox(x1, y1, x2, y2);
+    if (!box.valid || spacing <= 0)
+        return;
+    LineBatch lines(painter, image::PenRecord{1, style, colour, false, 0});
+    for (qint32 d = 0; d <= box.extent; d += spacing) {
+        const qint32 c = box.left + box.top + d; // the line x + y = c
+        const qint32 xLow = std::max(box.left, c - box.bottom);  // end with the larger y
+        const qint32 xHigh = std::min(box.right, c - box.top);   // end with the smaller y
+        lines.line(xLow, c - xLow, xHigh, c - xHigh);
+        if (!fitsInt16(qint64(d) + spacing))
+            break;
+    }
+}
+
+void HatchFalling(QPainter& painter, qint32 x1, qint32 y1, qint32 x2, qint32 y2, qint16 spacing,
+                  quint32 colour, quint8 style)
+{
+    const HatchBox box = hatchBox(x1, y1, x2, y2);
+    if (!box.valid || spacing <= 0)
+        return;
+    LineBatch lines(painter, image::PenRecord{1, style, colour, false, 0});
+    const bool wide = box.right - box.left > box.bottom - box.top;
+    for (qint32 d = 0; d <= box.extent; d += spacing) {
+        // the line x − y = c, from the bottom-left corner when wide, else from the top-right one
+        const qint32 c = wide ? (box.left - box.bottom) + d : (box.right - box.top) - d;
+        const qint32 xLow = std::max(box.left, c + box.top);
+        const qint32 xHigh = std::min(box.right, c + box.bottom);
+        lines.line(xLow, xLow - c, xHigh, xHigh - c);
+        if (!fitsInt16(qint64(d) + spacing))
+            break;
+    }
+}
+
+void KeyedStretchCopy(QPainter& painter, qint32 x, qint32 y, qint32 w, qint32 h,
+                      const QImage& source, quint32 keyColour)
+{
+    if (source.isNull() || w == 0 || h == 0 || !painter.isActive() || !painter.device())
+        return;
+    const qint64 absW = std::abs(qint64(w));
+    const qint64 absH = std::abs(qint64(h));
+    const qint64 left = std::min<qint64>(x, qint64(x) + w);
+    const qint64 top = std::min<qint64>(y, qint64(y) + h);
+    // Only the part of the destination that lies on the surface is worked out.
+    const qint64 fromX = std::max<qint64>(left, 0);
+    const qint64 fromY = std::max<qint64>(top, 0);
+    const qint64 toX = std::min<qint64>(left + absW, painter.device()->width());
+    const qint64 toY = std::min<qint64>(top + absH, painter.device()->height());
+    if (fromX >= toX || fromY >= toY)
+        return;
+    const QImage pixels = source.format() == QImage::Format_ARGB32 || source.format() == QImage::Format_RGB32
+                              ? source
+                              : source.convertToFormat(QImage::Format_ARGB32);
+    const qint64 srcW = pixels.width();
+    const qint64 srcH = pixels.height();
+    const QRgb key = qRgb(int(keyColour & 0xFF), int((keyColour >> 8) & 0xFF),
+                          int((keyColour >> 16) & 0xFF)) & 0x00FFFFFFu;
+    const bool sourceAlpha = pixels.hasAlphaChannel();
+
+    // Nearest source pixel for each destination pixel (a negative size mirrors that axis).
+    QImage stretched(int(toX - fromX), int(toY - fromY), QImage::Format_ARGB32);
+    if (stretched.isNull())
+        return;
+    std::vector<int> columns(size_t(toX - fromX));
+    for (qint64 dx = fromX; dx < toX; ++dx) {
+        qint64 sx = ((2 * (dx - left) + 1) * srcW) / (2 * absW);
+        if (w < 0)
+            sx = srcW - 1 - sx;
+        columns[size_t(dx - fromX)] = int(std::clamp<qint64>(sx, 0, srcW - 1));
+    }
+    for (qint64 dy = fromY; dy < toY; ++dy) {
+        qint64 sy = ((2 * (dy - top) + 1) * srcH) / (2 * absH);
+        if (h < 0)
+            sy = srcH - 1 - sy;
+        const auto* in = reinterpret_cast<const QRgb*>(
+            pixels.constScanLine(int(std::clamp<qint64>(sy, 0, srcH - 1))));
+        auto* out = reinterpret_cast<QRgb*>(stretched.scanLine(int(dy - fromY)));
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const QRgb p = in[columns[i]];
+            // Key-coloured (and fully transparent) pixels leave the destination as it is.
+            const bool transparent = (p & 0x00FFFFFFu) == key || (sourceAlpha && qAlpha(p) == 0);
+            out[i] = transparent ? 0u : (p | 0xFF000000u);
+        }
+    }
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.drawImage(QPoint(int(fromX), int(fromY)), stretched);
+    painter.restore();
+}
+
+bool RenderFigureRow(QPainter& painter, DrawTarget target, const overlay::FigureRow& row,
+                     const TargetScale& scale, const FigureSources& sources)
+{
+    namespace Kind = overlay::FigureKind;
+    const qint32 x1 = targetX(row[1], scale);
+    const qint32 y1 = targetY(row[2], scale);
+    const qint32 x2 = targetX(row[3], scale);
+    const qint32 y2 = targetY(row[4], scale);
+    // Colour codes outside the table leave the pen black.
+    const quint32 colour = ColourCode::colourRef(row[7]).value_or(0u);
+    const quint8 style = (row[6] >= 0 && row[6] < LineStyleCode::Count) ? quint8(row[6] + 1)
+                                                                        : quint8(image::PenSolid);
+    image::PenRecord pen{row[5], style, colour, false, 0};
+    const qint16 step = HatchStep(target, scale);
+    const qint16 diagonal = platform::toInt16Clamped(platform::roundHalfEven(step * 3 / 2.0));
+    image::PenRecord hatchPen = pen;
+    hatchPen.width = target == DrawTarget::Print ? 3 : 1;
+
+    auto picture = [&](const overlay::PictureStore* store, qint32 index) {
+        return store ? store->picture(index) : QImage();
+    };
+
+    switch (row[0]) {
+    case Kind::Line:
+        image::drawLine(painter, x1, y1, x2, y2, pen);
+        break;
+    case Kind::Cross:
+        image::drawLine(painter, x1, y1, x2, y2, pen);
+        image::drawLine(painter, x1, y2, x2, y1, pen);
+        break;
+    case Kind::RoundedBox: {
+        const qint64 w = std::abs(qint64(x2) - x1);
+        const qint64 h = std::abs(qint64(y2) - y1);
+        const qint32 corner = qint32(w >= h ? h : w);
+        image::drawRoundRect(painter, x1, y1, x2, y2, corner, corner, pen);
+        break;
+    }
+    case Kind::Box:
+        image::drawRectangle(painter, x1, y1, x2, y2, pen);
+        break;
+    case Kind::HatchHorizontal:
+        hatchStraight(painter, false, x1, y1, x2, y2, step, hatchPen);
+        break;
+    case Kind::HatchVertical:
+        hatchStraight(painter, true, x1, y1, x2, y2, step, hatchPen);
+        break;
+    case Kind::HatchRising:
+        HatchRising(painter, x1, y1, x2, y2, diagonal, colour, style);
+        break;
+    case Kind::HatchFalling:
+        HatchFalling(painter, x1, y1, x2, y2, diagonal, colour, style);
+        break;
+    case Kind::Grid:
+        hatchStraight(painter, false, x1, y1, x2, y2, step, hatchPen);
+        hatchStraight(painter, true, x1, y1, x2, y2, step, hatchPen);
+        break;
+    case Kind::DiagonalGrid:
+        HatchRising(painter, x1, y1, x2, y2, diagonal, colour, style);
+        HatchFalling(painter, x1, y1, x2, y2, diagonal, colour, style);
+        break;
+    case Kind::FilledBox:
+        pen.fill = true;
+        pen.fillColour = colour;
+        image::fillRectangle(painter, x1, y1, x2, y2, pen);
+        break;
+    case Kind::Picture:
+    case Kind::OldPicture:
+        if (x1 == x2 || y1 == y2)
+            return false;
+        drawOpaquePicture(painter, picture(sources.pictures, row[6]), x1, y1, x2, y2);
+        break;
+    case Kind::Ellipse:
+        image::drawEllipse(painter, x1, y1, x2, y2, pen);
+        break;
+    case Kind::CheckMark:
+        KeyedStretchCopy(painter, x1, y1, x2 - x1, y2 - y1, checkMarkPicture(),
+                         keyColourOf(row[7], row[8], row[9]));
+        break;
+    case Kind::AlphaPicture:
+        drawAlphaMaskedPicture(painter, picture(sources.pictures, row[6]),
+                               picture(sources.alphas, row[7]), x1, y1, x2 - x1, y2 - y1);
+        break;
+    case Kind::PngKeyedPicture:
+    case Kind::GifKeyedPicture:
+    case Kind::StampedPicture:
+        KeyedStretchCopy(painter, x1, y1, x2 - x1, y2 - y1, picture(sources.pictures, row[6]),
+                         quint32(row[7]));
+        break;
+    default:
+        break; // other kinds stay in the table and draw nothing
+    }
+    return true;
+}
+
+QRect figureRowBounds(DrawTarget target, const overlay::FigureRow& row, const TargetScale& scale)
+{
+    namespace Kind = overlay::FigureKind;
+    const qint32 x1 = targetX(row[1], scale);
+    const qint32 y1 = targetY(row[2], scale);
+    const qint32 x2 = targetX(row[3], scale);
+    const qint32 y2 = targetY(row[4], scale);
+    const QRect box(QPoint(std::min(x1, x2), std::min(y1, y2)),
+                    QPoint(std::max(x1, x2), std::max(y1, y2)));
+    switch (row[0]) {
+    case Kind::Line: case Kind::Cross: case Kind::RoundedBox: case Kind::Box:
+    case Kind::HatchHorizontal: case Kind::HatchVertical: case Kind::HatchRising:
+    case Kind::HatchFalling: case Kind::Grid: case Kind::DiagonalGrid: case Kind::FilledBox:
+    case Kind::Ellipse: {
+        const int margin = int(std::clamp<qint32>(row[5], 3, 1000)) + 2;
+        return box.adjusted(-margin, -margin, margin, margin);
+    }
+    case Kind::Picture: case Kind::OldPicture:
+        if (x1 == x2 || y1 == y2)
+            return {};
+        return box.adjusted(-1, -1, 1, 1);
+    case Kind::CheckMark: case Kind::AlphaPicture: case Kind::PngKeyedPicture:
+    case Kind::GifKeyedPicture: case Kind::StampedPicture:
+        return box.adjusted(-1, -1, 1, 1);
+    default:
+        return {};
+    }
+}
+
+} // namespace tw::render
