@@ -144,6 +144,13 @@ void ShapeFlag0(Session& session)
         session.hooks.resetPointers();
 }
 
+void CommandChr(Session& session)
+{
+    ClosePalettes(session);
+    ShapeFlag0(session);
+    session.redrawPage();
+}
+
 void ResetEntryFont(Session& session)
 {
     session.entryFont = EntryFont{};

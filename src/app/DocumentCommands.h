@@ -23,6 +23,8 @@ void EraseOverlayData(Session& session);
 void ClosePalettes(Session& session);
 void mnuReset(Session& session);
 void ShapeFlag0(Session& session);
+// The text tool: palettes closed, tool mode 0, the page redrawn with its texts live.
+void CommandChr(Session& session);
 // The text entry box back to ＭＳ 明朝, 12 points, no styles, black.
 void ResetEntryFont(Session& session);
 

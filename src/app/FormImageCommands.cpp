@@ -54,8 +54,7 @@ bool OpenFormImageFile(Session& session, const QString& path)
         session.hooks.applyPageSetup();
     session.commands.enableFormImageCommands();
     session.formImage.dirty = false;
-    if (session.hooks.afterForm)
-        session.hooks.afterForm();
+    session.redrawPage();
     return true;
 }
 

@@ -325,6 +325,7 @@ void MainWindow::connectCommands()
     on(CommandId::MenuEraseOverlay, erase);
     on(CommandId::ButtonEraseOverlay, erase);
     on(QStringLiteral("mnuExit"), [this] { close(); });
+    on(QStringLiteral("Text"), [this] { CommandChr(m_session); });
     on(QStringLiteral("mnuAbout"), [this] { showVersion(); });
     on(QStringLiteral("About"), [this] { showVersion(); });
     on(QStringLiteral("mnuHelpTopics"), [this] { showHelp(0); });
@@ -511,8 +512,7 @@ void MainWindow::ApplyPageSetup()
     if (loaded)
         m_session.scene.setBackground(composeFormBackground(loaded->image, in, m_session.scene.pageSizePixels()));
     m_canvas->update();
-    if (m_session.hooks.afterForm)
-        m_session.hooks.afterForm();
+    m_session.redrawPage();
 }
 
 PreviewEnvironment MainWindow::previewEnvironment() const
@@ -615,8 +615,7 @@ void MainWindow::leavePreview()
     m_corner->hide();
     setEditingViewVisible(true);
     FormResize();
-    if (m_session.hooks.afterForm)
-        m_session.hooks.afterForm();
+    m_session.redrawPage();
     activateWindow();
     syncCommandStates();
 }

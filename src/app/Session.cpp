@@ -3,8 +3,20 @@
 namespace tw::app {
 
 Session::Session(platform::SettingsStore& settings, platform::Prompts& prompts)
-    : m_settings(settings), m_prompts(prompts)
+    : renderer(overlay, scene, {toolMode, formImage.present, twipsPerPixelX, twipsPerPixelY}),
+      m_settings(settings),
+      m_prompts(prompts)
 {
+    renderer.setResetPointers([this] {
+        if (hooks.resetPointers)
+            hooks.resetPointers();
+    });
+}
+
+void Session::redrawPage()
+{
+    scene.eraseDrawing();
+    renderer.AfterForm();
 }
 
 } // namespace tw::app

@@ -7,6 +7,7 @@
 #include "app/dialogs/FontChoice.h"
 #include "formimage/FormImageState.h"
 #include "overlay/Overlay.h"
+#include "render/PageRenderer.h"
 #include "render/PageScene.h"
 
 #include <functional>
@@ -31,7 +32,6 @@ struct SessionHooks {
     std::function<void(bool)> showPrintableLines;
     std::function<void()> closeHelpWindows;
     std::function<void()> applyPageSetup;    // draws the form image store over the page
-    std::function<void()> afterForm;         // erases the canvas drawing and redraws the overlay
     std::function<void()> resetScrollValues; // both page scroll bars back to 0
 };
 
@@ -68,6 +68,11 @@ public:
     QString programFolder;
     int twipsPerPixelX = 15;
     int twipsPerPixelY = 15;
+
+    // The redraw of the page, bound to the fields above.
+    render::PageRenderer renderer;
+    // Erases the canvas drawing and redraws the overlay over the form image.
+    void redrawPage();
 
 private:
     platform::SettingsStore& m_settings;

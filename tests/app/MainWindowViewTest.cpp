@@ -186,6 +186,19 @@ TEST_F(MainWindowView, OpeningAFormImageDrawsItAndEnablesItsCommands)
     EXPECT_TRUE(prompts.messages().isEmpty());
 }
 
+TEST_F(MainWindowView, TextToolReturnsToModeZeroAndRedrawsFiguresOverTheFormImage)
+{
+    const QString path = writePng("form.png", QSize(124, 175), QColor(10, 200, 30));
+    ASSERT_TRUE(OpenFormImageFile(*session, path));
+    // A red filled box from (1500, 1500) to (3000, 3000) twips: pixels 100 … 200.
+    session->overlay.addFigure({tw::overlay::FigureKind::FilledBox, 1500, 1500, 3000, 3000, 1, 0, 12, 0, 0});
+    session->toolMode = 15;
+    window->button("Text")->trigger();
+    EXPECT_EQ(session->toolMode, 0);
+    EXPECT_EQ(session->scene.drawing().pixel(150, 150), qRgb(255, 0, 0));
+    EXPECT_EQ(session->scene.drawing().pixel(400, 600), qRgb(10, 200, 30));
+}
+
 TEST_F(MainWindowView, AnUndecodableFormImageIsRefusedAndTheCurrentOneStays)
 {
     const QString good = writePng("good.png", QSize(124, 175), QColor(10, 200, 30));
