@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/CommandTable.h"
+#include "app/Cursors.h"
 #include "app/DocumentCommands.h"
 #include "app/FormImageDisplay.h"
 #include "app/OptionCommands.h"
@@ -179,6 +180,7 @@ void MainWindow::buildBody()
     m_previewBox->installEventFilter(this);
     m_previewBox->setMouseTracking(true);
     m_body->installEventFilter(this);
+    m_body->setMouseTracking(true);
 }
 
 QAction* MainWindow::addCommand(QMenu* menu, const QString& id, const QString& caption, const QKeySequence& key)
@@ -697,6 +699,18 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == m_body && event->type() == QEvent::Resize)
         FormResize();
+    // The bare window gives the standard arrow back.
+    if (watched == m_body && event->type() == QEvent::MouseMove)
+        setCursor(Qt::ArrowCursor);
+    // Key preview: the window sees every key before its controls. After a key in move mode
+    // the move pointer is set again, since a held Ctrl may have changed it.
+    if (event->type() == QEvent::KeyRelease && m_session.toolMode == 15) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == this) {
+            setCursor(toolCursor(115));
+            m_canvas->setCursor(toolCursor(115));
+        }
+    }
     if (watched == m_previewBox && m_session.previewActive) {
         if (event->type() == QEvent::MouseMove) {
             const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();

@@ -153,6 +153,22 @@ TEST_F(MainWindowView, HelpOpensAtTheContentsOrAtContext64AndClosesAtExit)
     EXPECT_TRUE(window->helpWindows()->openWindows().isEmpty());
 }
 
+TEST_F(MainWindowView, KeyReleaseInMoveModeSetsTheMovePointerAgain)
+{
+    session->toolMode = 15;
+    window->canvas()->setCursor(Qt::CrossCursor);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+    QCoreApplication::sendEvent(window->canvas(), &release);
+    EXPECT_EQ(window->canvas()->cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(window->cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(window->cursor().hotSpot(), QPoint(0, 0));
+
+    session->toolMode = 0;
+    window->canvas()->setCursor(Qt::CrossCursor);
+    QCoreApplication::sendEvent(window->canvas(), &release);
+    EXPECT_EQ(window->canvas()->cursor().shape(), Qt::CrossCursor);
+}
+
 TEST_F(MainWindowView, PreviewReplacesTheEditingViewUntilReturn)
 {
     window->showPreview();
