@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/FormImageCommands.h"
 #include "app/Lifecycle.h"
+#include "app/OverlayCommands.h"
 #include "app/MainWindow.h"
 #include "app/Session.h"
 #include "app/StartWindow.h"
@@ -33,12 +34,16 @@ bool quitAfterFirstPaint()
     return qEnvironmentVariableIntValue("TRACEWELLPLUS_QUIT_AFTER_FIRST_PAINT") != 0;
 }
 
-// A form image named on the command line is opened; overlay files wait for the file commands.
+// A path that does not exist, or with an unknown ending, does nothing visible.
 void openCommandLineFile(Session& session, const QStringList& arguments)
 {
     const CommandLineRequest request = parseCommandLine(joinArguments(arguments));
-    if (request.target == CommandLineTarget::FormImageFile && QFileInfo::exists(request.path))
+    if (!QFileInfo::exists(request.path))
+        return;
+    if (request.target == CommandLineTarget::FormImageFile)
         OpenFormImageFile(session, request.path);
+    else if (request.target == CommandLineTarget::OverlayFile)
+        OpenOverlayFile(session, request.path);
 }
 
 } // namespace
@@ -65,6 +70,7 @@ int runApplication(int argc, char** argv)
     prompts.setOwner(&window);
     window.applyStoredPlacement();
     openCommandLineFile(session, QApplication::arguments());
+    window.refreshStatus();
 
     start.reset();
     QApplication::processEvents();

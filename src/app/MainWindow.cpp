@@ -5,6 +5,7 @@
 #include "app/DocumentCommands.h"
 #include "app/FormImageDisplay.h"
 #include "app/OptionCommands.h"
+#include "app/OverlayCommands.h"
 #include "app/PageDecorations.h"
 #include "app/PageFrame.h"
 #include "app/Session.h"
@@ -18,6 +19,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -80,6 +83,7 @@ MainWindow::MainWindow(Session& session, QWidget* parent) : QMainWindow(parent),
     m_help = new HelpWindows(HelpWindows::standardFolders(session.programFolder), this);
     session.hooks.closeHelpWindows = [this] { m_help->closeAll(); };
     session.hooks.applyPageSetup = [this] { ApplyPageSetup(); };
+    session.hooks.saveOverlay = [this] { return SaveOverlay(m_session); };
     session.hooks.resetScrollValues = [this] {
         m_hscroll->setValue(0);
         m_vscroll->setValue(0);
@@ -103,6 +107,7 @@ MainWindow::~MainWindow()
     m_session.hooks.leavePreview = nullptr;
     m_session.hooks.showPrintableLines = nullptr;
     m_session.hooks.closeHelpWindows = nullptr;
+    m_session.hooks.saveOverlay = nullptr;
 }
 
 int MainWindow::px(int twipsX) const { return platform::roundHalfEven(double(twipsX) / m_session.twipsPerPixelX); }
@@ -132,6 +137,8 @@ void MainWindow::buildBody()
     m_canvas = new render::PageCanvas(m_session.scene, m_frame);
     m_canvas->setObjectName(QStringLiteral("Picture2"));
     m_decorations = new PageDecorations(m_canvas);
+    m_canvas->setAcceptDrops(true);
+    m_canvas->installEventFilter(this);
 
     m_copierPanel = new QFrame(m_body);
     m_copierPanel->setObjectName(QStringLiteral("picSimple"));
@@ -328,6 +335,18 @@ void MainWindow::connectCommands()
     on(CommandId::ButtonEraseOverlay, erase);
     on(QStringLiteral("mnuExit"), [this] { close(); });
     on(QStringLiteral("Text"), [this] { CommandChr(m_session); });
+    auto openOverlay = [this] {
+        OpenOverlay(m_session);
+        refreshStatus();
+    };
+    on(QStringLiteral("mnuOpenOverlay"), openOverlay);
+    on(QStringLiteral("Open_C"), openOverlay);
+    auto saveOverlay = [this] {
+        SaveOverlay(m_session);
+        refreshStatus();
+    };
+    on(CommandId::MenuSaveOverlay, saveOverlay);
+    on(CommandId::ButtonSaveOverlay, saveOverlay);
     on(QStringLiteral("mnuAbout"), [this] { showVersion(); });
     on(QStringLiteral("About"), [this] { showVersion(); });
     on(QStringLiteral("mnuHelpTopics"), [this] { showHelp(0); });
@@ -699,6 +718,18 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == m_body && event->type() == QEvent::Resize)
         FormResize();
+    if (watched == m_canvas && (event->type() == QEvent::DragEnter || event->type() == QEvent::Drop)) {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const QStringList paths = drop->mimeData() ? droppedLocalPaths(*drop->mimeData()) : QStringList();
+        if (paths.isEmpty())
+            return false;
+        drop->acceptProposedAction();
+        if (event->type() == QEvent::Drop) {
+            DropFiles(m_session, paths);
+            refreshStatus();
+        }
+        return true;
+    }
     // The bare window gives the standard arrow back.
     if (watched == m_body && event->type() == QEvent::MouseMove)
         setCursor(Qt::ArrowCursor);

@@ -14,6 +14,8 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QToolBar>
+#include <QMimeData>
+#include <QUrl>
 #include <QWheelEvent>
 #include <QWidgetAction>
 
@@ -213,6 +215,20 @@ TEST_F(MainWindowView, TextToolReturnsToModeZeroAndRedrawsFiguresOverTheFormImag
     EXPECT_EQ(session->toolMode, 0);
     EXPECT_EQ(session->scene.drawing().pixel(150, 150), qRgb(255, 0, 0));
     EXPECT_EQ(session->scene.drawing().pixel(400, 600), qRgb(10, 200, 30));
+}
+
+TEST_F(MainWindowView, AFileDroppedOnThePageOpensByItsEnding)
+{
+    const QString path = writePng("dropped.png", QSize(124, 175), QColor(200, 10, 30));
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(path), QUrl::fromLocalFile(env.path() + "/second.twl")});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window->canvas(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window->canvas(), &drop);
+    EXPECT_TRUE(session->formImage.present);
+    EXPECT_EQ(session->scene.background().pixel(400, 600), qRgb(200, 10, 30));
 }
 
 TEST_F(MainWindowView, AnUndecodableFormImageIsRefusedAndTheCurrentOneStays)
