@@ -1,32 +1,119 @@
 #include "app/FormImageCommands.h"
 
+#include "app/DocumentCommands.h"
+#include "app/JpegQualityDialog.h"
 #include "app/Session.h"
+#include "app/dialogs/FileDialogs.h"
 #include "formimage/FormImageState.h"
 #include "platform/Prompts.h"
 #include "platform/image/ImageFile.h"
 #include "platform/image/ImageSave.h"
+#include "platform/image/ImageType.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 
 namespace tw::app {
 
 namespace {
 
-void tell(Session& session, const QString& text)
+using platform::FileFilter;
+using platform::PromptButtons;
+using platform::PromptIcon;
+
+const QString kOpenTitle = QStringLiteral("原稿画像を開く");
+const QString kSaveTitle = QStringLiteral("原稿画像の保存");
+
+void tell(Session& session, const QString& text, const QString& title = kOpenTitle)
 {
     session.prompts().beep();
-    session.prompts().message({text, QStringLiteral("原稿画像を開く"), platform::PromptIcon::Warning,
-                               platform::PromptButtons::Ok});
+    session.prompts().message({text, title, PromptIcon::Warning, PromptButtons::Ok});
 }
 
 class BusyPointer {
 public:
     BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~BusyPointer() { QApplication::restoreOverrideCursor(); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
 };
 
+// The combined pattern matches every name ending in "jpg", with or without a dot before it.
+QList<FileFilter> openFilters()
+{
+    return {
+        {QStringLiteral("Form (*.PNG;*JPG;*.BMP;*.PDF)"),
+         {QStringLiteral("*.png"), QStringLiteral("*jpg"), QStringLiteral("*.bmp"), QStringLiteral("*.pdf")}},
+        {QStringLiteral("Form(*.PNG)"), {QStringLiteral("*.png")}},
+        {QStringLiteral("Form(*.JPG)"), {QStringLiteral("*.jpg")}},
+        {QStringLiteral("Form(*.BMP)"), {QStringLiteral("*.bmp")}},
+        {QStringLiteral("Form(*.PDF)"), {QStringLiteral("*.pdf")}},
+    };
+}
+
+QList<FileFilter> saveFilters()
+{
+    return {
+        {QStringLiteral("フォームファイル(*.PNG)"), {QStringLiteral("*.png")}},
+        {QStringLiteral("フォームファイル(*.JPG)"), {QStringLiteral("*.jpg")}},
+        {QStringLiteral("フォームファイル(*.BMP)"), {QStringLiteral("*.bmp")}},
+    };
+}
+
+QString picFolder(Session& session)
+{
+    return readRememberedFolder(session.settings(), kPicPathKey, session.programFolder);
+}
+
+enum class Writer { None, Png, Jpeg, Bmp };
+
+// The writer is chosen by the last three characters of the name, in any case.
+Writer writerFor(const QString& path)
+{
+    const QString ending = path.right(3);
+    if (ending.compare(QLatin1String("png"), Qt::CaseInsensitive) == 0)
+        return Writer::Png;
+    if (ending.compare(QLatin1String("jpg"), Qt::CaseInsensitive) == 0)
+        return Writer::Jpeg;
+    if (ending.compare(QLatin1String("bmp"), Qt::CaseInsensitive) == 0)
+        return Writer::Bmp;
+    return Writer::None;
+}
+
+// Asks for the JPEG quality; false when the user chose 取消.
+bool askJpegQuality(Session& session, int* quality)
+{
+    JpegQualityDialog dialog;
+    if (session.prompts().runModal(dialog) != QDialog::Accepted)
+        return false;
+    *quality = dialog.quality();
+    return true;
+}
+
 } // namespace
+
+void OpenFormImage(Session& session)
+{
+    ClosePalettes(session);
+    if (!AskSaveFormImage(session, kOpenTitle))
+        return;
+    const QString path = ShowOpenFileDialog(session.prompts(), openFilters(), picFolder(session), kPurposeFormImage);
+    OpenChosenFormImage(session, path);
+}
+
+void OpenChosenFormImage(Session& session, const QString& chosen)
+{
+    const QString path = CutAtNul(chosen);
+    if (path.isEmpty())
+        return;
+    rememberFolder(session.settings(), kPicPathKey, path);
+    if (!QFileInfo(path).isFile()) {
+        tell(session, QStringLiteral("ファイルが見つかりません。"));
+        return;
+    }
+    OpenFormImageFile(session, path);
+}
 
 bool OpenFormImageFile(Session& session, const QString& path)
 {
@@ -56,6 +143,91 @@ bool OpenFormImageFile(Session& session, const QString& path)
     session.formImage.dirty = false;
     session.redrawPage();
     return true;
+}
+
+void SaveFormImage(Session& session)
+{
+    formimage::FormImageState& state = session.formImage;
+    // Anything short of a written file counts as not saved, so a waiting command stops.
+    state.saveCancelled = true;
+
+    const QString path = ShowSaveFileDialog(session.prompts(), saveFilters(), QStringLiteral("png"),
+                                            picFolder(session), kPurposeFormImage);
+    if (path.isEmpty())
+        return;
+    rememberFolder(session.settings(), kPicPathKey, path);
+
+    const Writer writer = writerFor(path);
+    if (writer == Writer::None) {
+        tell(session,
+             QStringLiteral("このファイル名では保存できません。") + u'\n'
+                 + QStringLiteral("拡張子を png、jpg、bmp のどれかにしてください。"),
+             kSaveTitle);
+        return;
+    }
+
+    const std::optional<image::LoadedImage> loaded = image::loadImage(state.path);
+    if (!loaded) {
+        tell(session, QStringLiteral("保存する原稿画像を読み込めませんでした。"), kSaveTitle);
+        return;
+    }
+
+    bool written = false;
+    switch (writer) {
+    case Writer::Bmp: {
+        BusyPointer busy;
+        written = image::saveBmp(path, loaded->image, loaded->dpi);
+        break;
+    }
+    case Writer::Jpeg: {
+        if (!image::mayBeSavedAsJpeg(image::imageType(*loaded))) {
+            session.prompts().beep();
+            session.prompts().message({QStringLiteral("このファイルはJPEG形式") + u'\n' + QStringLiteral("では保存できません。"),
+                                       QStringLiteral("注意！"), PromptIcon::Warning, PromptButtons::Ok});
+            return;
+        }
+        int quality = JpegQualityDialog::kInitialQuality;
+        if (!askJpegQuality(session, &quality))
+            return;
+        BusyPointer busy;
+        written = image::saveJpeg(path, loaded->image, quality, loaded->dpi);
+        break;
+    }
+    case Writer::Png: {
+        image::PngSaveOptions options; // no transparent colour: the file is opaque
+        options.dpi = loaded->dpi;
+        BusyPointer busy;
+        written = image::savePng(path, loaded->image, options);
+        break;
+    }
+    case Writer::None: return;
+    }
+
+    if (!written) {
+        // The savers replace the target only when complete, so nothing was lost; say so plainly.
+        tell(session,
+             QStringLiteral("原稿画像をファイルに書き込めませんでした。") + u'\n' + QDir::toNativeSeparators(path),
+             kSaveTitle);
+        return;
+    }
+    state.dirty = false;
+    state.saveCancelled = false;
+}
+
+void ClearFormImage(Session& session)
+{
+    ClosePalettes(session);
+    if (!AskSaveFormImage(session, QStringLiteral("原稿画像だけ消去")))
+        return;
+    session.scene.setBackground(QImage());
+    session.formImage.present = false;
+    session.redrawPage();
+    if (session.overlay.isEmpty())
+        mnuReset(session);
+    for (const QString& id : {CommandId::MenuSaveFormImage, CommandId::MenuClearFormImage,
+                              CommandId::ButtonSaveFormImage, CommandId::ButtonClearFormImage})
+        session.commands.setEnabled(id, false);
+    session.formImage.dirty = false;
 }
 
 } // namespace tw::app
