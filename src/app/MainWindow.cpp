@@ -3,6 +3,7 @@
 #include "app/CommandTable.h"
 #include "app/Cursors.h"
 #include "app/DocumentCommands.h"
+#include "app/FormImageCommands.h"
 #include "app/FormImageDisplay.h"
 #include "app/OptionCommands.h"
 #include "app/OverlayCommands.h"
@@ -84,6 +85,7 @@ MainWindow::MainWindow(Session& session, QWidget* parent) : QMainWindow(parent),
     session.hooks.closeHelpWindows = [this] { m_help->closeAll(); };
     session.hooks.applyPageSetup = [this] { ApplyPageSetup(); };
     session.hooks.saveOverlay = [this] { return SaveOverlay(m_session); };
+    session.hooks.saveFormImage = [this] { SaveFormImage(m_session); };
     session.hooks.resetScrollValues = [this] {
         m_hscroll->setValue(0);
         m_vscroll->setValue(0);
@@ -108,6 +110,7 @@ MainWindow::~MainWindow()
     m_session.hooks.showPrintableLines = nullptr;
     m_session.hooks.closeHelpWindows = nullptr;
     m_session.hooks.saveOverlay = nullptr;
+    m_session.hooks.saveFormImage = nullptr;
 }
 
 int MainWindow::px(int twipsX) const { return platform::roundHalfEven(double(twipsX) / m_session.twipsPerPixelX); }
@@ -335,6 +338,19 @@ void MainWindow::connectCommands()
     on(CommandId::ButtonEraseOverlay, erase);
     on(QStringLiteral("mnuExit"), [this] { close(); });
     on(QStringLiteral("Text"), [this] { CommandChr(m_session); });
+    const auto formCommand = [this](void (*command)(Session&)) {
+        return [this, command] {
+            command(m_session);
+            m_canvas->update();
+            refreshStatus();
+        };
+    };
+    on(QStringLiteral("mnuOpenFormImage"), formCommand(&OpenFormImage));
+    on(QStringLiteral("Open_F"), formCommand(&OpenFormImage));
+    on(CommandId::MenuSaveFormImage, formCommand(&SaveFormImage));
+    on(CommandId::ButtonSaveFormImage, formCommand(&SaveFormImage));
+    on(CommandId::MenuClearFormImage, formCommand(&ClearFormImage));
+    on(CommandId::ButtonClearFormImage, formCommand(&ClearFormImage));
     auto openOverlay = [this] {
         OpenOverlay(m_session);
         refreshStatus();

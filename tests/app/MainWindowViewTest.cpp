@@ -104,7 +104,8 @@ TEST_F(MainWindowView, CommandsOfLaterWorkStayDisabledWhateverTheirGroupSays)
     EXPECT_TRUE(window->action("mnuEraseOverlay")->isEnabled());
     EXPECT_FALSE(window->isBuilt("mnuPrint"));
     EXPECT_FALSE(window->action("mnuPrint")->isEnabled());
-    EXPECT_FALSE(window->button("Close_F")->isEnabled());
+    EXPECT_FALSE(window->button("FormAjust")->isEnabled());
+    EXPECT_TRUE(window->button("Close_F")->isEnabled());
 }
 
 TEST_F(MainWindowView, ScrollBarsAndPageFollowTheLayout)
