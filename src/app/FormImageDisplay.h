@@ -1,12 +1,16 @@
 // Draws the form image over the page: magnified, shifted, and turned to the paper's orientation.
 #pragma once
 
-#include "app/PaperGeometry.h"
+#include "print/PaperGeometry.h"
 
 #include <QImage>
 #include <QRect>
 
 namespace tw::app {
+
+using print::kA4PaperCode;
+using print::kPageShortTwips;
+using print::PaperGeometry;
 
 struct FormPlacementInput {
     PaperGeometry paper;

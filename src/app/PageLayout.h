@@ -1,12 +1,17 @@
 // Where the page frame, scroll bars and paper masks go for a window size (twips throughout).
 #pragma once
 
-#include "app/PaperGeometry.h"
+#include "print/PaperGeometry.h"
 
 #include <QLine>
 #include <QRect>
 
 namespace tw::app {
+
+using print::kA4PaperCode;
+using print::kPageLongTwips;
+using print::kPageShortTwips;
+using print::PaperGeometry;
 
 struct ScrollBarLayout {
     bool visible = false;

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "app/CommandState.h"
-#include "app/PaperGeometry.h"
+#include "print/PaperGeometry.h"
 #include "app/StartupSettings.h"
 #include "app/dialogs/FontChoice.h"
 #include "formimage/FormImageState.h"
@@ -54,7 +54,7 @@ public:
     FontChoice fontChoice;        // the last confirmed font dialog
     bool entryDefaultSizeChecked = true;
     bool printableLinesShown = true;
-    PaperGeometry paper = PaperGeometry::a4Default();
+    print::PaperGeometry paper = print::PaperGeometry::a4Default();
 
     qint16 toolMode = 0;          // 0 is the text tool
     quint8 lastAction = 0;        // 0: nothing to undo

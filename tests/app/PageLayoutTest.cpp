@@ -74,13 +74,13 @@ INSTANTIATE_TEST_SUITE_P(
         // Just under the wide threshold the horizontal maximum is held at 40.
         LayoutCase{"PortraitNarrowMinimumRange", 19331, 10000, false, true, true, true, QRect(7170, 9370, 11906, 255),
                    40, 2, 1, QRect(19076, 840, 255, 8530), 8475, 424, 170, QRect(7000, 600, 12087, 17020), false},
-        LayoutCase{"PortraitTooNarrow", 7424, 10000, false, false, false},
-        LayoutCase{"PortraitTooLow", 20000, 1999, false, false, false},
+        LayoutCase{"PortraitTooNarrow", 7424, 10000, false, false, false, false, {}, 0, 0, 0, {}, 0, 0, 0, {}, false},
+        LayoutCase{"PortraitTooLow", 20000, 1999, false, false, false, false, {}, 0, 0, 0, {}, 0, 0, 0, {}, false},
         LayoutCase{"LandscapeWide", 25000, 12000, true, false, true, false, {}, 0, 0, 0, QRect(24745, 840, 255, 10785),
                    6475, 324, 130, QRect(7000, 600, 17020, 12342), false},
         LayoutCase{"LandscapeNarrow", 20000, 12000, true, false, true, true, QRect(7170, 11370, 12575, 255), 4265, 213,
                    107, QRect(19745, 840, 255, 10530), 6690, 334, 134, QRect(7000, 600, 17020, 10965), false},
-        LayoutCase{"LandscapeTooNarrow", 7000, 12000, true, false, false}),
+        LayoutCase{"LandscapeTooNarrow", 7000, 12000, true, false, false, false, {}, 0, 0, 0, {}, 0, 0, 0, {}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EditingLayout, NarrowLandscapeWithTheCanvasAtZeroResetsTheHorizontalValue)

@@ -3,7 +3,7 @@
 
 #include <QSize>
 
-namespace tw::app {
+namespace tw::print {
 
 constexpr int kPageLongTwips = 16840;  // 297 mm
 constexpr int kPageShortTwips = 11907; // 210 mm
@@ -30,4 +30,4 @@ struct PaperGeometry {
     static PaperGeometry a4Default() { return {}; }
 };
 
-} // namespace tw::app
+} // namespace tw::print
