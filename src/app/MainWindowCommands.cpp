@@ -1,0 +1,218 @@
+// The main window's menus and the wiring of its commands to the operations that carry them out.
+#include "app/MainWindow.h"
+
+#include "app/CommandTable.h"
+#include "app/DocumentCommands.h"
+#include "app/FormImageCommands.h"
+#include "app/OptionCommands.h"
+#include "app/OverlayCommands.h"
+#include "app/Session.h"
+#include "render/PageCanvas.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace tw::app {
+
+QAction* MainWindow::addCommand(QMenu* menu, const QString& id, const QString& caption, const QKeySequence& key)
+{
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(id);
+    a->setShortcut(key);
+    a->setToolTip(spokenCaption(caption));
+    a->setStatusTip(spokenCaption(caption));
+    m_actions.insert(id, a);
+    return a;
+}
+
+QAction* MainWindow::addChoice(QMenu* menu, const QString& id, const QString& caption)
+{
+    QAction* a = addCommand(menu, id, caption);
+    a->setCheckable(true);
+    m_built.insert(id);
+    return a;
+}
+
+void MainWindow::buildFileMenu()
+{
+    QMenu* file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    file->setAccessibleName(QStringLiteral("ファイル"));
+    for (const MenuEntry& e : fileMenuEntries()) {
+        addCommand(file, e.id, e.caption, e.shortcut);
+        if (e.separatorAfter)
+            file->addSeparator();
+    }
+    m_editingMenus << file;
+}
+
+void MainWindow::buildOptionsMenu()
+{
+    QMenu* options = menuBar()->addMenu(QStringLiteral("オプション(&O)"));
+    options->setObjectName(QStringLiteral("mnuOption"));
+    options->setAccessibleName(QStringLiteral("オプション"));
+    addCommand(options, QStringLiteral("mnuScanner"), QStringLiteral("スキャナの選択...(&T)"));
+    options->addSeparator();
+
+    QMenu* entry = options->addMenu(QStringLiteral("文字入力ウィンドウ(&W)"));
+    entry->setAccessibleName(QStringLiteral("文字入力ウィンドウ"));
+    QMenu* size = entry->addMenu(QStringLiteral("サイズ(&S)"));
+    size->setAccessibleName(QStringLiteral("サイズ"));
+    addChoice(size, QStringLiteral("mnuDefaultSize"), QStringLiteral("デフォルトサイズ"));
+    QMenu* place = entry->addMenu(QStringLiteral("表示位置(&P)"));
+    place->setAccessibleName(QStringLiteral("表示位置"));
+    addChoice(place, QStringLiteral("mnuUserPlace"), QStringLiteral("ユーザー設定"));
+    addChoice(place, QStringLiteral("mnuInputPlace"), QStringLiteral("文字入力場所に合わせる"));
+    QMenu* bar = entry->addMenu(QStringLiteral("メニューバー(&M)"));
+    bar->setAccessibleName(QStringLiteral("メニューバー"));
+    addChoice(bar, QStringLiteral("mnuBarShow"), QStringLiteral("表示"));
+    addChoice(bar, QStringLiteral("mnuBarHide"), QStringLiteral("非表示"));
+
+    QMenu* font = options->addMenu(QStringLiteral("標準フォント(&F)"));
+    font->setAccessibleName(QStringLiteral("標準フォント"));
+    addChoice(font, QStringLiteral("mnuFontDefault"), QStringLiteral("デフォルト"));
+    addChoice(font, QStringLiteral("mnuFontUser"), QStringLiteral("ユーザ設定"));
+    options->addSeparator();
+
+    QMenu* lines = options->addMenu(QStringLiteral("印刷可能域ライン(&L)"));
+    lines->setAccessibleName(QStringLiteral("印刷可能域ライン"));
+    addChoice(lines, QStringLiteral("mnuLinesShow"), QStringLiteral("表示"));
+    addChoice(lines, QStringLiteral("mnuLinesHide"), QStringLiteral("非表示"));
+    m_editingMenus << options;
+}
+
+void MainWindow::buildHelpMenu()
+{
+    QMenu* help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    help->setAccessibleName(QStringLiteral("ヘルプ"));
+    addCommand(help, QStringLiteral("mnuHelpTopics"), QStringLiteral("トピックの検索(&C)"), QKeySequence(Qt::Key_F1));
+    help->addSeparator();
+    addCommand(help, QStringLiteral("mnuAbout"), QStringLiteral("バージョン情報(&A)"));
+    m_editingMenus << help;
+}
+
+void MainWindow::buildPreviewMenu()
+{
+    const QList<QPair<QString, QString>> entries{{QStringLiteral("mnuPreviewPrint"), QStringLiteral("印刷(&P)...")},
+                                                 {QStringLiteral("mnuZoomIn"), QStringLiteral("拡大(&I)")},
+                                                 {QStringLiteral("mnuZoomOut"), QStringLiteral("縮小(&O)")},
+                                                 {QStringLiteral("mnuReturn"), QStringLiteral("戻る(&R)")}};
+    for (const auto& [id, caption] : entries) {
+        QAction* a = menuBar()->addAction(caption);
+        a->setObjectName(id);
+        a->setToolTip(spokenCaption(caption));
+        a->setVisible(false);
+        m_actions.insert(id, a);
+        m_previewMenus << a;
+    }
+    m_built << QStringLiteral("mnuZoomIn") << QStringLiteral("mnuZoomOut") << QStringLiteral("mnuReturn");
+}
+
+void MainWindow::buildPopupMenus()
+{
+    m_pictureMenu = new QMenu(QStringLiteral("画像選択"), this);
+    m_pictureMenu->setObjectName(QStringLiteral("mnuPicture"));
+    m_pictureMenu->setAccessibleName(QStringLiteral("画像選択"));
+    addCommand(m_pictureMenu, QStringLiteral("mnuPictureFile"), QStringLiteral("画像ファイルから...."));
+    addCommand(m_pictureMenu, QStringLiteral("mnuPictureClipboard"), QStringLiteral("クリップボードから..."));
+    addCommand(m_pictureMenu, QStringLiteral("mnuPictureScanner"), QStringLiteral("スキャナから..."));
+
+    m_textMenu = new QMenu(QStringLiteral("文字の修飾"), this);
+    m_textMenu->setObjectName(QStringLiteral("mnuMozi"));
+    m_textMenu->setAccessibleName(QStringLiteral("文字の修飾"));
+    addCommand(m_textMenu, QStringLiteral("mnuFontChange"), QStringLiteral("フォントの変更"));
+    QMenu* rotation = m_textMenu->addMenu(QStringLiteral("文字列の回転"));
+    rotation->setAccessibleName(QStringLiteral("文字列の回転"));
+    addCommand(rotation, QStringLiteral("mnuRotateNone"), QStringLiteral("回転なし"));
+    addCommand(rotation, QStringLiteral("mnuRotateLeft"), QStringLiteral("左９０度回転"));
+    addCommand(rotation, QStringLiteral("mnuRotate180"), QStringLiteral("１８０度回転"));
+    addCommand(rotation, QStringLiteral("mnuRotateRight"), QStringLiteral("右９０度回転"));
+    addCommand(rotation, QStringLiteral("mnuRotateCustom"), QStringLiteral("カスタム回転"));
+    addCommand(m_textMenu, QStringLiteral("mnuTextMenuCancel"), QStringLiteral("キャンセル"));
+    m_built.insert(QStringLiteral("mnuTextMenuCancel")); // closes the menu and does nothing else
+}
+
+void MainWindow::connectCommands()
+{
+    auto on = [this](const QString& id, auto&& slot) {
+        m_built.insert(id);
+        QAction* a = m_actions.value(id);
+        if (!a)
+            a = m_tools.buttons.value(id);
+        connect(a, &QAction::triggered, this, slot);
+    };
+    auto newDocument = [this] {
+        QApplication::restoreOverrideCursor();
+        NewDocument(m_session);
+        m_canvas->update();
+        refreshStatus();
+    };
+    on(CommandId::MenuNew, newDocument);
+    on(CommandId::ButtonNew, newDocument);
+    auto erase = [this] {
+        EraseOverlayData(m_session);
+        m_canvas->update();
+        refreshStatus();
+    };
+    on(CommandId::MenuEraseOverlay, erase);
+    on(CommandId::ButtonEraseOverlay, erase);
+    on(QStringLiteral("mnuExit"), [this] { close(); });
+    on(QStringLiteral("Text"), [this] { CommandChr(m_session); });
+    const auto formCommand = [this](void (*command)(Session&)) {
+        return [this, command] {
+            command(m_session);
+            m_canvas->update();
+            refreshStatus();
+        };
+    };
+    on(QStringLiteral("mnuOpenFormImage"), formCommand(&OpenFormImage));
+    on(QStringLiteral("Open_F"), formCommand(&OpenFormImage));
+    on(CommandId::MenuSaveFormImage, formCommand(&SaveFormImage));
+    on(CommandId::ButtonSaveFormImage, formCommand(&SaveFormImage));
+    on(CommandId::MenuClearFormImage, formCommand(&ClearFormImage));
+    on(CommandId::ButtonClearFormImage, formCommand(&ClearFormImage));
+    auto openOverlay = [this] {
+        OpenOverlay(m_session);
+        refreshStatus();
+    };
+    on(QStringLiteral("mnuOpenOverlay"), openOverlay);
+    on(QStringLiteral("Open_C"), openOverlay);
+    auto saveOverlay = [this] {
+        SaveOverlay(m_session);
+        refreshStatus();
+    };
+    on(CommandId::MenuSaveOverlay, saveOverlay);
+    on(CommandId::ButtonSaveOverlay, saveOverlay);
+    on(QStringLiteral("mnuAbout"), [this] { showVersion(); });
+    on(QStringLiteral("About"), [this] { showVersion(); });
+    on(QStringLiteral("mnuHelpTopics"), [this] { showHelp(0); });
+    on(QStringLiteral("Help"), [this] {
+        ClosePalettes(m_session);
+        showHelp(64);
+    });
+
+    on(QStringLiteral("mnuDefaultSize"), [this] { chooseDefaultEntrySize(m_session); syncOptionChecks(); });
+    on(QStringLiteral("mnuUserPlace"), [this] { setEntryAtInputPoint(m_session, false); syncOptionChecks(); });
+    on(QStringLiteral("mnuInputPlace"), [this] { setEntryAtInputPoint(m_session, true); syncOptionChecks(); });
+    on(QStringLiteral("mnuBarShow"), [this] { setEntryMenuBarShown(m_session, true); syncOptionChecks(); });
+    on(QStringLiteral("mnuBarHide"), [this] { setEntryMenuBarShown(m_session, false); syncOptionChecks(); });
+    on(QStringLiteral("mnuFontDefault"), [this] { chooseDefaultFont(m_session); syncOptionChecks(); });
+    on(QStringLiteral("mnuFontUser"), [this] { chooseUserFont(m_session); syncOptionChecks(); });
+    on(QStringLiteral("mnuLinesShow"), [this] { setPrintableLinesShown(m_session, true); syncOptionChecks(); });
+    on(QStringLiteral("mnuLinesHide"), [this] { setPrintableLinesShown(m_session, false); syncOptionChecks(); });
+
+    on(QStringLiteral("mnuZoomIn"), [this] {
+        m_preview.zoomIn(previewEnvironment());
+        placePreviewWidgets();
+    });
+    on(QStringLiteral("mnuZoomOut"), [this] {
+        m_preview.zoomOut(previewEnvironment());
+        placePreviewWidgets();
+    });
+    on(QStringLiteral("mnuReturn"), [this] { leavePreview(); });
+}
+
+} // namespace tw::app
