@@ -13,6 +13,7 @@
 #include "app/StatusBarView.h"
 #include "app/dialogs/HelpWindows.h"
 #include "platform/Prompts.h"
+#include "print/PaperNames.h"
 #include "platform/Rounding.h"
 #include "platform/image/ImageFile.h"
 #include "render/PageCanvas.h"
@@ -224,6 +225,7 @@ void MainWindow::refreshStatus()
 {
     m_status->showTexts(m_session.status);
     m_tools.txtOpenFileName->setText(m_session.overlay.openFileName());
+    m_tools.txtPaper->setText(print::paperBoxText(QString(), m_session.paper.paperSizeCode, m_session.paper.orientation));
 }
 
 void MainWindow::showVersion()

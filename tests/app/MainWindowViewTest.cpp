@@ -93,6 +93,7 @@ TEST_F(MainWindowView, EveryButtonAndTextBoxCarriesAnAccessibleNameOrTooltip)
     for (QLineEdit* box : {tools.txtPapersize, tools.txtPaper, tools.txtInsert, tools.txtPrinterName, tools.txtOpenFileName})
         EXPECT_FALSE(box->accessibleName().isEmpty()) << box->objectName().toStdString();
     EXPECT_EQ(tools.txtOpenFileName->text(), "File Name");
+    EXPECT_EQ(tools.txtPaper->text(), QStringLiteral("A4 210×297 mm 縦印刷"));
     EXPECT_EQ(tools.txtOpenFileName->palette().color(QPalette::Text), QColor(0, 0, 255));
 }
 
