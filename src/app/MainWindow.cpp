@@ -15,6 +15,7 @@
 #include "platform/Prompts.h"
 #include "print/PaperNames.h"
 #include "platform/Rounding.h"
+#include "platform/ScreenUnits.h"
 #include "platform/image/ImageFile.h"
 #include "render/PageCanvas.h"
 
@@ -114,12 +115,12 @@ MainWindow::~MainWindow()
     m_session.hooks.saveFormImage = nullptr;
 }
 
-int MainWindow::px(int twipsX) const { return platform::roundHalfEven(double(twipsX) / m_session.twipsPerPixelX); }
-int MainWindow::py(int twipsY) const { return platform::roundHalfEven(double(twipsY) / m_session.twipsPerPixelY); }
+int MainWindow::px(int twipsX) const { return platform::pixelsFromTwips(twipsX, m_session.twipsPerPixelX); }
+int MainWindow::py(int twipsY) const { return platform::pixelsFromTwips(twipsY, m_session.twipsPerPixelY); }
 
 QRect MainWindow::toPixels(const QRect& t) const
 {
-    return QRect(px(t.x()), py(t.y()), px(t.width()), py(t.height()));
+    return platform::pixelsFromTwips(t, m_session.twipsPerPixelX, m_session.twipsPerPixelY);
 }
 
 void MainWindow::buildBody()

@@ -1,6 +1,6 @@
 #include "app/PageDecorations.h"
 
-#include "platform/Rounding.h"
+#include "platform/ScreenUnits.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -41,16 +41,12 @@ void PageDecorations::setLinesShown(bool shown)
 
 QRect PageDecorations::toPixels(const QRect& t) const
 {
-    using platform::roundHalfEven;
-    return QRect(roundHalfEven(double(t.x()) / m_tppX), roundHalfEven(double(t.y()) / m_tppY),
-                 roundHalfEven(double(t.width()) / m_tppX), roundHalfEven(double(t.height()) / m_tppY));
+    return platform::pixelsFromTwips(t, m_tppX, m_tppY);
 }
 
 QLine PageDecorations::toPixels(const QLine& t) const
 {
-    using platform::roundHalfEven;
-    return QLine(roundHalfEven(double(t.x1()) / m_tppX), roundHalfEven(double(t.y1()) / m_tppY),
-                 roundHalfEven(double(t.x2()) / m_tppX), roundHalfEven(double(t.y2()) / m_tppY));
+    return platform::pixelsFromTwips(t, m_tppX, m_tppY);
 }
 
 void PageDecorations::paintEvent(QPaintEvent*)

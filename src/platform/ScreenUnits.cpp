@@ -62,4 +62,16 @@ qint32 twipsFromPixels(double pixels, int twipsPerPixel)
     return roundHalfEven(pixels * usableFactor(twipsPerPixel));
 }
 
+QRect pixelsFromTwips(const QRect& twips, int twipsPerPixelX, int twipsPerPixelY)
+{
+    return QRect(pixelsFromTwips(twips.x(), twipsPerPixelX), pixelsFromTwips(twips.y(), twipsPerPixelY),
+                 pixelsFromTwips(twips.width(), twipsPerPixelX), pixelsFromTwips(twips.height(), twipsPerPixelY));
+}
+
+QLine pixelsFromTwips(const QLine& twips, int twipsPerPixelX, int twipsPerPixelY)
+{
+    return QLine(pixelsFromTwips(twips.x1(), twipsPerPixelX), pixelsFromTwips(twips.y1(), twipsPerPixelY),
+                 pixelsFromTwips(twips.x2(), twipsPerPixelX), pixelsFromTwips(twips.y2(), twipsPerPixelY));
+}
+
 } // namespace tw::platform

@@ -1,6 +1,8 @@
 // Twips per screen pixel, read once from the primary screen, and the conversions that use it.
 #pragma once
 
+#include <QLine>
+#include <QRect>
 #include <QtGlobal>
 
 namespace tw::platform {
@@ -19,5 +21,9 @@ qint16 TwipsPerPixelY();
 // A non-positive factor counts as 15, the factor of a standard screen.
 qint32 pixelsFromTwips(double twips, int twipsPerPixel);
 qint32 twipsFromPixels(double pixels, int twipsPerPixel);
+
+// A rectangle or line in twips as pixels, each value converted on its own.
+QRect pixelsFromTwips(const QRect& twips, int twipsPerPixelX, int twipsPerPixelY);
+QLine pixelsFromTwips(const QLine& twips, int twipsPerPixelX, int twipsPerPixelY);
 
 } // namespace tw::platform

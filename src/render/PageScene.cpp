@@ -2,6 +2,7 @@
 
 #include "overlay/TextItem.h"
 #include "platform/Rounding.h"
+#include "platform/ScreenUnits.h"
 
 #include <QPainter>
 
@@ -165,10 +166,7 @@ SceneHit PageScene::hitTest(const QPoint& twips) const
 
 QRect PageScene::pixelRect(const QRect& twips) const
 {
-    using platform::roundHalfEven;
-    return QRect(roundHalfEven(double(twips.x()) / m_tppX), roundHalfEven(double(twips.y()) / m_tppY),
-                 roundHalfEven(double(twips.width()) / m_tppX),
-                 roundHalfEven(double(twips.height()) / m_tppY));
+    return platform::pixelsFromTwips(twips, m_tppX, m_tppY);
 }
 
 void PageScene::changed()
