@@ -12,16 +12,6 @@ using platform::PromptAnswer;
 using platform::PromptButtons;
 using platform::PromptIcon;
 
-PromptAnswer askYesNoCancel(Session& session, const QString& text, const QString& title)
-{
-    return session.prompts().message({text, title, PromptIcon::Question, PromptButtons::YesNoCancel});
-}
-
-bool saveOverlayCompleted(Session& session)
-{
-    return session.hooks.saveOverlay && session.hooks.saveOverlay();
-}
-
 void clearTextElements(Session& session)
 {
     render::PageScene& scene = session.scene;
@@ -36,6 +26,25 @@ void clearTextElements(Session& session)
 }
 
 } // namespace
+
+PromptAnswer askYesNoCancel(Session& session, const QString& text, const QString& title)
+{
+    return session.prompts().message({text, title, PromptIcon::Question, PromptButtons::YesNoCancel});
+}
+
+bool saveOverlayCompleted(Session& session)
+{
+    return session.hooks.saveOverlay && session.hooks.saveOverlay();
+}
+
+bool saveFormImageCompleted(Session& session)
+{
+    // A save that cannot run counts as cancelled, so nothing waiting on it goes ahead.
+    session.formImage.saveCancelled = true;
+    if (session.hooks.saveFormImage)
+        session.hooks.saveFormImage();
+    return !session.formImage.saveCancelled;
+}
 
 void ClearOverlay(Session& session)
 {
@@ -77,11 +86,7 @@ bool AskSaveFormImage(Session& session, const QString& title)
     if (!session.formImage.dirty)
         return true;
     switch (askYesNoCancel(session, QStringLiteral("表示中の原稿画像を保存しますか？"), title)) {
-    case PromptAnswer::Yes:
-        session.formImage.saveCancelled = true;
-        if (session.hooks.saveFormImage)
-            session.hooks.saveFormImage();
-        return !session.formImage.saveCancelled;
+    case PromptAnswer::Yes: return saveFormImageCompleted(session);
     case PromptAnswer::No: return true;
     default: return false;
     }

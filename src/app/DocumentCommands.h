@@ -1,6 +1,8 @@
 // The document-level operations: clear the overlay, deselect, ask to save, New, erase the overlay.
 #pragma once
 
+#include "platform/Prompts.h"
+
 #include <QString>
 
 namespace tw::app {
@@ -14,6 +16,11 @@ void DeselectAll(Session& session);
 // Yes saves and proceeds only when the save completed; No proceeds; Cancel stops.
 bool AskSaveOverlay(Session& session, const QString& title);
 bool AskSaveFormImage(Session& session, const QString& title);
+// A question with the question icon and Yes, No and Cancel.
+platform::PromptAnswer askYesNoCancel(Session& session, const QString& text, const QString& title);
+// Run the save behind a Yes: true only when the file was written.
+bool saveOverlayCompleted(Session& session);
+bool saveFormImageCompleted(Session& session);
 // 新規作成: asks about unsaved work, then empties overlay and form image.
 void NewDocument(Session& session);
 // 文字（図形・画像）データを消去: asks, then empties the overlay and keeps the form image.

@@ -25,24 +25,10 @@ void removeIfPresent(const QString& path)
 // Yes runs the save and refuses the close when it did not complete; Cancel refuses.
 bool askBeforeClosing(Session& session, const QString& text, const std::function<bool()>& save)
 {
-    const PromptAnswer answer = session.prompts().message(
-        {text, QStringLiteral("終了！"), platform::PromptIcon::Question, platform::PromptButtons::YesNoCancel});
+    const PromptAnswer answer = askYesNoCancel(session, text, QStringLiteral("終了！"));
     if (answer == PromptAnswer::Yes)
         return save();
     return answer == PromptAnswer::No;
-}
-
-bool formImageSaved(Session& session)
-{
-    session.formImage.saveCancelled = true;
-    if (session.hooks.saveFormImage)
-        session.hooks.saveFormImage();
-    return !session.formImage.saveCancelled;
-}
-
-bool overlaySaved(Session& session)
-{
-    return session.hooks.saveOverlay && session.hooks.saveOverlay();
 }
 
 void storeSettings(Session& session, const WindowSnapshot& window)
@@ -128,12 +114,12 @@ CloseOutcome closeDown(Session& session, const WindowSnapshot& window)
 
     if (session.formImage.dirty
         && !askBeforeClosing(session, QStringLiteral("閉じる前に表示中の原稿画像を保存しますか？"),
-                             [&] { return formImageSaved(session); }))
+                             [&] { return saveFormImageCompleted(session); }))
         return CloseOutcome::Refuse;
 
     if (session.overlay.dirty() && !session.overlay.isEmpty()
         && !askBeforeClosing(session, QStringLiteral("閉じる前に文字（図形・画像）データの変更を保存しますか？"),
-                             [&] { return overlaySaved(session); }))
+                             [&] { return saveOverlayCompleted(session); }))
         return CloseOutcome::Refuse;
 
     if (!session.tempFolder.isEmpty()) {

@@ -268,6 +268,12 @@ void MainWindow::placeFixedParts()
     m_tools.toolbar2->setGeometry(0, barHeight, width, barHeight);
     m_copierPanel->setGeometry(0, py(kToolBarsHeight), 466, 375);
     m_status->setGeometry(0, m_body->height() - py(kStatusBarHeight), width, py(kStatusBarHeight));
+    raiseFixedParts();
+}
+
+// Tool bars and status bar stay above the scroll bars and the page frame.
+void MainWindow::raiseFixedParts()
+{
     for (QWidget* top : {static_cast<QWidget*>(m_tools.toolbar1), static_cast<QWidget*>(m_tools.toolbar2),
                          static_cast<QWidget*>(m_status)})
         top->raise();
@@ -288,13 +294,12 @@ void MainWindow::applyScrollBar(QScrollBar* bar, const ScrollBarLayout& layout)
 void MainWindow::FormResize()
 {
     placeFixedParts();
+    m_canvas->setPageTwips(m_session.paper.pageTwips(), m_session.twipsPerPixelX, m_session.twipsPerPixelY);
     if (isMinimized() || m_session.previewActive) {
         if (m_session.previewActive)
             placePreviewWidgets();
         return;
     }
-    const QSize page = m_session.paper.pageTwips();
-    m_canvas->setPageTwips(page, m_session.twipsPerPixelX, m_session.twipsPerPixelY);
     const EditLayout layout = app::FormResize(layoutInput());
     if (!layout.moved)
         return;
@@ -315,7 +320,7 @@ void MainWindow::FormResize()
         m_vscroll->setValue(0);
     m_decorations->setGeometryTwips(layout, m_session.paper, m_session.twipsPerPixelX, m_session.twipsPerPixelY);
     applyScrollValues();
-    placeFixedParts();
+    raiseFixedParts();
 }
 
 void MainWindow::applyScrollValues()
@@ -348,8 +353,7 @@ void MainWindow::ApplyPageSetup()
     in.shiftYmm = m_session.formImage.shiftYmm;
     in.tppX = m_session.twipsPerPixelX;
     in.tppY = m_session.twipsPerPixelY;
-    m_canvas->setPageTwips(m_session.paper.pageTwips(), in.tppX, in.tppY);
-    FormResize();
+    FormResize(); // sizes the canvas for the paper's orientation
     if (loaded)
         m_session.scene.setBackground(composeFormBackground(loaded->image, in, m_session.scene.pageSizePixels()));
     m_canvas->update();
@@ -517,7 +521,6 @@ bool MainWindow::event(QEvent* event)
             emit firstPainted();
         }
         break;
-    case QEvent::LayoutRequest:
     case QEvent::WindowStateChange:
         FormResize();
         break;

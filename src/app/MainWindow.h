@@ -88,6 +88,7 @@ private:
     void showVersion();
     void showHelp(int context);
     void placeFixedParts();
+    void raiseFixedParts();
     void applyScrollValues();
     void applyScrollBar(QScrollBar* bar, const ScrollBarLayout& layout);
     void wheelTurned(int delta);

@@ -72,11 +72,6 @@ bool confirmReplacedCharacters(Session& session, const QList<int>& items)
 }
 
 // Yes, No or Cancel with a question icon, as the drop asks about unsaved work.
-PromptAnswer askYesNoCancel(Session& session, const QString& text, const QString& title)
-{
-    return session.prompts().message({text, title, PromptIcon::Question, PromptButtons::YesNoCancel});
-}
-
 // What every way of opening ends with. A file that could not be opened leaves the emptied
 // overlay without a name and without enabling the commands that need one.
 void finishOpening(Session& session, const QString& path, bool opened)
@@ -104,8 +99,7 @@ void dropFormImageFile(Session& session, const QString& path)
                                QStringLiteral("原稿画像を開く"))) {
         case PromptAnswer::Yes:
             // The save ends the drop: the dropped file is not opened.
-            if (session.hooks.saveFormImage)
-                session.hooks.saveFormImage();
+            saveFormImageCompleted(session);
             return;
         case PromptAnswer::No: break;
         default: return;
