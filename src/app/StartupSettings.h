@@ -1,6 +1,8 @@
 // The options of section "Startup": their keys, defaults, and how start-up reads and close-down writes them.
 #pragma once
 
+#include "render/EntryFont.h"
+
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -20,18 +22,7 @@ constexpr int kDefaultEntryHeight = 3180;
 
 enum class WindowState : qint16 { Normal = 0, Minimised = 1, Maximised = 2 };
 
-// The font of the text entry box, as the standard-font option sets it.
-struct EntryFont {
-    QString name = QStringLiteral("ＭＳ 明朝");
-    double size = 12.0; // points
-    bool bold = false;
-    bool italic = false;
-    bool strikethrough = false;
-    bool underline = false;
-    quint32 colour = 0;
-
-    bool operator==(const EntryFont&) const = default;
-};
+using render::EntryFont;
 
 struct ScannerSettings {
     QString scannerName;
