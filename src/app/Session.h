@@ -2,6 +2,8 @@
 #pragma once
 
 #include "app/CommandState.h"
+#include "canvas/ToolState.h"
+#include "canvas/UndoRecords.h"
 #include "print/PaperGeometry.h"
 #include "app/StartupSettings.h"
 #include "app/dialogs/FontChoice.h"
@@ -58,6 +60,11 @@ public:
 
     qint16 toolMode = 0;          // 0 is the text tool
     quint8 lastAction = 0;        // 0: nothing to undo
+    canvas::UndoState undo;       // what the last action needs to be taken back
+    canvas::PointerState pointer;
+    canvas::TextDragState textDrag;
+    canvas::FigureMoveState figureMove;
+    qint16 currentTextItem = 0;   // the item the entry window and the rotation commands act on
     qint16 pixType = 1;           // scan pixel type in force; every run starts with grey
     bool previewActive = false;
     qint16 previewZoomStep = 1;

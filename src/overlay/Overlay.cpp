@@ -22,6 +22,16 @@ void Overlay::removeLastTexts(int n)
     m_textRotation.resize(m_texts.size());
 }
 
+void Overlay::removeText(int i)
+{
+    if (i < 0 || i >= m_texts.size())
+        return;
+    m_texts.removeAt(i);
+    if (i < m_textRotation.size())
+        m_textRotation.removeAt(i);
+    m_textRotation.resize(m_texts.size());
+}
+
 void Overlay::addFigure(const FigureRow& row)
 {
     m_figures.append(row);

@@ -27,6 +27,8 @@ public:
     qint16 addText(const TextItem& item);
     // Removes items from the end (copies taken back); the rotation list shrinks with them.
     void removeLastTexts(int n);
+    // Removes item i; later items move down one number and keep their rotations.
+    void removeText(int i);
 
     // One rotation per item while there are items; with none it holds one entry 0, or none at all.
     QList<qint16>& textRotation() { return m_textRotation; }

@@ -318,6 +318,8 @@ void PageRenderer::RotateText3(qint16 index, qint16 angle)
         image.picture = rotated.picture;
         image.pictureKey = key;
     }
+    image.left = float(rotated.topLeftTwips.x());
+    image.top = float(rotated.topLeftTwips.y());
     image.rectTwips = QRect(rotated.topLeftTwips,
                             QSize(rotated.rotationBox.width() * m_view.twipsPerPixelX,
                                   rotated.rotationBox.height() * m_view.twipsPerPixelY));

@@ -43,7 +43,9 @@ struct LabelElement {
 // A rotated-text image imgTitle(i): exists only while item i is rotated (element 0 always).
 struct RotatedImageElement {
     bool visible = false;
-    QRect rectTwips;
+    QRect rectTwips;        // rounded from left and top
+    float left = 0.0f;      // twips; an image can be dragged to a fraction of a twip
+    float top = 0.0f;
     QImage picture;         // white of the drawn text is transparent
     bool tag = false;       // "1" while the item is selected
     QString pictureKey;     // what the picture was drawn from; equal keys draw equal pictures

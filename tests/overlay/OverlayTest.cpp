@@ -79,3 +79,21 @@ TEST(PictureStore, IndicesStartAtZeroAndSizesAreInTwips)
     s.clear();
     EXPECT_EQ(s.add(QImage(1, 1, QImage::Format_RGB32)), 0);
 }
+
+TEST(Overlay, RemovingAnItemRenumbersTheLaterOnesWithTheirRotations)
+{
+    tw::overlay::Overlay overlay;
+    for (const char* caption : {"a", "b", "c", "d"}) {
+        tw::overlay::TextItem item;
+        item.caption = QString::fromLatin1(caption);
+        overlay.addText(item);
+    }
+    overlay.textRotation() = {0, 90, 180, 0};
+    overlay.removeText(1);
+    ASSERT_EQ(overlay.textCount(), 3);
+    EXPECT_EQ(overlay.text(1).caption, QStringLiteral("c"));
+    EXPECT_EQ(overlay.text(2).caption, QStringLiteral("d"));
+    EXPECT_EQ(overlay.textRotation(), (QList<qint16>{0, 180, 0}));
+    overlay.removeText(7); // no such item: nothing changes
+    EXPECT_EQ(overlay.textCount(), 3);
+}

@@ -1,0 +1,195 @@
+#include "canvas/TextItems.h"
+
+#include "app/DocumentCommands.h"
+#include "app/Session.h"
+#include "platform/Millimetres.h"
+#include "platform/Rounding.h"
+
+namespace tw::canvas {
+
+using platform::roundHalfEven;
+using platform::toInt16Clamped;
+
+QString firstPointText(const QString& caption)
+{
+    return QStringLiteral("｛") + caption.left(5);
+}
+
+void ShowPoint(app::Session& session, int item)
+{
+    if (item < 0 || item >= session.overlay.textCount())
+        return;
+    const overlay::TextItem& text = session.overlay.text(item);
+    session.status.endPoint = platform::FormatPosition(text.left, text.top);
+    session.status.moved.clear();
+}
+
+void showItemReadout(app::Session& session, int item)
+{
+    if (item < 0 || item >= session.overlay.textCount())
+        return;
+    session.status.firstPoint = firstPointText(session.overlay.text(item).caption);
+    session.status.startLabel = QStringLiteral("････｝の始点");
+    ShowPoint(session, item);
+}
+
+void clearItemReadout(app::Session& session)
+{
+    session.status.firstPoint.clear();
+    session.status.endPoint.clear();
+    session.status.startLabel = QStringLiteral("始点");
+}
+
+void rememberReadout(app::Session& session)
+{
+    session.undo.readoutMemory = {session.status.firstPoint, session.status.endPoint};
+}
+
+TextSnapshot snapshotOf(const app::Session& session, int item, bool withRotation)
+{
+    TextSnapshot s;
+    if (item < 0 || item >= session.overlay.textCount())
+        return s;
+    const overlay::TextItem& t = session.overlay.text(item);
+    s.item = qint16(item);
+    s.caption = t.caption;
+    s.fontName = t.fontName;
+    s.fontSize = toInt16Clamped(roundHalfEven(t.fontSize));
+    s.bold = t.bold ? -1 : 0;
+    s.italic = t.italic ? -1 : 0;
+    s.strikethrough = t.strikethrough ? -1 : 0;
+    s.underline = t.underline ? -1 : 0;
+    s.color = t.color;
+    s.left = toInt16Clamped(roundHalfEven(t.left));
+    s.top = toInt16Clamped(roundHalfEven(t.top));
+    s.rotation = withRotation ? session.overlay.rotation(item) : qint16(0);
+    return s;
+}
+
+TextElementRef shownElement(const app::Session& session, int item)
+{
+    return {item, session.overlay.rotation(item) == 0};
+}
+
+QPointF elementTopLeft(const app::Session& session, const TextElementRef& e)
+{
+    if (e.isLabel) {
+        const overlay::TextItem& t = session.overlay.text(e.item);
+        return {t.left, t.top};
+    }
+    const render::RotatedImageElement* image = session.scene.findRotatedImage(e.item);
+    return image ? QPointF(image->left, image->top) : QPointF();
+}
+
+QRectF elementBounds(const app::Session& session, const TextElementRef& e)
+{
+    const QPointF topLeft = elementTopLeft(session, e);
+    if (e.isLabel)
+        return {topLeft, QSizeF(session.scene.label(e.item).rectTwips.size())};
+    const render::RotatedImageElement* image = session.scene.findRotatedImage(e.item);
+    return {topLeft, image ? QSizeF(image->rectTwips.size()) : QSizeF()};
+}
+
+void moveLabelTo(app::Session& session, int item, QPointF topLeft)
+{
+    overlay::TextItem& t = session.overlay.text(item);
+    t.left = float(topLeft.x());
+    t.top = float(topLeft.y());
+    session.renderer.syncLabel(item);
+}
+
+void moveElementTo(app::Session& session, const TextElementRef& e, QPointF topLeft)
+{
+    if (e.item < 0 || e.item >= session.overlay.textCount())
+        return;
+    if (e.isLabel) {
+        moveLabelTo(session, e.item, topLeft);
+    } else {
+        render::RotatedImageElement& image = session.scene.rotatedImage(e.item);
+        const QPointF by = topLeft - QPointF(image.left, image.top);
+        image.left = float(topLeft.x());
+        image.top = float(topLeft.y());
+        image.rectTwips.moveTopLeft(QPoint(roundHalfEven(image.left), roundHalfEven(image.top)));
+        const overlay::TextItem& t = session.overlay.text(e.item);
+        moveLabelTo(session, e.item, QPointF(t.left, t.top) + by);
+    }
+    session.scene.changed();
+}
+
+void noItemsLeft(app::Session& session)
+{
+    if (session.overlay.figures().count() != 0)
+        return;
+    if (session.formImage.present)
+        session.commands.disableOverlayCommands();
+    else
+        app::mnuReset(session);
+}
+
+void removeTextItem(app::Session& session, int item)
+{
+    overlay::Overlay& overlay = session.overlay;
+    render::PageScene& scene = session.scene;
+    const int n = overlay.textCount();
+    if (item < 0 || item >= n)
+        return;
+    if (n == 1) {
+        scene.label(0).caption.clear();
+        scene.label(0).visible = false;
+        scene.rotatedImage(0).picture = QImage();
+        scene.rotatedImage(0).pictureKey.clear();
+        scene.rotatedImage(0).visible = false;
+        overlay.removeLastTexts(1);
+        overlay.textRotation().clear();
+        scene.changed();
+        return;
+    }
+    for (int number : scene.rotatedImageNumbers()) {
+        if (number >= 1)
+            scene.destroyRotatedImage(number);
+    }
+    overlay.removeText(item);
+    scene.destroyLabelsFrom(n - 1);
+    for (int i = 0; i < overlay.textCount(); ++i) {
+        session.renderer.syncLabel(i);
+        const qint16 angle = overlay.rotation(i);
+        if (angle != 0) {
+            session.renderer.RotateText3(qint16(i), angle);
+            scene.rotatedImage(i).visible = true;
+        } else {
+            scene.label(i).visible = true;
+            if (i == 0)
+                scene.rotatedImage(0).visible = false;
+        }
+    }
+    overlay.setDirty(true);
+    scene.changed();
+}
+
+void DeleteTextItem(app::Session& session, int item, bool isLabel)
+{
+    if (item < 0 || item >= session.overlay.textCount())
+        return;
+    session.undo.textSnapshot = snapshotOf(session, item, !isLabel);
+    rememberReadout(session);
+    session.lastAction = Action::DeleteText;
+
+    const overlay::TextItem& t = session.overlay.text(item);
+    if (session.status.firstPoint == firstPointText(t.caption)
+        && session.status.endPoint == platform::FormatPosition(t.left, t.top)) {
+        clearItemReadout(session);
+    }
+    session.overlay.setDirty(true);
+    if (session.overlay.textCount() == 1) {
+        removeTextItem(session, item);
+        clearItemReadout(session);
+        if (session.overlay.figures().count() == 0) {
+            noItemsLeft(session);
+            app::ShapeFlag0(session);
+        }
+        return;
+    }
+    removeTextItem(session, item);
+}
+
+} // namespace tw::canvas
