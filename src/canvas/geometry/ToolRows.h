@@ -1,0 +1,28 @@
+// The figure rows the drawing tools make: a check mark at a click, and a drawn figure's width, style and colour.
+#pragma once
+
+#include "overlay/FigureTable.h"
+
+#include <QString>
+#include <QtGlobal>
+
+namespace tw::canvas {
+
+// The correction tool: draws a white filled box.
+inline constexpr qint16 ModeCorrectionPen = 18;
+
+// A check mark clicked at (x, y): kind 14 over (x − 60, y − 180) – (x + 180, y + 45), rounded,
+// width 4, white kept transparent (columns 7, 8, 9 = 255).
+overlay::FigureRow checkMarkRow(double x, double y);
+
+// The figure palette's width text as dots: "1.0 Dot" … "6.0 Dot" and "8.0 Dot"; any other text is 1.
+int widthFromText(const QString& text);
+
+// Gives a figure just drawn in `toolMode` its width (column 5), style (6) and colour (7) from the
+// figure palette's texts. The correction pen is solid white; the hatchings and filled box (modes 7
+// to 11) are always solid. A style or colour text the palette does not offer leaves that column as
+// the row had it.
+void styleFinishedRow(overlay::FigureRow& row, qint16 toolMode, const QString& widthText,
+                      const QString& styleText, const QString& colourText);
+
+} // namespace tw::canvas
