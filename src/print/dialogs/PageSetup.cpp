@@ -1,0 +1,147 @@
+// The current printer and its settings: choosing it, loading and storing its settings, measuring its paper.
+#include "print/dialogs/PageSetup.h"
+
+#include "platform/Prompts.h"
+#include "platform/SettingsStore.h"
+#include "print/PaperMeasurement.h"
+#include "print/PaperNames.h"
+#include "print/dialogs/PrinterDriver.h"
+
+namespace tw::print {
+
+namespace {
+
+const QString kStartupSection = QStringLiteral("Startup");
+const QString kNowPrinterKey = QStringLiteral("NowPrinter");
+const QString kHiddenPrinter = QStringLiteral("Rendering Subsystem");
+
+} // namespace
+
+QString printerLocationText(const QString& raw)
+{
+    const qsizetype nul = raw.indexOf(QChar(0));
+    return (nul < 0 ? raw : raw.left(nul)).left(kMaxPrinterLocationLength);
+}
+
+QStringList listedPrinters(const QStringList& installed)
+{
+    QStringList names;
+    for (const QString& name : installed)
+        if (name != kHiddenPrinter)
+            names.append(name);
+    return names;
+}
+
+PageSetup::PageSetup(PrinterDriver& driver, platform::SettingsStore& store)
+    : m_driver(driver)
+    , m_store(store)
+{
+}
+
+void PageSetup::chooseAtStartUp(const QString& nowPrinter)
+{
+    const QStringList installed = m_driver.printerNames();
+    if (!nowPrinter.isEmpty() && installed.contains(nowPrinter))
+        m_printer = nowPrinter;
+    else
+        m_printer = m_driver.defaultPrinterName();
+    LoadPrinterSettings();
+}
+
+bool PageSetup::choosePrinter(const QString& name)
+{
+    if (name.isEmpty() || !m_driver.printerNames().contains(name))
+        return false;
+    const QString previous = m_printer;
+    m_printer = name;
+    if (!LoadPrinterSettings()) {
+        m_printer = previous;
+        return false;
+    }
+    m_store.write(kStartupSection, kNowPrinterKey, name);
+    return true;
+}
+
+bool PageSetup::anyPrinterInstalled() const
+{
+    return !m_driver.printerNames().isEmpty();
+}
+
+void PageSetup::setCopies(int copies)
+{
+    m_record.dmCopies = qint16(qBound(1, copies, 32767));
+}
+
+bool PageSetup::LoadPrinterSettings()
+{
+    if (m_printer.isEmpty())
+        return false;
+    const auto driverSettings = m_driver.currentSettings(m_printer);
+    if (!driverSettings)
+        return false;
+    m_record = print::LoadPrinterSettings(m_store, m_printer).value_or(*driverSettings);
+    return true;
+}
+
+bool PageSetup::SavePrinterSettings()
+{
+    return print::SavePrinterSettings(m_store, m_printer, m_record);
+}
+
+bool PageSetup::EditPrinterProperties(QWidget* parent)
+{
+    if (m_printer.isEmpty())
+        return false;
+    const auto edited = m_driver.editProperties(m_printer, m_record, parent);
+    if (!edited)
+        return false;
+    m_record = *edited;
+    return true;
+}
+
+const PaperGeometry& PageSetup::ApplyPrinterSettings()
+{
+    std::optional<PrinterMeasurements> measured;
+    QString driverName;
+    if (!m_printer.isEmpty()) {
+        measured = m_driver.measure(m_printer, m_record);
+        if (measured && measured->usable())
+            driverName = m_driver.paperName(m_printer, m_record);
+    }
+    m_geometry = paperGeometryFor(measured, m_record, m_geometry);
+    m_paperText = paperBoxText(driverName, m_record.dmPaperSize, m_record.dmOrientation);
+    return m_geometry;
+}
+
+bool PageSetup::paperTooLarge() const
+{
+    return m_geometry.paperWidth > kNoPrinterPaperTwips || m_geometry.paperHeight > kNoPrinterPaperTwips;
+}
+
+bool PageSetup::WarnPaperTooLarge(platform::Prompts& prompts) const
+{
+    if (!paperTooLarge())
+        return false;
+    prompts.message({QStringLiteral("用紙のサイズが大き過ぎます。"), QStringLiteral("警告"),
+                     platform::PromptIcon::Warning, platform::PromptButtons::Ok});
+    return true;
+}
+
+QString PageSetup::ReadPrinterLocation() const
+{
+    if (m_printer.isEmpty())
+        return {};
+    return printerLocationText(m_driver.location(m_printer));
+}
+
+std::optional<int> PageSetup::resolutionDpi() const
+{
+    if (m_printer.isEmpty())
+        return std::nullopt;
+    const auto measured = m_driver.measure(m_printer, m_record);
+    if (!measured || measured->dpiX <= 0)
+        return std::nullopt;
+    return measured->dpiX;
+}
+
+} // namespace tw::print

@@ -1,0 +1,34 @@
+// The printer driver calls over Qt's printing support and the print system's queues.
+#pragma once
+
+#include "print/dialogs/PrinterDriver.h"
+
+namespace tw::platform {
+class Prompts;
+}
+
+namespace tw::print {
+
+class QtPrinterDriver : public PrinterDriver {
+public:
+    // The options dialog runs through the prompts, like every modal window.
+    explicit QtPrinterDriver(platform::Prompts& prompts);
+
+    QStringList printerNames() const override;
+    QString defaultPrinterName() const override;
+    std::optional<PrinterSettingsRecord> currentSettings(const QString& printer) const override;
+    std::optional<PrinterMeasurements> measure(const QString& printer,
+                                               const PrinterSettingsRecord& record) const override;
+    QString paperName(const QString& printer, const PrinterSettingsRecord& record) const override;
+    QList<QPageSize::PageSizeId> supportedPageSizes(const QString& printer) const override;
+    QList<PaperSource> paperSources(const QString& printer) const override;
+    QString location(const QString& printer) const override;
+    // Qt's page setup dialog for the printer (paper, orientation and the queue's own options).
+    std::optional<PrinterSettingsRecord> editProperties(const QString& printer, const PrinterSettingsRecord& record,
+                                                        QWidget* parent) override;
+
+private:
+    platform::Prompts& m_prompts;
+};
+
+} // namespace tw::print
