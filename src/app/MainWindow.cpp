@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/CanvasWindowHost.h"
 #include "app/CommandTable.h"
 #include "app/Cursors.h"
 #include "app/DocumentCommands.h"
@@ -17,9 +18,11 @@
 #include "platform/Rounding.h"
 #include "platform/ScreenUnits.h"
 #include "platform/image/ImageFile.h"
+#include "canvas/CanvasController.h"
 #include "render/PageCanvas.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDropEvent>
@@ -81,7 +84,11 @@ MainWindow::MainWindow(Session& session, QWidget* parent) : QMainWindow(parent),
     buildHelpMenu();
     buildPreviewMenu();
     buildPopupMenus();
+    m_canvasHost = new CanvasWindowHost(*this, session);
+    m_controller = new canvas::CanvasController(session, *m_canvasHost, *m_canvas, this);
     connectCommands();
+    connectToolCommands();
+    connectTextMenu();
 
     m_help = new HelpWindows(HelpWindows::standardFolders(session.programFolder), this);
     session.hooks.closeHelpWindows = [this] { m_help->closeAll(); };
@@ -141,6 +148,8 @@ void MainWindow::buildBody()
     m_frame = new PageFrame(m_body);
     m_canvas = new render::PageCanvas(m_session.scene, m_frame);
     m_canvas->setObjectName(QStringLiteral("Picture2"));
+    m_canvas->setMouseTracking(true);
+    m_canvas->setFocusPolicy(Qt::ClickFocus);
     m_decorations = new PageDecorations(m_canvas);
     m_canvas->setAcceptDrops(true);
     m_canvas->installEventFilter(this);
@@ -556,13 +565,17 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     // The bare window gives the standard arrow back.
     if (watched == m_body && event->type() == QEvent::MouseMove)
         setCursor(Qt::ArrowCursor);
-    // Key preview: the window sees every key before its controls. After a key in move mode
-    // the move pointer is set again, since a held Ctrl may have changed it.
-    if (event->type() == QEvent::KeyRelease && m_session.toolMode == 15) {
+    // Key preview: the window sees every key before its controls: Ctrl and the arrows nudge a
+    // selection, and in move mode Ctrl shows the copy pointer until the key is let go.
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget && widget->window() == this) {
-            setCursor(toolCursor(115));
-            m_canvas->setCursor(toolCursor(115));
+        if (widget && widget->window() == this && !m_session.previewActive) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (event->type() == QEvent::KeyRelease) {
+                m_controller->keyReleased();
+            } else if (m_controller->keyPressed(key->key(), key->modifiers())) {
+                return true;
+            }
         }
     }
     if (watched == m_previewBox && m_session.previewActive) {

@@ -16,9 +16,11 @@ class QMenu;
 class QScrollBar;
 
 namespace tw::render { class PageCanvas; }
+namespace tw::canvas { class CanvasController; }
 
 namespace tw::app {
 
+class CanvasWindowHost;
 class HelpWindows;
 class PageDecorations;
 class PageFrame;
@@ -61,6 +63,8 @@ public:
     const PreviewView& preview() const { return m_preview; }
     StatusBarView* statusView() const { return m_status; }
     HelpWindows* helpWindows() const { return m_help; }
+    CanvasWindowHost* canvasHost() const { return m_canvasHost; }
+    canvas::CanvasController* canvasController() const { return m_controller; }
     // Every command that exists; the others stay disabled.
     bool isBuilt(const QString& id) const { return m_built.contains(id); }
     void refreshStatus();
@@ -83,6 +87,8 @@ private:
     void buildPreviewMenu();
     void buildPopupMenus();
     void connectCommands();
+    void connectToolCommands();
+    void connectTextMenu();
     void syncCommandStates();
     void syncOptionChecks();
     void showVersion();
@@ -125,6 +131,8 @@ private:
     QList<QAction*> m_previewMenus;
     QSet<QString> m_built;
     HelpWindows* m_help = nullptr;
+    CanvasWindowHost* m_canvasHost = nullptr;
+    canvas::CanvasController* m_controller = nullptr;
     bool m_painted = false;
 };
 

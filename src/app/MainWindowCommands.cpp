@@ -1,13 +1,18 @@
 // The main window's menus and the wiring of its commands to the operations that carry them out.
 #include "app/MainWindow.h"
 
+#include "app/CanvasWindowHost.h"
 #include "app/CommandTable.h"
 #include "app/DocumentCommands.h"
 #include "app/FormImageCommands.h"
 #include "app/OptionCommands.h"
 #include "app/OverlayCommands.h"
 #include "app/Session.h"
+#include "canvas/ToolButtons.h"
+#include "canvas/UndoRecords.h"
+#include "platform/Millimetres.h"
 #include "render/PageCanvas.h"
+#include "render/RotationCommands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -213,6 +218,63 @@ void MainWindow::connectCommands()
         placePreviewWidgets();
     });
     on(QStringLiteral("mnuReturn"), [this] { leavePreview(); });
+}
+
+void MainWindow::connectToolCommands()
+{
+    auto on = [this](const QString& key, auto&& slot) {
+        m_built.insert(key);
+        connect(m_tools.buttons.value(key), &QAction::triggered, this, [this, slot] {
+            slot();
+            m_canvas->update();
+            refreshStatus();
+        });
+    };
+    on(QStringLiteral("Figure"), [this] { canvas::figureButton(m_session, *m_canvasHost); });
+    on(QStringLiteral("Idou"), [this] { canvas::idouButton(m_session, *m_canvasHost); });
+    on(QStringLiteral("Erase"), [this] { canvas::correctionPenButton(m_session, *m_canvasHost); });
+    on(QStringLiteral("Erease"), [this] { canvas::ereaseButton(m_session, *m_canvasHost); });
+    on(QStringLiteral("LeftAjust"), [this] { canvas::alignLeftButton(m_session); });
+    on(QStringLiteral("TopAjust"), [this] { canvas::alignTopButton(m_session); });
+}
+
+// The decoration menu 文字の修飾 acts on the item it was opened on; what it changes is kept for undo.
+void MainWindow::connectTextMenu()
+{
+    auto rotated = [this](const std::optional<render::RotationChange>& change) {
+        if (!change)
+            return;
+        m_session.undo.textSnapshot.rotation = change->oldRotation;
+        m_session.lastAction = change->lastAction;
+        m_session.overlay.setDirty(true);
+    };
+    auto on = [this](const QString& id, auto&& slot) {
+        m_built.insert(id);
+        connect(m_actions.value(id), &QAction::triggered, this, [this, slot] {
+            slot();
+            m_canvas->update();
+            refreshStatus();
+        });
+    };
+    on(QStringLiteral("mnuRotateLeft"), [this, rotated] { rotated(render::RotateLeft90(m_session.renderer, m_session.currentTextItem)); });
+    on(QStringLiteral("mnuRotate180"), [this, rotated] { rotated(render::Rotate180(m_session.renderer, m_session.currentTextItem)); });
+    on(QStringLiteral("mnuRotateRight"), [this, rotated] { rotated(render::RotateRight90(m_session.renderer, m_session.currentTextItem)); });
+    on(QStringLiteral("mnuRotateCustom"), [this, rotated] {
+        rotated(render::CustomRotation(m_session.renderer, m_session.prompts(), m_session.currentTextItem));
+    });
+    on(QStringLiteral("mnuRotateNone"), [this, rotated] {
+        const auto result = render::RemoveRotation(m_session.renderer, m_session.currentTextItem);
+        if (!result)
+            return;
+        rotated(result->change);
+        m_session.status.endPoint = platform::FormatPosition(result->endPointXTwips, result->endPointYTwips);
+    });
+    on(QStringLiteral("mnuFontChange"), [this] {
+        const auto change = render::ChangeTextFont(m_session.renderer, m_session.prompts(), m_session.currentTextItem);
+        m_session.overlay.setDirty(true);
+        if (change && change->applied)
+            m_session.lastAction = change->lastAction;
+    });
 }
 
 } // namespace tw::app

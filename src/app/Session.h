@@ -11,6 +11,7 @@
 #include "overlay/Overlay.h"
 #include "render/PageRenderer.h"
 #include "render/PageScene.h"
+#include "render/palette/PaletteState.h"
 
 #include <functional>
 
@@ -64,6 +65,7 @@ public:
     canvas::PointerState pointer;
     canvas::TextDragState textDrag;
     canvas::FigureMoveState figureMove;
+    render::PaletteState palette; // the figure palette's lists and values, kept while it is closed
     qint16 currentTextItem = 0;   // the item the entry window and the rotation commands act on
     qint16 pixType = 1;           // scan pixel type in force; every run starts with grey
     bool previewActive = false;

@@ -1,0 +1,222 @@
+#include "app/CanvasWindowHost.h"
+
+#include "app/Cursors.h"
+#include "app/MainWindow.h"
+#include "app/PageFrame.h"
+#include "app/PageLayout.h"
+#include "app/Session.h"
+#include "canvas/FigureTools.h"
+#include "canvas/TextEntryCommands.h"
+#include "canvas/ToolButtons.h"
+#include "inserts/ScaleDialog.h"
+#include "platform/Prompts.h"
+#include "platform/Rounding.h"
+#include "render/PageCanvas.h"
+#include "render/entry/TextEntryWindow.h"
+#include "render/palette/FigurePalette.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
+
+namespace tw::app {
+
+CanvasWindowHost::CanvasWindowHost(MainWindow& window, Session& session)
+    : QObject(&window), m_window(window), m_session(session)
+{
+    m_entry = new render::TextEntryWindow(session.prompts(), &window);
+    m_entry->setEntryFont(session.entryFont);
+    connect(m_entry, &render::TextEntryWindow::okRequested, this, [this] {
+        m_session.entryFont = m_entry->entryFont();
+        canvas::entryOk(m_session, m_entry->text(), entryGeometryTwips());
+        m_entry->done(QDialog::Accepted);
+        refresh();
+    });
+    connect(m_entry, &render::TextEntryWindow::cancelRequested, this, [this] {
+        m_session.entryFont = m_entry->entryFont();
+        canvas::entryCancel(m_session, entryGeometryTwips());
+        m_entry->done(QDialog::Rejected);
+        refresh();
+    });
+    connect(m_entry, &render::TextEntryWindow::fontDetailsApplied, this, [this] {
+        m_session.entryFont = m_entry->entryFont();
+        canvas::entryFontResized(m_session);
+        refresh();
+    });
+    connect(m_entry, &render::TextEntryWindow::inputPressed, this, [this] {
+        m_session.scene.hint().visible = false;
+        m_session.scene.changed();
+    });
+    session.hooks.refreshEntryFontControls = [this] { m_entry->setEntryFont(m_session.entryFont); };
+    session.hooks.closePalettes = [this] { closePalette(); };
+    session.hooks.resetPointers = [this] { setPointers(0); };
+}
+
+CanvasWindowHost::~CanvasWindowHost()
+{
+    m_session.hooks.refreshEntryFontControls = nullptr;
+    m_session.hooks.closePalettes = nullptr;
+    m_session.hooks.resetPointers = nullptr;
+}
+
+int CanvasWindowHost::tppX() const { return m_session.twipsPerPixelX; }
+int CanvasWindowHost::tppY() const { return m_session.twipsPerPixelY; }
+
+void CanvasWindowHost::setPointers(int cursorId)
+{
+    const QCursor cursor = cursorId > 0 ? toolCursor(cursorId) : QCursor(Qt::ArrowCursor);
+    m_window.setCursor(cursor);
+    m_window.canvas()->setCursor(cursor);
+}
+
+void CanvasWindowHost::setCanvasPointer(int cursorId)
+{
+    m_window.canvas()->setCursor(cursorId > 0 ? toolCursor(cursorId) : QCursor(Qt::ArrowCursor));
+}
+
+canvas::ScrollBarState CanvasWindowHost::horizontalScroll() const
+{
+    const QScrollBar* bar = m_window.hscroll();
+    return {bar->isVisible() ? bar->value() : 0, bar->isVisible() ? bar->maximum() : 0};
+}
+
+canvas::ScrollBarState CanvasWindowHost::verticalScroll() const
+{
+    return {m_window.vscroll()->value(), m_window.vscroll()->maximum()};
+}
+
+void CanvasWindowHost::setScrollValues(int horizontal, int vertical)
+{
+    m_window.hscroll()->setValue(horizontal);
+    m_window.vscroll()->setValue(vertical);
+}
+
+QPoint CanvasWindowHost::canvasOffsetTwips() const
+{
+    const QPoint p = m_window.canvas()->pos();
+    return {p.x() * tppX(), p.y() * tppY()};
+}
+
+QPoint CanvasWindowHost::marginAreaOffsetTwips() const
+{
+    const QPoint p = m_window.pageFrame()->mapTo(&m_window, QPoint(0, 0));
+    return {p.x() * tppX(), p.y() * tppY()};
+}
+
+QSize CanvasWindowHost::innerSizeTwips() const
+{
+    const QSize s = m_window.body()->size();
+    return {s.width() * tppX(), s.height() * tppY()};
+}
+
+QPoint CanvasWindowHost::windowTopLeftTwips() const
+{
+    const QPoint p = m_window.frameGeometry().topLeft();
+    return {p.x() * tppX(), p.y() * tppY()};
+}
+
+int CanvasWindowHost::frameHeightTerm() const
+{
+    const QRect outer = m_window.frameGeometry();
+    const QRect inner = m_window.geometry();
+    const int border = platform::roundHalfEven((outer.width() - inner.width()) / 2.0);
+    return (outer.height() - inner.height() - border) * tppY();
+}
+
+QSize CanvasWindowHost::screenTwips() const
+{
+    const QScreen* screen = m_window.screen();
+    const QSize s = screen ? screen->geometry().size() : QSize(1920, 1080);
+    return {s.width() * tppX(), s.height() * tppY()};
+}
+
+int CanvasWindowHost::screenHeightTwips() const { return screenTwips().height(); }
+
+QRect CanvasWindowHost::entryGeometryTwips() const
+{
+    const QPoint p = m_entry->pos();
+    const QSize s = m_entry->size();
+    return {QPoint(p.x() * tppX(), p.y() * tppY()), QSize(s.width() * tppX(), s.height() * tppY())};
+}
+
+void CanvasWindowHost::runTextEntry(const QRect& screenTwips, const QString& text)
+{
+    m_entry->setMenusShown(m_session.options.menuBarShow);
+    m_entry->setEntryFont(m_session.entryFont);
+    m_entry->setText(text);
+    m_entry->move(screenTwips.left() / tppX(), screenTwips.top() / tppY());
+    if (screenTwips.width() > 0 && screenTwips.height() > 0)
+        m_entry->resize(screenTwips.width() / tppX(), screenTwips.height() / tppY());
+    m_entry->inputBox()->setFocus();
+    refresh();
+    m_session.prompts().runModal(*m_entry);
+    // A window closed some other way still leaves the item decided.
+    if (m_entry->isVisible())
+        m_entry->hide();
+}
+
+void CanvasWindowHost::popupTextMenu(bool rotated)
+{
+    if (QAction* none = m_window.action(QStringLiteral("mnuRotateNone")))
+        none->setVisible(rotated);
+    m_window.textMenu()->popup(QCursor::pos());
+}
+
+void CanvasWindowHost::showFigurePalette()
+{
+    if (!m_palette) {
+        m_palette = new render::FigurePalette(m_session.palette, tppX(), tppY(), &m_window);
+        m_palette->setToolModeSource([this] { return m_session.toolMode; });
+        connect(m_palette, &render::FigurePalette::buttonPressed, this, [this](int n) {
+            canvas::paletteButton(m_session, *this, n);
+            if (m_palette)
+                m_palette->syncFromState();
+            refresh();
+        });
+    }
+    if (!m_palette->isVisible())
+        m_palette->showPalette(screenTwips());
+    m_palette->raise();
+}
+
+void CanvasWindowHost::raiseFigurePalette()
+{
+    if (m_palette && m_palette->isVisible())
+        m_palette->raise();
+}
+
+void CanvasWindowHost::closePalette()
+{
+    if (m_palette && m_palette->isVisible())
+        m_palette->close();
+}
+
+canvas::PaletteValues CanvasWindowHost::paletteValues() const
+{
+    const render::PaletteState& p = m_session.palette;
+    return {p.PaletteWidthText, p.PaletteStyleText, p.PaletteColourText};
+}
+
+float CanvasWindowHost::runResizeDialog(float baseWidthTwips, float baseHeightTwips, QPoint firstPointTwips)
+{
+    inserts::ScaleDialog dialog(baseWidthTwips, baseHeightTwips, inserts::ScaleRole::Resize, &m_window);
+    const QSize inner = m_window.body()->size();
+    dialog.move(m_window.body()->mapToGlobal(QPoint(inner.width() / 2, inner.height() / 2)));
+    connect(&dialog, &inserts::ScaleDialog::scaleChanged, this, [this, firstPointTwips](double w, double h) {
+        canvas::showOutline(m_session, QPointF(firstPointTwips), QPointF(firstPointTwips) + QPointF(w, h), false);
+        refresh();
+    });
+    const int result = m_session.prompts().runModal(dialog);
+    return result == QDialog::Accepted ? dialog.pictureScale() : 1.0f;
+}
+
+void CanvasWindowHost::refresh()
+{
+    m_window.canvas()->update();
+    m_window.refreshStatus();
+}
+
+} // namespace tw::app

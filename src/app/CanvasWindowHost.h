@@ -1,0 +1,61 @@
+// The main window as the canvas tools see it: pointers, scroll bars, geometry, the entry window,
+// the figure palette and the scale dialog.
+#pragma once
+
+#include "canvas/CanvasHost.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include "render/palette/FigurePalette.h"
+
+namespace tw::render { class TextEntryWindow; }
+
+namespace tw::app {
+
+class MainWindow;
+class Session;
+
+class CanvasWindowHost : public QObject, public canvas::CanvasHost {
+    Q_OBJECT
+public:
+    CanvasWindowHost(MainWindow& window, Session& session);
+    ~CanvasWindowHost() override;
+
+    void setPointers(int cursorId) override;
+    void setCanvasPointer(int cursorId) override;
+    canvas::ScrollBarState horizontalScroll() const override;
+    canvas::ScrollBarState verticalScroll() const override;
+    void setScrollValues(int horizontal, int vertical) override;
+    QPoint canvasOffsetTwips() const override;
+    QPoint marginAreaOffsetTwips() const override;
+    QSize innerSizeTwips() const override;
+    QPoint windowTopLeftTwips() const override;
+    int frameHeightTerm() const override;
+    int screenHeightTwips() const override;
+    void runTextEntry(const QRect& screenTwips, const QString& text) override;
+    void popupTextMenu(bool rotated) override;
+    void showFigurePalette() override;
+    void raiseFigurePalette() override;
+    canvas::PaletteValues paletteValues() const override;
+    float runResizeDialog(float baseWidthTwips, float baseHeightTwips, QPoint firstPointTwips) override;
+    void refresh() override;
+
+    render::TextEntryWindow* entryWindow() const { return m_entry; }
+    render::FigurePalette* figurePalette() const { return m_palette; }
+    // Closes the figure palette, remembering where it was.
+    void closePalette();
+
+private:
+    QRect entryGeometryTwips() const;
+    QSize screenTwips() const;
+    int tppX() const;
+    int tppY() const;
+
+    MainWindow& m_window;
+    Session& m_session;
+    render::TextEntryWindow* m_entry = nullptr;
+    QPointer<render::FigurePalette> m_palette;
+};
+
+} // namespace tw::app

@@ -1,0 +1,214 @@
+#include "canvas/CanvasController.h"
+
+#include "app/DocumentCommands.h"
+#include "app/Session.h"
+#include "canvas/CanvasHost.h"
+#include "canvas/FigureEditing.h"
+#include "canvas/FigureTools.h"
+#include "canvas/TextElementEvents.h"
+#include "canvas/TextTool.h"
+#include "canvas/ToolState.h"
+#include "canvas/geometry/EdgeScroll.h"
+#include "platform/Millimetres.h"
+#include "render/PageCanvas.h"
+
+namespace tw::canvas {
+
+namespace {
+
+bool isLeftPress(Qt::MouseButton button) { return button != Qt::RightButton; }
+
+ScrollBar toBar(const ScrollBarState& s) { return {s.value, s.maximum}; }
+
+DragWindow dragWindow(const CanvasHost& host)
+{
+    DragWindow window;
+    window.canvasOrigin = host.canvasOffsetTwips();
+    window.innerSize = host.innerSizeTwips();
+    window.bars = {toBar(host.horizontalScroll()), toBar(host.verticalScroll())};
+    return window;
+}
+
+void applyBars(CanvasHost& host, const DragWindow& before, const ScrollBars& after)
+{
+    if (!(after == before.bars))
+        host.setScrollValues(after.horizontal.value, after.vertical.value);
+}
+
+} // namespace
+
+CanvasController::CanvasController(app::Session& session, CanvasHost& host, render::PageCanvas& canvas,
+                                   QObject* parent)
+    : QObject(parent), m_session(session), m_host(host), m_canvas(canvas)
+{
+    connect(&canvas, &render::PageCanvas::pressed, this, &CanvasController::press);
+    connect(&canvas, &render::PageCanvas::moved, this, &CanvasController::move);
+    connect(&canvas, &render::PageCanvas::released, this, &CanvasController::release);
+    connect(&canvas, &render::PageCanvas::doubleClicked, this, &CanvasController::doubleClick);
+}
+
+std::optional<TextElementRef> CanvasController::elementOf(const render::SceneHit& hit) const
+{
+    if (hit.kind == render::SceneHit::Kind::None || hit.index < 0 || hit.index >= m_session.overlay.textCount())
+        return std::nullopt;
+    return TextElementRef{hit.index, hit.kind == render::SceneHit::Kind::Label};
+}
+
+bool CanvasController::onPage(QPointF p) const
+{
+    const QSize page = m_session.paper.pageTwips();
+    return p.x() >= 0 && p.y() >= 0 && p.x() < page.width() && p.y() < page.height();
+}
+
+void CanvasController::press(const QPoint& twips, const render::SceneHit& hit, Qt::MouseButton button,
+                             Qt::KeyboardModifiers modifiers)
+{
+    const QPointF p(twips);
+    m_held = elementOf(hit);
+    if (m_held) {
+        const QPointF inside = p - elementTopLeft(m_session, *m_held);
+        textElementPress(m_session, m_host, *m_held, inside, button, modifiers.testFlag(Qt::ControlModifier));
+        if (m_held && m_held->item >= m_session.overlay.textCount())
+            m_held.reset(); // the press deleted it
+    } else {
+        pressOnPage(p, button, modifiers);
+    }
+    m_host.refresh();
+}
+
+void CanvasController::pressOnPage(QPointF p, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
+{
+    if (m_session.overlay.selection().count() > 0)
+        app::DeselectAll(m_session);
+    if (m_session.toolMode == Mode::MoveAll) {
+        app::ShapeFlag0(m_session);
+        app::ClosePalettes(m_session);
+    }
+    m_session.pointer.ignoreNextRelease = false;
+    const bool right = !isLeftPress(button);
+    const qint16 mode = m_session.toolMode;
+    if (mode == Mode::Text)
+        textToolPress(m_session, m_host, p, right);
+    else if (startsFigure(mode))
+        figurePress(m_session, m_host, p, right);
+    else if (mode == Mode::CheckMark)
+        checkMarkPress(m_session, m_host, p, right);
+    else if (mode == Mode::MoveFigures || mode == Mode::CopyFigure)
+        moveModePress(m_session, m_host, p, right, modifiers.testFlag(Qt::ControlModifier));
+    else if (mode == Mode::DeleteItems)
+        deleteModePress(m_session, m_host, p, right);
+    // The placement modes are entered only once pictures can be inserted.
+}
+
+void CanvasController::move(const QPoint& twips, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
+{
+    const QPointF p(twips);
+    if (m_session.textDrag.groupDragActive) {
+        m_session.status.pointer = platform::FormatPosition(p.x(), p.y());
+        const std::optional<TextElementRef> target = elementOf(m_session.scene.hitTest(twips));
+        groupDragOver(m_session, m_host, p, target);
+        scrollForGroupDrag(p, target);
+    } else if (m_held && buttons != Qt::NoButton) {
+        textElementMove(m_session, m_host, *m_held, p, buttons.testFlag(Qt::LeftButton));
+        if (m_held->isLabel)
+            scrollForLabel(*m_held);
+    } else if (const auto over = elementOf(m_session.scene.hitTest(twips)); over && buttons == Qt::NoButton) {
+        textElementMove(m_session, m_host, *over, p, false);
+        if (over->isLabel)
+            scrollForLabel(*over);
+    } else {
+        moveOnPage(p, modifiers);
+    }
+    m_host.refresh();
+}
+
+void CanvasController::moveOnPage(QPointF p, Qt::KeyboardModifiers modifiers)
+{
+    m_session.status.pointer = platform::FormatPosition(p.x(), p.y());
+    const qint16 mode = m_session.toolMode;
+    if (mode == Mode::Text || !m_session.pointer.figureDragActive)
+        return;
+    p = scrollDuringDrag(m_session, m_host, p);
+    if (mode == Mode::MoveFigures || mode == Mode::CopyFigure)
+        moveModeDrag(m_session, p);
+    else if (startsFigure(mode))
+        figureDragMove(m_session, m_host, p, modifiers.testFlag(Qt::ShiftModifier),
+                       modifiers.testFlag(Qt::ControlModifier));
+}
+
+void CanvasController::scrollForLabel(const TextElementRef& e)
+{
+    const DragWindow window = dragWindow(m_host);
+    applyBars(m_host, window, scrollForDraggedLabel(elementBounds(m_session, e), window));
+}
+
+void CanvasController::scrollForGroupDrag(QPointF p, const std::optional<TextElementRef>& target)
+{
+    const DragWindow window = dragWindow(m_host);
+    if (!target) {
+        const overlay::SelectionList& selection = m_session.overlay.selection();
+        const int anchor = qBound(1, int(selection.dragAnchor), int(selection.count()));
+        if (selection.count() > 0)
+            applyBars(m_host, window, scrollForDraggedLabel(m_session.scene.outlineMarker(anchor).rectTwips, window));
+    } else if (target->isLabel) {
+        applyBars(m_host, window, scrollForPointerOverLabel(p, window));
+    }
+}
+
+void CanvasController::release(const QPoint& twips, const render::SceneHit& hit, Qt::MouseButton button,
+                               Qt::KeyboardModifiers modifiers)
+{
+    const QPointF p(twips);
+    if (m_session.textDrag.groupDragActive) {
+        if (onPage(p))
+            groupDrop(m_session, p, elementOf(hit));
+        else
+            groupDragCancelled(m_session);
+        m_held.reset();
+    } else if (m_held) {
+        if (m_held->item < m_session.overlay.textCount())
+            textElementRelease(m_session, *m_held);
+        m_held.reset();
+    } else {
+        canvasRelease(m_session, m_host, p, modifiers.testFlag(Qt::ControlModifier));
+    }
+    m_host.refresh();
+}
+
+void CanvasController::doubleClick(const QPoint& twips, const render::SceneHit& hit)
+{
+    if (const auto e = elementOf(hit)) {
+        textElementDoubleClick(m_session, m_host, *e);
+    } else if (m_session.toolMode == Mode::MoveFigures) {
+        moveModeDoubleClick(m_session, m_host, QPointF(twips));
+    }
+    m_host.refresh();
+}
+
+bool CanvasController::keyPressed(int key, Qt::KeyboardModifiers modifiers)
+{
+    const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
+    if (ctrl && m_session.overlay.selection().selectMozi == 2) {
+        m_canvas.setFocus();
+        int sx = 0, sy = 0;
+        switch (key) {
+        case Qt::Key_Left: sx = -1; break;
+        case Qt::Key_Right: sx = 1; break;
+        case Qt::Key_Up: sy = -1; break;
+        case Qt::Key_Down: sy = 1; break;
+        default: return false;
+        }
+        nudgeSelection(m_session, sx, sy);
+        m_host.refresh();
+        return true;
+    }
+    moveModeKey(m_session, m_host, true, ctrl);
+    return false;
+}
+
+void CanvasController::keyReleased()
+{
+    moveModeKey(m_session, m_host, false, false);
+}
+
+} // namespace tw::canvas

@@ -1,0 +1,206 @@
+#include "canvas/FigureEditing.h"
+
+#include "app/DocumentCommands.h"
+#include "app/Session.h"
+#include "canvas/CanvasHost.h"
+#include "canvas/FigureTools.h"
+#include "canvas/ToolState.h"
+#include "canvas/geometry/FigureHitTest.h"
+#include "canvas/geometry/FigureMove.h"
+#include "platform/Millimetres.h"
+#include "render/FigureRenderer.h"
+
+#include <QPainter>
+
+namespace tw::canvas {
+
+namespace {
+
+SavedRow savedRowOf(const overlay::FigureRow& row, int r)
+{
+    SavedRow s;
+    s.row = qint16(r);
+    s.kind = qint16(row[0]);
+    s.x1 = row[1];
+    s.y1 = row[2];
+    s.x2 = row[3];
+    s.y2 = row[4];
+    return s;
+}
+
+void repair(app::Session& session, const FigureBox& box)
+{
+    session.renderer.PartialErase3(box.x1, box.y1, box.x2, box.y2);
+}
+
+void setBox(overlay::FigureRow& row, const FigureBox& box)
+{
+    row[1] = box.x1;
+    row[2] = box.y1;
+    row[3] = box.x2;
+    row[4] = box.y2;
+}
+
+GrabOffsets heldOffsets(const app::Session& session)
+{
+    const auto& g = session.figureMove.grabOffsets;
+    return {g[0], g[1], g[2], g[3]};
+}
+
+} // namespace
+
+void moveModePress(app::Session& session, CanvasHost& host, QPointF p, bool rightButton, bool ctrl)
+{
+    if (rightButton) {
+        app::CommandChr(session);
+        return;
+    }
+    const overlay::FigureTable& table = session.overlay.figures();
+    const std::optional<int> hit = FigureHitTest(table, p.x(), p.y());
+    if (!hit || *hit != table.count() - 1)
+        host.raiseFigurePalette(); // rows passed over on the way keep the palette above the window
+    session.overlay.setDirty(true);
+    if (!hit)
+        return;
+    const int r = *hit;
+    const overlay::FigureRow& row = table.row(r);
+    showOutline(session, QPointF(row[1], row[2]), QPointF(row[3], row[4]), false);
+    const GrabOffsets g = grabOffsets(row, p.x(), p.y());
+    session.figureMove.grabOffsets = {g.left, g.right, g.top, g.bottom};
+    session.pointer.figureDragActive = true;
+    session.figureMove.movingFigure = qint16(r + 1);
+    host.setCanvasPointer(ctrl ? 130 : 129);
+    session.lastAction = Action::MoveFigure;
+    session.undo.savedRow = savedRowOf(row, r);
+    session.figureMove.anchorRow = qint16(r);
+    if (!session.figureMove.enteredThroughIdou)
+        host.raiseFigurePalette();
+}
+
+void moveModeDrag(app::Session& session, QPointF p)
+{
+    const qint16 moving = session.figureMove.movingFigure;
+    if (moving <= 0 || moving > session.overlay.figures().count())
+        return;
+    const overlay::FigureRow& row = session.overlay.figures().row(moving - 1);
+    const GrabOffsets g = heldOffsets(session);
+    const FigureBox box = movedBox(g, p.x(), p.y());
+    showOutline(session, QPointF(box.x1, box.y1), QPointF(box.x2, box.y2), false);
+    const QPointF moved = movedDistance(row, g, p.x(), p.y());
+    session.status.moved = platform::FormatPosition(moved.x(), moved.y());
+}
+
+void moveModeRelease(app::Session& session, CanvasHost& host, QPointF p)
+{
+    FigureMoveState& state = session.figureMove;
+    overlay::FigureTable& table = session.overlay.figures();
+    if (state.movingFigure <= 0 || state.movingFigure > table.count()) {
+        if (session.toolMode == Mode::CopyFigure)
+            session.toolMode = Mode::MoveFigures;
+        return;
+    }
+    const int r = state.movingFigure - 1;
+    const FigureBox oldBox = figureBox(table.row(r));
+    const FigureBox newBox = movedBox(heldOffsets(session), p.x(), p.y());
+    if (session.toolMode == Mode::CopyFigure) {
+        overlay::FigureRow copy = table.row(r);
+        setBox(copy, newBox);
+        session.overlay.addFigure(copy);
+        session.lastAction = Action::NewFigure;
+        session.undo.savedRow.row = qint16(table.count() - 1);
+        session.toolMode = Mode::MoveFigures;
+        QImage& drawing = session.scene.drawing();
+        if (!drawing.isNull()) {
+            QPainter painter(&drawing);
+            render::RenderFigureRow(painter, render::DrawTarget::Canvas, table.row(table.count() - 1),
+                                    session.renderer.scale(), {&session.overlay.pictures(), &session.overlay.alphas()});
+        }
+        repair(session, newBox);
+    } else {
+        setBox(table.row(r), newBox);
+        repair(session, oldBox);
+        repair(session, newBox);
+    }
+    session.renderer.ForShape();
+    state.movingFigure = 0;
+    session.status.moved.clear();
+    host.setCanvasPointer(115);
+    session.scene.changed();
+}
+
+void moveModeDoubleClick(app::Session& session, CanvasHost& host, QPointF p)
+{
+    overlay::FigureTable& table = session.overlay.figures();
+    const std::optional<int> hit = FigureHitTest(table, p.x(), p.y());
+    if (!hit)
+        return;
+    const int r = *hit;
+    overlay::FigureRow& row = table.row(r);
+    if (!isResizableKind(row[0]))
+        return;
+    FigureMoveState& state = session.figureMove;
+    state.resizeBaseWidth = float(row[3] - row[1]);
+    state.resizeBaseHeight = float(row[4] - row[2]);
+    session.lastAction = Action::MoveFigure;
+    session.undo.savedRow = savedRowOf(row, r);
+    state.movingFigure = qint16(r + 1);
+    session.overlay.setDirty(true);
+    showOutline(session, QPointF(row[1], row[2]), QPointF(row[3], row[4]), false);
+
+    const float scale = host.runResizeDialog(state.resizeBaseWidth, state.resizeBaseHeight, QPoint(row[1], row[2]));
+
+    const FigureBox oldBox = figureBox(row);
+    const FigureBox newBox = resizedBox(row, scale);
+    setBox(row, newBox);
+    repair(session, oldBox);
+    repair(session, newBox);
+    session.renderer.ForShape();
+    state.anchorRow = -1;
+    state.movingFigure = 0;
+    hideOutline(session);
+}
+
+void deleteModePress(app::Session& session, CanvasHost& host, QPointF p, bool rightButton)
+{
+    if (rightButton) {
+        app::CommandChr(session);
+        return;
+    }
+    overlay::FigureTable& table = session.overlay.figures();
+    const std::optional<int> hit = FigureHitTest(table, p.x(), p.y());
+    session.overlay.setDirty(true);
+    if (!hit)
+        return;
+    const int r = *hit;
+    const overlay::FigureRow row = table.row(r);
+    SavedRow saved = savedRowOf(row, r);
+    saved.col5 = row[5];
+    saved.col6 = row[6];
+    saved.col7 = row[7];
+    saved.col8 = qint16(row[8]);
+    saved.col9 = qint16(row[9]);
+    session.undo.savedRow = saved;
+    session.lastAction = Action::DeleteFigure;
+    table.remove(r);
+    if (table.count() == 0 && session.overlay.textCount() == 0) {
+        if (session.formImage.present)
+            session.commands.disableOverlayCommands();
+        else
+            app::mnuReset(session);
+        app::ShapeFlag0(session);
+    }
+    repair(session, figureBox(row));
+    session.scene.changed();
+}
+
+void moveModeKey(app::Session& session, CanvasHost& host, bool pressed, bool ctrl)
+{
+    if (session.toolMode != Mode::MoveFigures && session.toolMode != Mode::CopyFigure)
+        return;
+    if (pressed && ctrl && session.overlay.selection().selectMozi != 2)
+        host.setPointers(116);
+    else if (!pressed)
+        host.setPointers(115);
+}
+
+} // namespace tw::canvas

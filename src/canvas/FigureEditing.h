@@ -1,0 +1,23 @@
+// Move mode and delete mode: picking up, moving, copying, resizing and deleting figure rows.
+#pragma once
+
+#include <QPointF>
+
+namespace tw::app { class Session; }
+
+namespace tw::canvas {
+
+class CanvasHost;
+
+void moveModePress(app::Session& session, CanvasHost& host, QPointF p, bool rightButton, bool ctrl);
+// The pointer moves while a row is held: the outline follows, the distance is shown.
+void moveModeDrag(app::Session& session, QPointF p);
+// The release in mode 15 (move) or 16 (copy).
+void moveModeRelease(app::Session& session, CanvasHost& host, QPointF p);
+// A double-click on a row in move mode resizes it through the scale dialog.
+void moveModeDoubleClick(app::Session& session, CanvasHost& host, QPointF p);
+void deleteModePress(app::Session& session, CanvasHost& host, QPointF p, bool rightButton);
+// Keys in move mode: Ctrl shows the copy pointer, a released key the move pointer.
+void moveModeKey(app::Session& session, CanvasHost& host, bool pressed, bool ctrl);
+
+} // namespace tw::canvas

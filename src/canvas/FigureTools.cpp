@@ -1,0 +1,193 @@
+#include "canvas/FigureTools.h"
+
+#include "app/DocumentCommands.h"
+#include "app/Session.h"
+#include "canvas/CanvasHost.h"
+#include "canvas/FigureEditing.h"
+#include "canvas/ToolState.h"
+#include "canvas/geometry/DrawingDrag.h"
+#include "canvas/geometry/EdgeScroll.h"
+#include "canvas/geometry/ToolRows.h"
+#include "canvas/geometry/ShiftConstraint.h"
+#include "platform/Millimetres.h"
+#include "platform/Rounding.h"
+#include "render/FigureRenderer.h"
+
+#include <QPainter>
+
+namespace tw::canvas {
+
+namespace {
+
+using platform::roundHalfEven;
+
+const QColor kOutlineColour(128, 255, 255);
+
+QPointF startPoint(const app::Session& session)
+{
+    const overlay::FigureTable& table = session.overlay.figures();
+    if (table.count() == 0)
+        return {};
+    const overlay::FigureRow& row = table.row(table.count() - 1);
+    return QPointF(row[1], row[2]);
+}
+
+ScrollBar toBar(const ScrollBarState& s) { return {s.value, s.maximum}; }
+
+} // namespace
+
+void showOutline(app::Session& session, QPointF a, QPointF b, bool lineOnly)
+{
+    const QPoint p1(roundHalfEven(a.x()), roundHalfEven(a.y()));
+    const QPoint p2(roundHalfEven(b.x()), roundHalfEven(b.y()));
+    const QLine edges[4] = {{p1, QPoint(p2.x(), p1.y())},
+                            {p1, QPoint(p1.x(), p2.y())},
+                            {QPoint(p2.x(), p1.y()), p2},
+                            {QPoint(p1.x(), p2.y()), p2}};
+    for (int n = 0; n < 4; ++n) {
+        render::LineElement& line = session.scene.outlineLine(n);
+        line.colour = kOutlineColour;
+        line.twips = lineOnly && n == 0 ? QLine(p1, p2) : edges[n];
+        line.visible = !lineOnly || n == 0;
+    }
+    session.scene.changed();
+}
+
+void hideOutline(app::Session& session)
+{
+    for (int n = 0; n < 4; ++n)
+        session.scene.outlineLine(n).visible = false;
+    session.scene.changed();
+}
+
+QPointF scrollDuringDrag(app::Session& session, CanvasHost& host, QPointF pointer)
+{
+    DragWindow window;
+    window.canvasOrigin = host.canvasOffsetTwips();
+    window.innerSize = host.innerSizeTwips();
+    window.bars = {toBar(host.horizontalScroll()), toBar(host.verticalScroll())};
+    const FigureDragScroll result = scrollDuringFigureDrag(pointer, window);
+    if (!(result.bars == window.bars))
+        host.setScrollValues(result.bars.horizontal.value, result.bars.vertical.value);
+    return result.pointer;
+}
+
+void figurePress(app::Session& session, CanvasHost& host, QPointF p, bool rightButton)
+{
+    if (rightButton) {
+        app::CommandChr(session);
+        return;
+    }
+    overlay::FigureRow row{};
+    row[0] = session.toolMode == Mode::CorrectionPen ? 11 : session.toolMode;
+    row[1] = roundHalfEven(p.x());
+    row[2] = roundHalfEven(p.y());
+    row[3] = row[1];
+    row[4] = row[2];
+    session.overlay.addFigure(row);
+    session.pointer.figureDragActive = true;
+    session.commands.enableOverlayCommands();
+    if (session.toolMode != Mode::CorrectionPen)
+        host.showFigurePalette();
+    session.overlay.setDirty(true);
+}
+
+void checkMarkPress(app::Session& session, CanvasHost& host, QPointF p, bool rightButton)
+{
+    if (rightButton) {
+        app::CommandChr(session);
+        return;
+    }
+    const overlay::FigureRow row = checkMarkRow(p.x(), p.y());
+    session.overlay.addFigure(row);
+    session.commands.enableOverlayCommands();
+    QImage& drawing = session.scene.drawing();
+    if (!drawing.isNull()) {
+        QPainter painter(&drawing);
+        render::RenderFigureRow(painter, render::DrawTarget::Canvas, row, session.renderer.scale(),
+                                {&session.overlay.pictures(), &session.overlay.alphas()});
+    }
+    session.renderer.ForShape();
+    host.showFigurePalette();
+    session.overlay.setDirty(true);
+    session.scene.changed();
+}
+
+void figureDragMove(app::Session& session, CanvasHost& host, QPointF p, bool shift, bool ctrl)
+{
+    overlay::FigureTable& table = session.overlay.figures();
+    if (table.count() == 0)
+        return;
+    overlay::FigureRow& row = table.row(table.count() - 1);
+    PointerState& pointer = session.pointer;
+    if (shift)
+        p = ShiftConstraint(session.toolMode, startPoint(session), p);
+    if (ctrl) {
+        if (!pointer.centreCaptured) {
+            pointer.drawCentre = startPoint(session);
+            pointer.centreCaptured = true;
+        }
+        const QPoint start = centredStart(pointer.drawCentre, p);
+        row[1] = start.x();
+        row[2] = start.y();
+    }
+    p = clampToPage(p, session.twipsPerPixelX, session.twipsPerPixelY);
+    row[3] = roundHalfEven(p.x());
+    row[4] = roundHalfEven(p.y());
+    showOutline(session, QPointF(row[1], row[2]), p, session.toolMode == 1);
+    pointer.pointerMoved = true;
+    session.status.pointer = platform::FormatPosition(p.x(), p.y());
+}
+
+void finishFigure(app::Session& session, CanvasHost& host)
+{
+    overlay::FigureTable& table = session.overlay.figures();
+    PointerState& pointer = session.pointer;
+    if (!pointer.pointerMoved) {
+        if (table.count() == 0) {
+            app::CommandChr(session);
+            return;
+        }
+        table.remove(table.count() - 1);
+        if (table.count() == 0 && session.overlay.textCount() == 0) {
+            if (session.formImage.present)
+                session.commands.disableOverlayCommands();
+            else
+                app::mnuReset(session);
+        }
+        return;
+    }
+    pointer.pointerMoved = false;
+    pointer.centreCaptured = false;
+    const int r = table.count() - 1;
+    const PaletteValues palette = host.paletteValues();
+    styleFinishedRow(table.row(r), session.toolMode, palette.widthText, palette.styleText, palette.colourText);
+    session.lastAction = Action::NewFigure;
+    session.undo.savedRow.row = qint16(r);
+    session.renderer.AfterForm2();
+    session.renderer.ForShape();
+    host.setPointers(115);
+    session.toolMode = Mode::MoveFigures;
+    session.scene.changed();
+}
+
+void canvasRelease(app::Session& session, CanvasHost& host, QPointF p, bool ctrl)
+{
+    if (session.pointer.ignoreNextRelease || session.toolMode == Mode::Text)
+        return;
+    hideOutline(session);
+    session.pointer.figureDragActive = false;
+    if (ctrl && session.toolMode == Mode::MoveFigures)
+        session.toolMode = Mode::CopyFigure;
+    const qint16 mode = session.toolMode;
+    if (mode == Mode::CheckMark || isPlacementMode(mode)) {
+        host.setPointers(115);
+        session.toolMode = Mode::MoveFigures;
+    } else if (mode == Mode::MoveFigures || mode == Mode::CopyFigure) {
+        moveModeRelease(session, host, p);
+    } else if (startsFigure(mode)) {
+        finishFigure(session, host);
+    }
+}
+
+} // namespace tw::canvas

@@ -1,0 +1,31 @@
+// Drawing figures on the page: starting a row, dragging its outline, check marks, finishing it.
+#pragma once
+
+#include <QPointF>
+
+namespace tw::app { class Session; }
+
+namespace tw::canvas {
+
+class CanvasHost;
+
+// The outline lines (linShape … linShape4) from a to b: the line alone or the four box edges.
+void showOutline(app::Session& session, QPointF a, QPointF b, bool lineOnly);
+void hideOutline(app::Session& session);
+
+// The page scrolls when the pointer comes near the window's edges during a drag; the pointer may
+// be put on the page's end when the page cannot scroll further.
+QPointF scrollDuringDrag(app::Session& session, CanvasHost& host, QPointF pointer);
+
+// A press in a drawing tool (figure tools, correction pen, scanning modes): a row is started.
+void figurePress(app::Session& session, CanvasHost& host, QPointF p, bool rightButton);
+// A press in the check mark tool: the mark is put down at once.
+void checkMarkPress(app::Session& session, CanvasHost& host, QPointF p, bool rightButton);
+// A pointer move while a figure is being drawn: constraint, centring, clamping, outline, read-out.
+void figureDragMove(app::Session& session, CanvasHost& host, QPointF p, bool shift, bool ctrl);
+// A release on the page outside the text elements.
+void canvasRelease(app::Session& session, CanvasHost& host, QPointF p, bool ctrl);
+// Ends the figure being drawn: styled from the palette, or removed after a click without a drag.
+void finishFigure(app::Session& session, CanvasHost& host);
+
+} // namespace tw::canvas
