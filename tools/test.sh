@@ -8,3 +8,5 @@ cmake --build build-test -j"$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 cd build-test
 ctest --output-on-failure -j"$(nproc)" --timeout 300
+# A real page through a private CUPS queue (skipped where the machine does not allow it).
+../tools/cups-print-check tests/test_printjob

@@ -1,0 +1,37 @@
+// The page exporter's command line: which overlay, which form image and placement, which output.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace tw::print {
+
+enum class ExportFormat { Pdf, Png };
+
+struct ExportRequest {
+    QString overlayPath;
+    QString outputPath;
+    ExportFormat format = ExportFormat::Pdf;
+    QString formImagePath; // empty: no form image
+    int magnification = 100;
+    double shiftXmm = 0.0;
+    double shiftYmm = 0.0;
+    bool landscape = false;
+    int dpi = 300;         // PNG only
+};
+
+struct ExportArguments {
+    std::optional<ExportRequest> request; // set when the arguments ask for an export
+    bool helpRequested = false;
+    QString error;                        // set for arguments that cannot be used
+};
+
+// The usage text shown by --help and after an argument error.
+QString exportUsage();
+
+// Reads the arguments after the program name.
+ExportArguments parseExportArguments(const QStringList& arguments);
+
+} // namespace tw::print

@@ -1,0 +1,28 @@
+// The composed page written to a PDF (texts kept as text) or a PNG file, the sheet's corner at the top-left.
+#pragma once
+
+#include "print/job/PageComposition.h"
+#include "print/job/PrintJobInput.h"
+
+#include <QImage>
+#include <QString>
+
+namespace tw::print {
+
+struct ExportResult {
+    bool ok = false;
+    QString message; // what went wrong, for the user
+};
+
+// The page at `dpi` dots per inch: the page bitmap and the texts, as on paper without printer offsets.
+// Null when the page cannot be composed or the image would be too large.
+QImage renderPageImage(const PrintJobInput& in, int dpi, const ComposeLimits& limits = {});
+
+// Writes the page as a one-page PDF of the A4 page in the paper's orientation; the texts stay text.
+ExportResult exportPagePdf(const PrintJobInput& in, const QString& path, const ComposeLimits& limits = {});
+
+// Writes the page as a PNG at `dpi` (36 … 1200) with that resolution recorded in the file.
+ExportResult exportPagePng(const PrintJobInput& in, const QString& path, int dpi,
+                           const ComposeLimits& limits = {});
+
+} // namespace tw::print

@@ -1,0 +1,87 @@
+#include "print/job/PrintJob.h"
+
+#include "platform/Rounding.h"
+#include "print/job/PrinterText.h"
+
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrinter>
+
+#include <algorithm>
+
+namespace tw::print {
+
+namespace {
+
+constexpr double kTwipsPerInch = 1440.0;
+
+void drawTexts(QPainter& painter, const PrintJobInput& in, QPoint offsets)
+{
+    const int tx = shiftTwips(in.shiftXmm);
+    const int ty = shiftTwips(in.shiftYmm);
+    const overlay::Overlay& overlay = in.overlay;
+    for (int i = 0; i < overlay.textCount(); ++i) {
+        const overlay::TextItem& item = overlay.text(i);
+        DrawPrinterText(painter, platform::roundHalfEven(double(item.left) - offsets.x() + tx),
+                        platform::roundHalfEven(double(item.top) - offsets.y() + ty), item.fontName,
+                        platform::roundHalfEven(item.fontSize), item.bold, item.italic,
+                        item.strikethrough, item.underline, item.color, item.caption,
+                        overlay.rotation(i));
+    }
+}
+
+} // namespace
+
+qint16 shiftTwips(double mm)
+{
+    return platform::wrap16(platform::Int(mm * kTwipsPerMm + 0.5));
+}
+
+void paintPrintPage(QPainter& painter, const QImage& pageImage, const PrintJobInput& in, QPoint offsets)
+{
+    const QSize page = in.geometry.pageTwips();
+    if (!pageImage.isNull())
+        painter.drawImage(QRectF(-offsets.x(), -offsets.y(), page.width(), page.height()), pageImage);
+    drawTexts(painter, in, offsets);
+}
+
+PrintResult GoPrint5(const PrintJobInput& in, QPrinter& printer, const ComposeLimits& limits)
+{
+    PrintResult result;
+    const ComposedPage composed = composePage(in, limits);
+    if (composed.status != ComposeStatus::Ok) {
+        result.status = PrintResult::Status::PageImageFailed;
+        return result;
+    }
+    result.scale = composed.scale;
+
+    const int copies = std::clamp(in.copies, 1, 999);
+    printer.setDocName(in.documentName);
+    printer.setFullPage(true);
+    printer.setPageOrientation(in.landscape() ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer.setCopyCount(copies);
+    // Where the driver cannot make the copies itself, the job holds one page per copy.
+    const int pages = printer.supportsMultipleCopies() ? 1 : copies;
+
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        result.status = PrintResult::Status::PrinterNotStarted;
+        return result;
+    }
+    const QPoint offsets(in.geometry.offsetX, in.geometry.offsetY);
+    for (int copy = 0; copy < pages; ++copy) {
+        if (copy > 0)
+            printer.newPage();
+        painter.save();
+        // Full page: the origin is the sheet's corner. One unit = one twip from the printable area.
+        painter.scale(printer.logicalDpiX() / kTwipsPerInch, printer.logicalDpiY() / kTwipsPerInch);
+        painter.translate(offsets);
+        paintPrintPage(painter, composed.image, in, offsets);
+        painter.restore();
+    }
+    painter.end();
+    result.status = PrintResult::Status::Ok;
+    return result;
+}
+
+} // namespace tw::print

@@ -1,0 +1,41 @@
+// The print job: the page bitmap sent over the sheet, then the texts with the printer's fonts.
+#pragma once
+
+#include "print/job/PageComposition.h"
+#include "print/job/PrintJobInput.h"
+
+#include <QImage>
+#include <QPoint>
+
+class QPainter;
+class QPrinter;
+
+namespace tw::print {
+
+struct PrintResult {
+    enum class Status {
+        Ok,
+        PrinterNotStarted, // the printer (or its output file) could not be opened
+        PageImageFailed,   // no page bitmap could be made even at scale 1.0; nothing was printed
+    };
+    Status status = Status::PrinterNotStarted;
+    double scale = 0.0; // the page bitmap's scale
+    bool ok() const { return status == Status::Ok; }
+};
+
+// The form image's shift as the texts follow it: floor(mm × 56.7 + 0.5) twips, 16-bit.
+qint16 shiftTwips(double mm);
+
+// Paints one page on a painter whose unit is one twip, y downwards, with its origin at the top-left
+// of the printable area, `offsets` twips right of and below the sheet's top-left corner: the page
+// image stretched over the A4 page from (−offsets.x, −offsets.y), so that it lies on the sheet's
+// corner, then every text item at Left − offset + Tx, Top − offset + Ty.
+void paintPrintPage(QPainter& painter, const QImage& pageImage, const PrintJobInput& in, QPoint offsets);
+
+// Prints the page on `printer`: copies from in.copies, the job named in.documentName, the page
+// in the paper's orientation. The printer is used in full-page mode, whose origin is the sheet's
+// corner; the painter's origin is moved to the printable area by the paper geometry's offsets, so
+// the page image and the texts land where they lie on the A4 page whatever the offsets are.
+PrintResult GoPrint5(const PrintJobInput& in, QPrinter& printer, const ComposeLimits& limits = {});
+
+} // namespace tw::print

@@ -1,0 +1,212 @@
+#include "PrintJobTestSupport.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace tw::print::testsupport {
+
+PrintJobInput a4Input(int offsetX, int offsetY)
+{
+    PrintJobInput in;
+    in.geometry = PaperGeometry::a4Default();
+    in.geometry.offsetX = offsetX;
+    in.geometry.offsetY = offsetY;
+    in.twipsPerPixelX = 15;
+    in.twipsPerPixelY = 15;
+    in.documentName = QStringLiteral("テスト文書");
+    return in;
+}
+
+overlay::FigureRow filledBox(int x1, int y1, int x2, int y2, int colourCode)
+{
+    return {overlay::FigureKind::FilledBox, x1, y1, x2, y2, 1, 0, colourCode, 0, 0};
+}
+
+overlay::TextItem textItem(const QString& caption, float left, float top, float size, const QString& font)
+{
+    overlay::TextItem item;
+    item.caption = caption;
+    item.fontName = font;
+    item.fontSize = size;
+    item.left = left;
+    item.top = top;
+    return item;
+}
+
+QRect inkBounds(const QImage& image, int threshold, QRect within)
+{
+    const QRect area = within.isNull() ? image.rect() : within.intersected(image.rect());
+    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (qGray(image.pixel(x, y)) < threshold) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    if (left == INT_MAX)
+        return {};
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+bool isColour(const QImage& image, int x, int y, QRgb rgb, int tolerance)
+{
+    const QRgb p = image.pixel(x, y);
+    return std::abs(qRed(p) - qRed(rgb)) <= tolerance && std::abs(qGreen(p) - qGreen(rgb)) <= tolerance
+        && std::abs(qBlue(p) - qBlue(rgb)) <= tolerance;
+}
+
+QString findTool(const QString& name)
+{
+    return QStandardPaths::findExecutable(name);
+}
+
+QImage rasterisePdf(const QString& pdfPath, int dpi, const QString& workDir)
+{
+    const QString tool = findTool(QStringLiteral("pdftoppm"));
+    if (tool.isEmpty())
+        return {};
+    const QString stem = QDir(workDir).filePath(QStringLiteral("page"));
+    QProcess process;
+    process.start(tool, {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
+                         QStringLiteral("-singlefile"), pdfPath, stem});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return {};
+    return QImage(stem + QStringLiteral(".png"));
+}
+
+QString pdfText(const QString& pdfPath, bool bbox)
+{
+    const QString tool = findTool(QStringLiteral("pdftotext"));
+    if (tool.isEmpty())
+        return {};
+    QStringList args;
+    if (bbox)
+        args << QStringLiteral("-bbox");
+    args << pdfPath << QStringLiteral("-");
+    QProcess process;
+    process.start(tool, args);
+    if (!process.waitForFinished(60000))
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString pdfFonts(const QString& pdfPath)
+{
+    QProcess process;
+    process.start(findTool(QStringLiteral("pdffonts")), {pdfPath});
+    if (!process.waitForFinished(60000))
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+std::optional<double> wordLeftPoints(const QString& bboxHtml, const QString& word)
+{
+    static const QRegularExpression wordLine(
+        QString::fromLatin1(R"re(<word xMin="([0-9.]+)"[^>]*>([^<]*)</word>)re"));
+    auto it = wordLine.globalMatch(bboxHtml);
+    while (it.hasNext()) {
+        const auto match = it.next();
+        if (match.captured(2).contains(word))
+            return match.captured(1).toDouble();
+    }
+    return std::nullopt;
+}
+
+} // namespace tw::print::testsupport
+
+#include <gtest/gtest.h>
+
+namespace tw::print::testsupport {
+
+namespace {
+
+constexpr int kCheckDpi = 300;
+
+struct KnownBox {
+    double leftMm, topMm, rightMm, bottomMm;
+};
+constexpr KnownBox kKnownBoxes[] = {{50, 100, 100, 150}, {180, 270, 200, 290}};
+
+int mmToTwips(double mm)
+{
+    return qRound(mm * 56.7);
+}
+
+} // namespace
+
+PrintJobInput knownPage(int offsetX, int offsetY)
+{
+    PrintJobInput in = a4Input(offsetX, offsetY);
+    for (const KnownBox& box : kKnownBoxes)
+        in.overlay.addFigure(filledBox(mmToTwips(box.leftMm), mmToTwips(box.topMm), mmToTwips(box.rightMm),
+                                       mmToTwips(box.bottomMm)));
+    in.overlay.addText(textItem(kKnownText, mmToTwips(40), mmToTwips(40)));
+    in.overlay.addText(textItem(kKnownLatinText, mmToTwips(40), mmToTwips(60), 12.0f, QStringLiteral("DejaVu Sans")));
+    return in;
+}
+
+bool checkKnownPagePdf(const QString& pdfPath, const QString& workDir, bool remadeFromPostScript)
+{
+    for (const char* tool : {"pdftoppm", "pdftotext", "pdffonts"}) {
+        if (findTool(QString::fromLatin1(tool)).isEmpty())
+            return false;
+    }
+    if (remadeFromPostScript) {
+        // Ghostscript turns the faces into one glyph font whose character codes are its own:
+        // the texts are still text, one character per letter.
+        const QStringList fontRows = pdfFonts(pdfPath).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        EXPECT_GE(fontRows.size(), 3) << "no font in the PDF: the texts were not sent as text";
+        const QStringList lines = pdfText(pdfPath).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const bool latinLine = std::any_of(lines.begin(), lines.end(), [](const QString& line) {
+            return line.trimmed().size() == kKnownLatinText.size();
+        });
+        EXPECT_TRUE(latinLine) << "no text line of " << kKnownLatinText.size() << " characters";
+    } else {
+        const QString text = pdfText(pdfPath);
+        EXPECT_TRUE(text.contains(kKnownLatinText)) << text.toStdString();
+        EXPECT_TRUE(text.contains(kKnownText)) << text.toStdString();
+    }
+    const QImage page = rasterisePdf(pdfPath, kCheckDpi, workDir);
+    EXPECT_FALSE(page.isNull());
+    if (page.isNull())
+        return true;
+    // A4 portrait at 300 dpi.
+    EXPECT_NEAR(page.width(), 2480, 1);
+    EXPECT_NEAR(page.height(), 3508, 1);
+    for (const KnownBox& box : kKnownBoxes) {
+        // Look for the box's ink within 3 mm around where it belongs.
+        const auto px = [](double mm) { return int(mm / 25.4 * kCheckDpi); };
+        const QRect around(QPoint(px(box.leftMm - 3), px(box.topMm - 3)),
+                           QPoint(px(box.rightMm + 3), px(box.bottomMm + 3)));
+        const QRect ink = inkBounds(page, 128, around);
+        EXPECT_FALSE(ink.isNull()) << "box at " << box.leftMm << " mm";
+        if (ink.isNull())
+            continue;
+        EXPECT_NEAR(pixelsToMm(ink.left(), kCheckDpi), box.leftMm, 0.2);
+        EXPECT_NEAR(pixelsToMm(ink.top(), kCheckDpi), box.topMm, 0.2);
+        EXPECT_NEAR(pixelsToMm(ink.right() + 1, kCheckDpi), box.rightMm, 0.2);
+        EXPECT_NEAR(pixelsToMm(ink.bottom() + 1, kCheckDpi), box.bottomMm, 0.2);
+    }
+    // Each text's ink starts just right of and below its top-left corner (40 mm, 40 / 60 mm).
+    for (double topMm : {40.0, 60.0}) {
+        const auto px = [](double mm) { return int(mm / 25.4 * kCheckDpi); };
+        const QRect ink = inkBounds(page, 128, QRect(QPoint(px(38), px(topMm - 2)), QPoint(px(80), px(topMm + 6))));
+        EXPECT_FALSE(ink.isNull()) << "text at " << topMm << " mm";
+        if (ink.isNull())
+            continue;
+        EXPECT_NEAR(pixelsToMm(ink.left(), kCheckDpi), 40.0, 1.0);
+        EXPECT_NEAR(pixelsToMm(ink.top(), kCheckDpi), topMm + 1.0, 1.0);
+    }
+    return true;
+}
+
+} // namespace tw::print::testsupport

@@ -1,0 +1,68 @@
+// Helpers of the print job tests: small overlays and pictures, ink measurement, the poppler tools.
+#pragma once
+
+#include "overlay/FigureTable.h"
+#include "overlay/TextItem.h"
+#include "print/job/PrintJobInput.h"
+
+#include <QImage>
+#include <QRect>
+#include <QString>
+
+#include <optional>
+
+namespace tw::print::testsupport {
+
+// Portrait A4 at 15 twips per screen pixel, the physical offsets given.
+PrintJobInput a4Input(int offsetX = 240, int offsetY = 240);
+
+// A black filled box (kind 11) between two points in twips.
+overlay::FigureRow filledBox(int x1, int y1, int x2, int y2, int colourCode = 0);
+
+overlay::TextItem textItem(const QString& caption, float left, float top, float size = 12.0f,
+                           const QString& font = QStringLiteral("ＭＳ ゴシック"));
+
+// The bounding box of the pixels darker than `threshold` (grey level), inside `within` when given.
+QRect inkBounds(const QImage& image, int threshold = 128, QRect within = {});
+// The pixel's colour as red, green, blue.
+bool isColour(const QImage& image, int x, int y, QRgb rgb, int tolerance = 8);
+
+// The full path of a program on PATH, or empty.
+QString findTool(const QString& name);
+// The first page of a PDF as an image at `dpi` (pdftoppm); null when that fails.
+QImage rasterisePdf(const QString& pdfPath, int dpi, const QString& workDir);
+// The PDF's text (pdftotext), or with bbox set the XHTML word boxes (pdftotext -bbox).
+QString pdfText(const QString& pdfPath, bool bbox = false);
+// The fonts of a PDF as pdffonts lists them.
+QString pdfFonts(const QString& pdfPath);
+// The left edge (points) of the first word box holding `word` in pdftotext -bbox output.
+std::optional<double> wordLeftPoints(const QString& bboxHtml, const QString& word);
+
+inline double pixelsToMm(double pixels, int dpi)
+{
+    return pixels * 25.4 / dpi;
+}
+
+inline double twipsToMm(double twips)
+{
+    return twips / 56.7;
+}
+
+} // namespace tw::print::testsupport
+
+namespace tw::print::testsupport {
+
+// A page whose places are known: two black boxes (mm: 50–100 × 100–150 and 180–200 × 270–290)
+// and the texts kKnownText at 40 mm, 40 mm (ＭＳ ゴシック) and kKnownLatinText at 40 mm, 60 mm (DejaVu Sans).
+inline const QString kKnownText = QStringLiteral("請求書TWP");
+inline const QString kKnownLatinText = QStringLiteral("PrintCheck");
+PrintJobInput knownPage(int offsetX, int offsetY);
+
+// Checks a printed PDF of knownPage: each box within 0.2 mm of its place on the A4 sheet, the
+// texts inked where they belong and written as text: found by pdftotext, or, for a PDF remade from
+// PostScript (whose glyph font loses the characters behind the glyphs), a font in the PDF and a
+// text line with as many characters as kKnownLatinText. Skips (returns false) when a poppler tool
+// is missing.
+bool checkKnownPagePdf(const QString& pdfPath, const QString& workDir, bool remadeFromPostScript = false);
+
+} // namespace tw::print::testsupport

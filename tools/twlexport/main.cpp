@@ -1,0 +1,101 @@
+// twlexport: writes an overlay's A4 page, as the print job composes it, to a PDF or PNG file.
+#include "overlay/file/OverlayFile.h"
+#include "platform/FontFaces.h"
+#include "platform/image/ImageFile.h"
+#include "print/job/ExportArguments.h"
+#include "print/job/PageExport.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+using namespace tw;
+
+QTextStream& err()
+{
+    static QTextStream stream(stderr);
+    return stream;
+}
+
+int fail(const QString& message)
+{
+    err() << "twlexport: " << message << Qt::endl;
+    return 1;
+}
+
+print::PaperGeometry a4Paper(bool landscape)
+{
+    print::PaperGeometry paper = print::PaperGeometry::a4Default();
+    paper.orientation = landscape ? 2 : 1;
+    const QSize page = paper.pageTwips();
+    paper.paperWidth = page.width();
+    paper.paperHeight = page.height();
+    // The output is the sheet itself: no unprintable margin.
+    paper.offsetX = paper.offsetY = 0;
+    paper.printableWidth = page.width();
+    paper.printableHeight = page.height();
+    return paper;
+}
+
+int run(const print::ExportRequest& request)
+{
+    const overlay::file::ReadResult read = overlay::file::readOverlayFile(request.overlayPath);
+    if (!read.opened)
+        return fail(QStringLiteral("cannot read the overlay file %1.").arg(request.overlayPath));
+    if (!read.complete && read.data.texts.isEmpty() && read.data.figures.isEmpty())
+        return fail(QStringLiteral("%1 is not an overlay file.").arg(request.overlayPath));
+    if (!read.complete)
+        err() << "twlexport: warning: " << request.overlayPath
+              << " ends early or is inconsistent; exporting what could be read." << Qt::endl;
+
+    print::PrintJobInput input;
+    overlay::file::applyToOverlay(read.data, input.overlay);
+    input.geometry = a4Paper(request.landscape);
+    input.magnification = request.magnification;
+    input.shiftXmm = request.shiftXmm;
+    input.shiftYmm = request.shiftYmm;
+    input.documentName = QFileInfo(request.overlayPath).completeBaseName();
+    if (!request.formImagePath.isEmpty()) {
+        const auto form = image::loadImage(request.formImagePath);
+        if (!form)
+            return fail(QStringLiteral("cannot read the form image %1.").arg(request.formImagePath));
+        input.formImagePath = request.formImagePath;
+        input.formImagePresent = true;
+        input.IncludeFormImage = true;
+        input.formImageWide = form->image.height() < form->image.width();
+    }
+
+    const print::ExportResult result = request.format == print::ExportFormat::Pdf
+        ? print::exportPagePdf(input, request.outputPath)
+        : print::exportPagePng(input, request.outputPath, request.dpi);
+    if (!result.ok)
+        return fail(result.message);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // No display is needed: without a chosen platform the offscreen one is used.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    tw::platform::registerFaceSubstitutions();
+
+    const tw::print::ExportArguments args = tw::print::parseExportArguments(app.arguments().mid(1));
+    if (args.helpRequested) {
+        QTextStream(stdout) << tw::print::exportUsage();
+        return 0;
+    }
+    if (!args.request) {
+        err() << "twlexport: " << args.error << "\n\n" << tw::print::exportUsage();
+        err().flush();
+        return 2;
+    }
+    return run(*args.request);
+}
