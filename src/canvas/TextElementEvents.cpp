@@ -270,12 +270,12 @@ void textElementMove(app::Session& session, CanvasHost& host, const TextElementR
     const TextDragState& drag = session.textDrag;
     if (!leftHeld || !drag.singleDragActive || e.item < 0 || e.item >= session.overlay.textCount())
         return;
-    const QPointF inside = page - elementTopLeft(session, e);
     const QPointF to = page - drag.singleGrabPoint;
     moveElementTo(session, e, to);
     session.scene.outlineMarker(0).rectTwips.moveTopLeft(QPoint(roundHalfEven(to.x()), roundHalfEven(to.y())));
-    session.status.moved = FormatPosition(to.x() + inside.x() - drag.pressPoint.x(),
-                                          to.y() + inside.y() - drag.pressPoint.y());
+    // The distance from the press: the element's new place plus the grab, less the press point.
+    const QPointF moved = to + drag.singleGrabPoint - QPointF(drag.pressPoint);
+    session.status.moved = FormatPosition(moved.x(), moved.y());
     session.scene.changed();
 }
 
