@@ -95,6 +95,8 @@ bool askJpegQuality(Session& session, int* quality)
 
 void OpenFormImage(Session& session)
 {
+    // The release ending a double-click in the file dialog may land on the page: it is not a click there.
+    session.pointer.ignoreNextRelease = true;
     ClosePalettes(session);
     if (!AskSaveFormImage(session, kOpenTitle))
         return;

@@ -156,6 +156,8 @@ bool SaveOverlay(Session& session)
 
 void OpenOverlay(Session& session)
 {
+    // The release ending a double-click in the file dialog may land on the page: it is not a click there.
+    session.pointer.ignoreNextRelease = true;
     ClosePalettes(session);
     if (!AskSaveOverlay(session, kOpenTitle))
         return;
