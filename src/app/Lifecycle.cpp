@@ -1,6 +1,7 @@
 #include "app/Lifecycle.h"
 
 #include "app/DocumentCommands.h"
+#include "app/PrintCommands.h"
 #include "app/Session.h"
 #include "platform/Folders.h"
 #include "platform/Prompts.h"
@@ -84,6 +85,7 @@ void loadSession(Session& session)
     session.options.programFolder = session.programFolder;
     session.entryDefaultSizeChecked = session.options.entryHasDefaultSize();
     session.entryFont = session.options.userFont ? session.options.userFontValues : EntryFont{};
+    startPrinting(session);
 
     session.pixType = 1;
     session.previewZoomStep = 1;

@@ -10,11 +10,11 @@
 #include "app/OverlayCommands.h"
 #include "app/PageDecorations.h"
 #include "app/PageFrame.h"
+#include "app/PrintCommands.h"
 #include "app/Session.h"
 #include "app/StatusBarView.h"
 #include "app/dialogs/HelpWindows.h"
 #include "platform/Prompts.h"
-#include "print/PaperNames.h"
 #include "platform/Rounding.h"
 #include "platform/ScreenUnits.h"
 #include "platform/image/ImageFile.h"
@@ -235,7 +235,7 @@ void MainWindow::refreshStatus()
 {
     m_status->showTexts(m_session.status);
     m_tools.txtOpenFileName->setText(m_session.overlay.openFileName());
-    m_tools.txtPaper->setText(print::paperBoxText(QString(), m_session.paper.paperSizeCode, m_session.paper.orientation));
+    m_tools.txtPaper->setText(paperText(m_session));
 }
 
 void MainWindow::showVersion()

@@ -7,6 +7,7 @@
 #include "app/FormImageCommands.h"
 #include "app/OptionCommands.h"
 #include "app/OverlayCommands.h"
+#include "app/PrintCommands.h"
 #include "app/Session.h"
 #include "canvas/ToolButtons.h"
 #include "canvas/UndoRecords.h"
@@ -218,6 +219,19 @@ void MainWindow::connectCommands()
         placePreviewWidgets();
     });
     on(QStringLiteral("mnuReturn"), [this] { leavePreview(); });
+
+    const auto printCommand = [this](void (*command)(Session&, PrintWindow&)) {
+        return [this, command] {
+            MainWindowPrintView view(*this, m_session);
+            command(m_session, view);
+        };
+    };
+    on(QStringLiteral("mnuPageSetup"), printCommand(&PageSetupCommand));
+    on(QStringLiteral("Limit"), printCommand(&PageSetupCommand));
+    on(QStringLiteral("mnuPrint"), printCommand(&PrintCommand));
+    on(QStringLiteral("mnuPreviewPrint"), printCommand(&PreviewPrintCommand));
+    on(QStringLiteral("mnuPreview"), printCommand(&PreviewCommand));
+    on(QStringLiteral("Preview"), printCommand(&PreviewCommand));
 }
 
 void MainWindow::connectToolCommands()

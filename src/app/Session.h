@@ -14,6 +14,7 @@
 #include "render/palette/PaletteState.h"
 
 #include <functional>
+#include <memory>
 
 namespace tw::platform {
 class Prompts;
@@ -21,6 +22,8 @@ class SettingsStore;
 } // namespace tw::platform
 
 namespace tw::app {
+
+struct PrintServices;
 
 // Operations that other parts of the program provide once they exist. An absent operation is
 // never pretended: a save that is not available counts as a save that did not complete.
@@ -58,6 +61,7 @@ public:
     bool entryDefaultSizeChecked = true;
     bool printableLinesShown = true;
     print::PaperGeometry paper = print::PaperGeometry::a4Default();
+    std::shared_ptr<PrintServices> printing; // the printer driver and the current printer's settings
 
     qint16 toolMode = 0;          // 0 is the text tool
     quint8 lastAction = 0;        // 0: nothing to undo

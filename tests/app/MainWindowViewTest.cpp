@@ -103,8 +103,8 @@ TEST_F(MainWindowView, CommandsOfLaterWorkStayDisabledWhateverTheirGroupSays)
     session->commands.enableOverlayCommands();
     EXPECT_TRUE(window->action("mnuNew")->isEnabled());
     EXPECT_TRUE(window->action("mnuEraseOverlay")->isEnabled());
-    EXPECT_FALSE(window->isBuilt("mnuPrint"));
-    EXPECT_FALSE(window->action("mnuPrint")->isEnabled());
+    EXPECT_FALSE(window->isBuilt("mnuScanForm"));
+    EXPECT_FALSE(window->action("mnuScanForm")->isEnabled());
     EXPECT_FALSE(window->button("FormAjust")->isEnabled());
     EXPECT_TRUE(window->button("Close_F")->isEnabled());
 }
