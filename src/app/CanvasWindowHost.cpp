@@ -219,4 +219,9 @@ void CanvasWindowHost::refresh()
     m_window.refreshStatus();
 }
 
+void CanvasWindowHost::refreshStatus()
+{
+    m_window.refreshStatus();
+}
+
 } // namespace tw::app

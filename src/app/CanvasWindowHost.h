@@ -40,6 +40,7 @@ public:
     canvas::PaletteValues paletteValues() const override;
     float runResizeDialog(float baseWidthTwips, float baseHeightTwips, QPoint firstPointTwips) override;
     void refresh() override;
+    void refreshStatus() override;
 
     render::TextEntryWindow* entryWindow() const { return m_entry; }
     render::FigurePalette* figurePalette() const { return m_palette; }

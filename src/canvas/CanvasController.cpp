@@ -119,7 +119,8 @@ void CanvasController::move(const QPoint& twips, Qt::MouseButtons buttons, Qt::K
     } else {
         moveOnPage(p, modifiers);
     }
-    m_host.refresh();
+    // What moved has told the canvas which part of the page to paint again.
+    m_host.refreshStatus();
 }
 
 void CanvasController::moveOnPage(QPointF p, Qt::KeyboardModifiers modifiers)

@@ -59,6 +59,8 @@ public:
 
     // Repaint the page and refresh the status bar.
     virtual void refresh() = 0;
+    // Refresh the status bar only (the page repaints what the scene reports changed).
+    virtual void refreshStatus() = 0;
 };
 
 } // namespace tw::canvas

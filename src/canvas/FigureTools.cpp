@@ -36,8 +36,33 @@ ScrollBar toBar(const ScrollBarState& s) { return {s.value, s.maximum}; }
 
 } // namespace
 
+
+namespace {
+
+// The twips rectangles under the visible outline lines, one per edge: a box's outline covers
+// little of its area, so only these strips are painted again.
+QList<QRect> outlineStrips(const app::Session& session)
+{
+    QList<QRect> strips;
+    for (int n = 0; n < 4; ++n) {
+        const render::LineElement& line = session.scene.outlineLine(n);
+        if (line.visible)
+            strips << QRect(line.twips.p1(), line.twips.p2()).normalized().adjusted(0, 0, 1, 1);
+    }
+    return strips;
+}
+
+void repaintStrips(app::Session& session, const QList<QRect>& before)
+{
+    for (const QRect& strip : before + outlineStrips(session))
+        session.scene.changedArea(strip);
+}
+
+} // namespace
+
 void showOutline(app::Session& session, QPointF a, QPointF b, bool lineOnly)
 {
+    const QList<QRect> before = outlineStrips(session);
     const QPoint p1(roundHalfEven(a.x()), roundHalfEven(a.y()));
     const QPoint p2(roundHalfEven(b.x()), roundHalfEven(b.y()));
     const QLine edges[4] = {{p1, QPoint(p2.x(), p1.y())},
@@ -50,14 +75,15 @@ void showOutline(app::Session& session, QPointF a, QPointF b, bool lineOnly)
         line.twips = lineOnly && n == 0 ? QLine(p1, p2) : edges[n];
         line.visible = !lineOnly || n == 0;
     }
-    session.scene.changed();
+    repaintStrips(session, before);
 }
 
 void hideOutline(app::Session& session)
 {
+    const QList<QRect> before = outlineStrips(session);
     for (int n = 0; n < 4; ++n)
         session.scene.outlineLine(n).visible = false;
-    session.scene.changed();
+    repaintStrips(session, before);
 }
 
 QPointF scrollDuringDrag(app::Session& session, CanvasHost& host, QPointF pointer)

@@ -96,11 +96,13 @@ PageCanvas::PageCanvas(PageScene& scene, QWidget* parent) : QWidget(parent), m_s
     setAccessibleName(QStringLiteral("ページ"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_scene.setChangedCallback([this] { update(); });
+    m_scene.setChangedAreaCallback([this](const QRect& pixels) { update(pixels); });
 }
 
 PageCanvas::~PageCanvas()
 {
     m_scene.setChangedCallback({});
+    m_scene.setChangedAreaCallback({});
 }
 
 void PageCanvas::setPageTwips(const QSize& twips, int twipsPerPixelX, int twipsPerPixelY)

@@ -175,4 +175,14 @@ void PageScene::changed()
         m_changed();
 }
 
+void PageScene::changedArea(const QRect& twips)
+{
+    if (!m_changedArea) {
+        changed();
+        return;
+    }
+    if (!twips.isNull())
+        m_changedArea(pixelRect(twips).adjusted(-1, -1, 1, 1));
+}
+
 } // namespace tw::render

@@ -152,6 +152,10 @@ public:
     // Tells the view that something changed; the canvas sets the callback to repaint itself.
     void changed();
     void setChangedCallback(std::function<void()> callback) { m_changed = std::move(callback); }
+    // Tells the view that only a rectangle of the page (twips) changed, so that only it is
+    // painted again; the view gets the rectangle in pixels, widened by a pixel on each side.
+    void changedArea(const QRect& twips);
+    void setChangedAreaCallback(std::function<void(const QRect&)> callback) { m_changedArea = std::move(callback); }
 
 private:
     void syncBackground();
@@ -170,6 +174,7 @@ private:
     CaretElement m_caret;
     HintElement m_hint;
     std::function<void()> m_changed;
+    std::function<void(const QRect&)> m_changedArea;
 };
 
 } // namespace tw::render

@@ -1,6 +1,7 @@
 // The text tool and the entry window's OK and cancel, driven through the real main window.
 #include "CanvasFixture.h"
 
+#include "app/CanvasWindowHost.h"
 #include "app/CommandState.h"
 #include "canvas/UndoRecords.h"
 
@@ -158,4 +159,22 @@ TEST_F(TextTool, AHugePasteIsKeptWhole)
     click({2000, 2000});
     ASSERT_EQ(session->overlay.textCount(), 1);
     EXPECT_EQ(item(0).caption.size(), huge.size() + huge.count(QLatin1Char('\n')));
+}
+
+TEST_F(TextTool, WithoutItsMenuBarTheEntryWindowNearTheScreenBottomShowsTheMoveHint)
+{
+    session->options.menuBarShow = false;
+    session->options.entryAtInputPoint = false;
+    session->options.entryTop = window->canvasHost()->screenHeightTwips() - 2000;
+    bool hintShown = false;
+    answerEntry([&](render::TextEntryWindow& e) {
+        hintShown = session->scene.hint().visible;
+        EXPECT_FALSE(e.menusShown());
+        typeInto(e, QStringLiteral("a"));
+    });
+    click({3000, 3000});
+    EXPECT_TRUE(hintShown);
+    EXPECT_EQ(session->scene.hint().text, QStringLiteral("文字入力領域をCtrl+ドラッグで文字入力ボックスを移動できます。"));
+    EXPECT_EQ(session->scene.hint().rectTwips.topLeft(), QPoint(3000, 3000 - 180)); // x above 1000: left 3000
+    EXPECT_FALSE(session->scene.hint().visible); // OK hides it
 }

@@ -1,0 +1,142 @@
+// The work of one pointer move while a figure is drawn or moved: the outline is repainted, not the page.
+#include <benchmark/benchmark.h>
+
+#include "app/Session.h"
+#include "canvas/CanvasHost.h"
+#include "canvas/FigureEditing.h"
+#include "canvas/FigureTools.h"
+#include "platform/FontFaces.h"
+#include "platform/ScriptedPrompts.h"
+#include "platform/SettingsStore.h"
+#include "render/PageCanvas.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QTemporaryDir>
+
+namespace {
+
+using namespace tw;
+
+constexpr int kTpp = 15;
+
+// The window around the page as a drag far from its edges sees it: no scrolling, no windows.
+class QuietHost : public canvas::CanvasHost {
+public:
+    void setPointers(int) override {}
+    void setCanvasPointer(int) override {}
+    canvas::ScrollBarState horizontalScroll() const override { return {0, 0}; }
+    canvas::ScrollBarState verticalScroll() const override { return {0, 0}; }
+    void setScrollValues(int, int) override {}
+    QPoint canvasOffsetTwips() const override { return {90, 330}; }
+    QPoint marginAreaOffsetTwips() const override { return {0, 900}; }
+    QSize innerSizeTwips() const override { return {21000, 15000}; }
+    QPoint windowTopLeftTwips() const override { return {}; }
+    int frameHeightTerm() const override { return 0; }
+    int screenHeightTwips() const override { return 16200; }
+    void runTextEntry(const QRect&, const QString&) override {}
+    void popupTextMenu(bool) override {}
+    void showFigurePalette() override {}
+    void raiseFigurePalette() override {}
+    canvas::PaletteValues paletteValues() const override { return {}; }
+    float runResizeDialog(float, float, QPoint) override { return 1.0f; }
+    void refresh() override {}
+    void refreshStatus() override {}
+};
+
+// A session with an A4 page holding 1,000 boxes and lines, and the areas the scene asks to repaint.
+struct DragPage {
+    QTemporaryDir dir;
+    platform::SettingsStore settings{dir.path() + QStringLiteral("/Trawell.ini")};
+    platform::ScriptedPrompts prompts;
+    app::Session session{settings, prompts};
+    QuietHost host;
+    QList<QRect> repaint;
+    bool wholePage = false;
+
+    DragPage()
+    {
+        session.scene.setTwipsPerPixel(kTpp, kTpp);
+        session.scene.setPageSizePixels(QSize(11907 / kTpp, 16840 / kTpp));
+        for (int k = 0; k < 1000; ++k) {
+            const int x = 300 + (k * 37) % 10000, y = 300 + (k * 53) % 15000;
+            session.overlay.addFigure({k % 2 ? 4 : 1, x, y, x + 600, y + 400, 1, 0, k % 15, 0, 0});
+        }
+        session.toolMode = 15;
+        session.redrawPage();
+        session.scene.setChangedCallback([this] { wholePage = true; });
+        session.scene.setChangedAreaCallback([this](const QRect& pixels) { repaint << pixels; });
+    }
+
+    // Paints what the scene asked for, as the canvas would.
+    qint64 paintRequested(QImage& screen)
+    {
+        qint64 pixels = 0;
+        QPainter painter(&screen);
+        const QList<QRect> areas = wholePage ? QList<QRect>{screen.rect()} : repaint;
+        for (const QRect& area : areas) {
+            painter.setClipRect(area);
+            render::paintScene(painter, session.scene, area);
+            pixels += qint64(area.width()) * area.height();
+        }
+        repaint.clear();
+        wholePage = false;
+        return pixels;
+    }
+};
+
+void MoveFigureDragBench(benchmark::State& state)
+{
+    DragPage page;
+    QImage screen(page.session.scene.pageSizePixels(), QImage::Format_RGB32);
+    canvas::moveModePress(page.session, page.host, QPointF(300, 500), false, false);
+    qint64 pixels = 0, moves = 0;
+    int step = 0;
+    for (auto _ : state) {
+        const QPointF p(3000 + (step % 200) * 15, 4000 + (step % 150) * 15);
+        ++step;
+        canvas::moveModeDrag(page.session, p);
+        pixels += page.paintRequested(screen);
+        ++moves;
+    }
+    const double pagePixels = double(screen.width()) * screen.height();
+    state.counters["repainted_px_per_move"] = double(pixels) / double(moves);
+    state.counters["share_of_page_%"] = 100.0 * double(pixels) / double(moves) / pagePixels;
+}
+
+void DrawFigureDragBench(benchmark::State& state)
+{
+    DragPage page;
+    QImage screen(page.session.scene.pageSizePixels(), QImage::Format_RGB32);
+    page.session.toolMode = 4;
+    canvas::figurePress(page.session, page.host, QPointF(1500, 1500), false);
+    qint64 pixels = 0, moves = 0;
+    int step = 0;
+    for (auto _ : state) {
+        const QPointF p(3000 + (step % 300) * 15, 3000 + (step % 200) * 15);
+        ++step;
+        canvas::figureDragMove(page.session, page.host, p, false, false);
+        pixels += page.paintRequested(screen);
+        ++moves;
+    }
+    const double pagePixels = double(screen.width()) * screen.height();
+    state.counters["repainted_px_per_move"] = double(pixels) / double(moves);
+    state.counters["share_of_page_%"] = 100.0 * double(pixels) / double(moves) / pagePixels;
+}
+
+} // namespace
+
+BENCHMARK(MoveFigureDragBench)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(DrawFigureDragBench)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    platform::registerFaceSubstitutions();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
