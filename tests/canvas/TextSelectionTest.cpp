@@ -267,3 +267,24 @@ TEST_F(TextSelection, HoveringShowsThePointerAndTheItemReadsOut)
     EXPECT_EQ(session->status.firstPoint, QStringLiteral("｛あいうえお"));
     EXPECT_EQ(session->status.startLabel, QStringLiteral("････｝の始点"));
 }
+
+TEST_F(TextSelection, ACopyDroppedExactly100TwipsAwayIsMadeOnEmptyPageButNotOnAnItem)
+{
+    placeAt(1995, 3000, QStringLiteral("写し元の項目"));
+    const canvas::TextElementRef label{0, true};
+    const QPointF grab(40, 60);
+    const QPointF at = canvas::elementTopLeft(*session, label) + grab;
+
+    // Dropped on an item (here the item itself) 100 twips away: too close, no copy.
+    canvas::textElementPress(*session, *window->canvasHost(), label, grab, Qt::LeftButton, true);
+    canvas::groupDrop(*session, at + QPointF(100, 0), label);
+    EXPECT_EQ(session->overlay.textCount(), 1);
+    EXPECT_EQ(session->overlay.selection().count(), 1);
+
+    // The same distance onto empty page copies.
+    canvas::textElementPress(*session, *window->canvasHost(), label, grab, Qt::LeftButton, true);
+    canvas::groupDrop(*session, at + QPointF(100, 0), std::nullopt);
+    ASSERT_EQ(session->overlay.textCount(), 2);
+    EXPECT_FLOAT_EQ(item(1).left, item(0).left + 100);
+    EXPECT_FLOAT_EQ(item(1).top, item(0).top);
+}
