@@ -8,6 +8,7 @@
 #include "canvas/UndoRecords.h"
 
 #include <QMenu>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <cmath>
@@ -287,4 +288,32 @@ TEST_F(TextSelection, ACopyDroppedExactly100TwipsAwayIsMadeOnEmptyPageButNotOnAn
     ASSERT_EQ(session->overlay.textCount(), 2);
     EXPECT_FLOAT_EQ(item(1).left, item(0).left + 100);
     EXPECT_FLOAT_EQ(item(1).top, item(0).top);
+}
+
+TEST_F(TextSelection, HoveringOverALabelPastTheRightEdgeScrollsThePageRight)
+{
+    window->resize(640, 700);
+    QApplication::processEvents();
+    QScrollBar* bar = window->hscroll();
+    ASSERT_TRUE(bar->isVisible());
+    ASSERT_GT(bar->maximum(), 42);
+    const QSize inner = window->canvasHost()->innerSizeTwips();
+    const int edge = inner.width() - window->canvasHost()->canvasOffsetTwips().x(); // page x at the window edge
+    placeAt((edge - 1500) / 15 * 15, 3000, QStringLiteral("右端を越えて長く続く文字列です"));
+    ASSERT_GT(session->scene.label(0).rectTwips.right() + window->canvasHost()->canvasOffsetTwips().x(),
+              inner.width() - 405);
+
+    bar->setValue(0);
+    moveTo(inside(0), Qt::NoModifier, Qt::NoButton);
+    EXPECT_EQ(bar->value(), 21);
+    moveTo(inside(0), Qt::NoModifier, Qt::NoButton);
+    EXPECT_EQ(bar->value(), 42);
+    // Hovering on: the page scrolls until the label's right edge is back inside the margin.
+    for (int n = 0, before = -1; n < 1000 && bar->value() != before; ++n) {
+        before = bar->value();
+        moveTo(inside(0), Qt::NoModifier, Qt::NoButton);
+    }
+    EXPECT_LE(bar->value(), bar->maximum());
+    const int rightInWindow = session->scene.label(0).rectTwips.right() + window->canvasHost()->canvasOffsetTwips().x();
+    EXPECT_TRUE(rightInWindow <= inner.width() - 405 || bar->value() == bar->maximum()) << rightInWindow;
 }
