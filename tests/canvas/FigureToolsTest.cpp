@@ -2,6 +2,8 @@
 #include "CanvasFixture.h"
 
 #include "app/CanvasWindowHost.h"
+#include "app/Cursors.h"
+#include "app/DocumentCommands.h"
 #include "canvas/ToolButtons.h"
 #include "canvas/UndoRecords.h"
 #include "inserts/ScaleDialog.h"
@@ -250,4 +252,41 @@ TEST_F(FigureTools, PressingAFigureButtonInTheTextToolBurnsTheTextsIn)
     ASSERT_TRUE(session->scene.label(0).visible);
     chooseTool(3);
     EXPECT_FALSE(session->scene.label(0).visible);
+}
+
+TEST_F(FigureTools, TheMoveButtonNeedsAFigureAndBurnsTheTextsIn)
+{
+    placeText({3000, 3000}, QStringLiteral("文字"));
+    canvas::idouButton(*session, *window->canvasHost());
+    EXPECT_EQ(session->toolMode, 0); // nothing to move yet
+    EXPECT_TRUE(session->scene.label(0).visible);
+
+    chooseTool(3);
+    drag({1500, 1500}, {3000, 2400});
+    app::CommandChr(*session);
+    ASSERT_EQ(session->toolMode, 0);
+    ASSERT_TRUE(session->scene.label(0).visible);
+    canvas::idouButton(*session, *window->canvasHost());
+    EXPECT_EQ(session->toolMode, 15);
+    EXPECT_TRUE(session->figureMove.enteredThroughIdou);
+    EXPECT_FALSE(session->scene.label(0).visible);
+}
+
+TEST_F(FigureTools, CtrlInMoveModeShowsTheCopyPointerUntilTheKeyIsLetGo)
+{
+    chooseTool(3);
+    drag({1500, 1500}, {3000, 2400});
+    ASSERT_EQ(session->toolMode, 15);
+    // As X11 reports it: the state before the key, which Qt turns into the state after it.
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Control, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &down);
+    EXPECT_EQ(window->cursor().pixmap().toImage(), app::toolCursor(116).pixmap().toImage());
+    const QPixmap copying = canvas->cursor().pixmap();
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Control, Qt::ControlModifier);
+    QApplication::sendEvent(canvas, &up);
+    const QPixmap moving = canvas->cursor().pixmap();
+    ASSERT_FALSE(copying.isNull());
+    ASSERT_FALSE(moving.isNull());
+    EXPECT_NE(copying.toImage(), moving.toImage());
+    EXPECT_EQ(copying.toImage(), app::toolCursor(116).pixmap().toImage());
 }
