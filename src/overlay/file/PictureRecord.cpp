@@ -1,5 +1,7 @@
 #include "overlay/file/PictureRecord.h"
 
+#include "platform/image/LargeImage.h"
+
 #include <QtEndian>
 
 #include <cstring>
@@ -130,7 +132,7 @@ bool readPictureRecord(ByteReader& in, QImage& picture)
     }
 
     // The array count was checked against the file, so the picture is at most 4/3 of the file's size.
-    QImage image(width, height, QImage::Format_RGB32);
+    QImage image = tw::image::allocateLargeImage(width, height, QImage::Format_RGB32);
     if (image.isNull())
         return false;
     const qint64 rowBytes = qint64(rowWidth) * 3;
