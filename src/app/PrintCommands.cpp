@@ -56,15 +56,26 @@ bool storedFormImageWide(const QString& path)
     return size.isValid() && size.height() < size.width();
 }
 
-QString failureReason(const print::PrintResult& result, const QString& printerName)
+const QString kPrintTitle = QStringLiteral("印刷");
+const QString kNoPrinter = QStringLiteral("プリンタがありません。");
+const QString kFormImageLeftOut = QStringLiteral("原稿画像が大き過ぎるため、原稿画像を除いて印刷しました。");
+
+void warn(Session& session, const QString& text)
+{
+    session.prompts().message({text, kPrintTitle, platform::PromptIcon::Warning, platform::PromptButtons::Ok});
+}
+
+QString failureReason(const print::PrintResult& result, const print::PageSetup& setup)
 {
     switch (result.status) {
     case print::PrintResult::Status::PageImageFailed:
         return QStringLiteral("印刷する画像を作るためのメモリが足りません。");
     case print::PrintResult::Status::PrinterNotStarted:
-        if (printerName.isEmpty())
-            return QStringLiteral("プリンタがありません。");
-        return QStringLiteral("プリンタ「%1」を開けませんでした。").arg(printerName);
+        if (!setup.anyPrinterInstalled())
+            return kNoPrinter;
+        if (!setup.hasPrinter())
+            return QStringLiteral("プリンタが選ばれていません。");
+        return QStringLiteral("プリンタ「%1」を開けませんでした。").arg(setup.printerName());
     case print::PrintResult::Status::Ok:
         break;
     }
@@ -75,6 +86,11 @@ QString failureReason(const print::PrintResult& result, const QString& printerNa
 void runPrintDialog(Session& session, PrintWindow& window)
 {
     PrintServices& printing = services(session);
+    // With no printer installed the dialog could offer nothing to print on.
+    if (!printing.setup.anyPrinterInstalled()) {
+        warn(session, kNoPrinter);
+        return;
+    }
     QWidget* owner = window.dialogOwner();
     print::PrintDialog dialog(printing.setup, session.prompts(), owner);
     QObject::connect(&dialog, &print::PrintDialog::printerChanged, &dialog, [&](bool orientationChanged) {
@@ -252,17 +268,18 @@ print::PrintResult printPage(Session& session)
     PrintServices& printing = services(session);
     DeselectAll(session);
     print::PrintResult result;
-    {
+    // Without a current printer nothing is sent: the print system's default is not the user's choice.
+    if (printing.setup.hasPrinter()) {
         BusyPointer busy;
         const print::PrintJobInput in = printJobInput(session);
         const std::unique_ptr<QPrinter> printer = printing.makePrinter(printing.setup.printerName(), printing.setup.record());
         if (printer)
             result = print::GoPrint5(in, *printer, printing.limits);
     }
-    if (!result.ok()) {
-        session.prompts().message({QStringLiteral("印刷できませんでした。\n") + failureReason(result, printing.setup.printerName()),
-                                   QStringLiteral("印刷"), platform::PromptIcon::Warning, platform::PromptButtons::Ok});
-    }
+    if (!result.ok())
+        warn(session, QStringLiteral("印刷できませんでした。\n") + failureReason(result, printing.setup));
+    else if (result.formImageLeftOut)
+        warn(session, kFormImageLeftOut);
     return result;
 }
 

@@ -88,6 +88,7 @@ private:
 void PageSetupCommand(Session& session, PrintWindow& window);
 
 // 印刷(&P)... of the editing view: the palettes close and the text tool redraws the page first.
+// Both print commands say "プリンタがありません。" instead of opening the dialog when no printer is installed.
 void PrintCommand(Session& session, PrintWindow& window);
 // 印刷(&P)... of the preview: the print dialog over the preview as it is.
 void PreviewPrintCommand(Session& session, PrintWindow& window);
@@ -99,7 +100,8 @@ void PreviewCommand(Session& session, PrintWindow& window);
 
 // Everything the job reads, taken from the session with the form image included.
 print::PrintJobInput printJobInput(const Session& session);
-// Prints the page on the current printer with a busy pointer; a failure is told to the user.
+// Prints the page on the current printer with a busy pointer; without one nothing is printed. A
+// failure is told to the user, and so is a form image too large to print, left out of the page.
 print::PrintResult printPage(Session& session);
 
 } // namespace tw::app

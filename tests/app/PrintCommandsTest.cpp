@@ -295,6 +295,85 @@ TEST_F(PrintCommandsTest, AJobThatCannotStartIsToldToTheUser)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr); // the busy pointer is gone again
 }
 
+TEST_F(PrintCommandsTest, WithNoPrinterInstalledBothPrintCommandsSayThereIsNoPrinterInsteadOfTheDialog)
+{
+    startWindow();
+    addText("A");
+    printToPdf(env.path() + "/never.pdf");
+    int dialogs = 0;
+    prompts.modalHandler = [&](QDialog&) {
+        ++dialogs;
+        return int(QDialog::Accepted);
+    };
+    window->action("mnuPrint")->trigger();
+    window->action("mnuPreview")->trigger();
+    window->action("mnuPreviewPrint")->trigger();
+
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_TRUE(printedOn.isEmpty());
+    ASSERT_EQ(prompts.messages().size(), 2);
+    for (const platform::MessageRequest& told : prompts.messages()) {
+        EXPECT_EQ(told.text, QStringLiteral("プリンタがありません。"));
+        EXPECT_EQ(told.title, QStringLiteral("印刷"));
+        EXPECT_EQ(told.icon, platform::PromptIcon::Warning);
+    }
+}
+
+TEST_F(PrintCommandsTest, OkWithoutAChosenPrinterPrintsNothingAndSaysSo)
+{
+    addPrinter("Office"); // installed, but neither the default nor remembered
+    startWindow();
+    ASSERT_FALSE(session->printing->setup.hasPrinter());
+    addText("A");
+    printToPdf(env.path() + "/never.pdf");
+    prompts.modalHandler = clickOk;
+    window->action("mnuPrint")->trigger();
+
+    EXPECT_TRUE(printedOn.isEmpty()); // not sent to whatever the print system's default is
+    EXPECT_FALSE(QFile::exists(env.path() + "/never.pdf"));
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_EQ(prompts.messages().first().text, QStringLiteral("印刷できませんでした。\nプリンタが選ばれていません。"));
+}
+
+TEST_F(PrintCommandsTest, AFormImageTooLargeToPrintIsLeftOutAndTheUserIsToldAfterPrinting)
+{
+    struct Case {
+        qint64 maxImageBytes;
+        bool toldLeftOut;
+    };
+    // The wide image is turned for portrait paper: its turned copy needs 1500 × 3000 × 4 bytes.
+    const QList<Case> cases{{qint64(1588) * 2245 * 4, true}, {qint64(1500) * 3000 * 4, false}};
+    addPrinter("Office");
+    driver->defaultName = "Office";
+    startWindow();
+    session->tempFolder = env.tmp() + "/";
+    QImage wide(3000, 1500, QImage::Format_RGB32);
+    wide.fill(Qt::red);
+    ASSERT_TRUE(wide.save(formimage::storeFilePath(session->tempFolder), "BMP"));
+    session->formImage.present = true;
+    addText("A");
+    prompts.modalHandler = clickOk;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.maxImageBytes);
+        const qsizetype toldBefore = prompts.messages().size();
+        printedOn.clear();
+        const QString pdf = env.path() + QStringLiteral("/form%1.pdf").arg(c.toldLeftOut);
+        printToPdf(pdf);
+        session->printing->limits.maxImageBytes = c.maxImageBytes;
+        window->action("mnuPrint")->trigger();
+
+        EXPECT_EQ(printedOn, QStringList{"Office"});
+        EXPECT_TRUE(QFile::exists(pdf));
+        ASSERT_EQ(prompts.messages().size(), toldBefore + (c.toldLeftOut ? 1 : 0));
+        if (!c.toldLeftOut)
+            continue;
+        const platform::MessageRequest& told = prompts.messages().last();
+        EXPECT_EQ(told.text, QStringLiteral("原稿画像が大き過ぎるため、原稿画像を除いて印刷しました。"));
+        EXPECT_EQ(told.title, QStringLiteral("印刷"));
+        EXPECT_EQ(told.icon, platform::PromptIcon::Warning);
+    }
+}
+
 TEST_F(PrintCommandsTest, TheJobReadsTheSessionWithTheFormImageIncluded)
 {
     addPrinter("Office");

@@ -6,6 +6,7 @@
 #include <sys/mman.h>
 #endif
 
+#include <cstdlib>
 #include <limits>
 
 namespace tw::image {
@@ -17,33 +18,24 @@ constexpr qsizetype kLargeImageBytes = qsizetype(2) << 20; // below this an ordi
 #ifdef Q_OS_LINUX
 constexpr size_t kHugePage = size_t(2) << 20;
 
-struct Mapping {
-    void* start = nullptr;
-    size_t length = 0;
-};
-
-void releaseMapping(void* info)
+void releasePixels(void* pixels)
 {
-    auto* mapping = static_cast<Mapping*>(info);
-    munmap(mapping->start, mapping->length);
-    delete mapping;
+    std::free(pixels);
 }
 
-// Memory aligned to a large page, so that the whole picture can be backed by large pages.
-QImage mappedImage(int width, int height, QImage::Format format, qsizetype bytesPerLine)
+// Memory aligned to a large page and offered for large pages (the kernel may decline them;
+// the image works the same).
+QImage alignedImage(int width, int height, QImage::Format format, qsizetype bytesPerLine)
 {
     const size_t bytes = size_t(bytesPerLine) * size_t(height);
-    const size_t length = bytes + kHugePage;
-    void* start = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (start == MAP_FAILED)
+    const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* pixels = std::aligned_alloc(kHugePage, rounded);
+    if (!pixels)
         return {};
-    const auto address = reinterpret_cast<quintptr>(start);
-    auto* aligned = reinterpret_cast<uchar*>((address + kHugePage - 1) & ~quintptr(kHugePage - 1));
-    madvise(aligned, bytes, MADV_HUGEPAGE); // only a wish: without large pages it still works
-    auto* mapping = new Mapping{start, length};
-    QImage image(aligned, width, height, bytesPerLine, format, releaseMapping, mapping);
+    madvise(pixels, rounded, MADV_HUGEPAGE);
+    QImage image(static_cast<uchar*>(pixels), width, height, bytesPerLine, format, releasePixels, pixels);
     if (image.isNull())
-        releaseMapping(mapping);
+        std::free(pixels);
     return image;
 }
 #endif
@@ -60,7 +52,7 @@ QImage allocateLargeImage(int width, int height, QImage::Format format)
     if (bytesPerLine > std::numeric_limits<int>::max() || bytes < kLargeImageBytes)
         return QImage(width, height, format);
 #ifdef Q_OS_LINUX
-    QImage image = mappedImage(width, height, format, qsizetype(bytesPerLine));
+    QImage image = alignedImage(width, height, format, qsizetype(bytesPerLine));
     if (!image.isNull())
         return image;
 #endif

@@ -5,10 +5,11 @@
 
 namespace tw::image {
 
-// A w × h image of the format, uninitialised. Above a few megabytes its pixels live in their own
-// mapping that asks the system for large pages, so filling a picture read from a file does not
-// pay a page fault for every 4 KiB; smaller images, and systems without such mappings, get an
-// ordinary QImage. Null when the memory cannot be had.
+// A w × h image of the format, uninitialised. Above a few megabytes its pixels lie in memory
+// aligned to 2 MB and offered to the system's large pages, so filling a page bitmap or a picture
+// read from a file does not pay a page fault for every 4 KiB; smaller images, and systems without
+// large pages, get an ordinary QImage. Null when the memory cannot be had. The memory is freed
+// with the last copy of the image.
 QImage allocateLargeImage(int width, int height, QImage::Format format);
 
 } // namespace tw::image

@@ -1,6 +1,7 @@
 #include "print/job/PageComposition.h"
 
 #include "platform/Rounding.h"
+#include "print/job/PageBitmapMemory.h"
 #include "platform/image/ImageFile.h"
 #include "platform/image/ImageSurface.h"
 #include "platform/image/ImageTransform.h"
@@ -28,10 +29,7 @@ QImage whiteBitmap(QSize size, const ComposeLimits& limits)
 {
     if (!fitsLimit(size, limits))
         return {};
-    QImage bitmap(size, QImage::Format_RGB32);
-    if (!bitmap.isNull())
-        bitmap.fill(Qt::white);
-    return bitmap;
+    return allocatePageBitmap(size);
 }
 
 // Stretches the form image onto the bitmap; false when the turned copy cannot be made.
@@ -120,9 +118,11 @@ overlay::FigureRow scaledFigureRow(const overlay::FigureRow& row, double scale)
     return scaled;
 }
 
-ComposedPage composePage(const PrintJobInput& in, const ComposeLimits& limits)
+namespace {
+
+// The first scale, from 4.0 down, at which the bitmap (and the form image on it, when given) can be made.
+ComposedPage composeAtHighestScale(const PrintJobInput& in, const QImage* form, const ComposeLimits& limits)
 {
-    const std::optional<QImage> form = readFormImage(in);
     ComposedPage page;
     for (int tenths = kFirstScaleTenths; tenths >= kLastScaleTenths; tenths -= kScaleStepTenths) {
         const double scale = tenths / 10.0;
@@ -142,7 +142,21 @@ ComposedPage composePage(const PrintJobInput& in, const ComposeLimits& limits)
         page.scale = scale;
         return page;
     }
-    page.formImageRead = false;
+    return page;
+}
+
+} // namespace
+
+ComposedPage composePage(const PrintJobInput& in, const ComposeLimits& limits)
+{
+    std::optional<QImage> form = readFormImage(in);
+    ComposedPage page = composeAtHighestScale(in, form ? &*form : nullptr, limits);
+    if (page.status != ComposeStatus::Ok && form) {
+        // The overlay matters more than the form under it: print the page without the form image.
+        form.reset();
+        page = composeAtHighestScale(in, nullptr, limits);
+        page.formImageLeftOut = page.status == ComposeStatus::Ok;
+    }
     return page;
 }
 

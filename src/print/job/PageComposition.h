@@ -39,6 +39,7 @@ struct ComposedPage {
     QImage image;               // RGB32, the A4 page in the paper's orientation; null on NoBitmap
     double scale = 0.0;         // s: the bitmap is the page at s times the screen's pixel size
     bool formImageRead = false; // the form image was read and placed
+    bool formImageLeftOut = false; // read, but could not be placed at any scale: the page is without it
     bool bottomAligned = false;
 };
 
@@ -55,7 +56,8 @@ overlay::FigureRow scaledFigureRow(const overlay::FigureRow& row, double scale);
 // Composes the page bitmap: from white, the form image when the job prints it (magnified, shifted,
 // turned to the paper's orientation), then every figure row in table order. The scale goes down
 // from 4.0 in steps of 0.2 while the bitmap or the placed form image cannot be made within
-// `limits`; a form image that cannot be read leaves the page white under the figures. On a
+// `limits`; a form image that cannot be read leaves the page white under the figures, and one that
+// cannot be placed even at 1.0 is left out (formImageLeftOut) so that the overlay still prints. On a
 // bottom-aligned page only the form image sits on the paper's bottom edge: figures, like the
 // texts, keep the place they have on the page on screen.
 ComposedPage composePage(const PrintJobInput& in, const ComposeLimits& limits = {});

@@ -54,6 +54,7 @@ PrintResult GoPrint5(const PrintJobInput& in, QPrinter& printer, const ComposeLi
         return result;
     }
     result.scale = composed.scale;
+    result.formImageLeftOut = composed.formImageLeftOut;
 
     const int copies = std::clamp(in.copies, 1, 999);
     printer.setDocName(in.documentName);

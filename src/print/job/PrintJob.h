@@ -16,10 +16,11 @@ struct PrintResult {
     enum class Status {
         Ok,
         PrinterNotStarted, // the printer (or its output file) could not be opened
-        PageImageFailed,   // no page bitmap could be made even at scale 1.0; nothing was printed
+        PageImageFailed,   // not even a white page bitmap could be made at scale 1.0; nothing was printed
     };
     Status status = Status::PrinterNotStarted;
-    double scale = 0.0; // the page bitmap's scale
+    double scale = 0.0;            // the page bitmap's scale
+    bool formImageLeftOut = false; // the form image could not be placed at any scale; the overlay printed alone
     bool ok() const { return status == Status::Ok; }
 };
 

@@ -201,8 +201,51 @@ TEST_F(PageCompositionTest, UnreadableFormImageLeavesThePageWhiteUnderTheFigures
     const ComposedPage page = composePage(in);
     ASSERT_EQ(page.status, ComposeStatus::Ok);
     EXPECT_FALSE(page.formImageRead);
+    EXPECT_FALSE(page.formImageLeftOut); // unreadable is not too large: nothing to tell
     EXPECT_DOUBLE_EQ(page.scale, 4.0);
     EXPECT_EQ(inkBounds(page.image), QRect(QPoint(400, 400), QPoint(799, 799)));
+}
+
+TEST_F(PageCompositionTest, FormImageThatCannotBePlacedAtAnyScaleIsLeftOutAndTheFiguresStillPrint)
+{
+    // A wide image on portrait paper is turned first; its turned copy (1500 × 3000 pixels) never
+    // fits, while the bare page bitmap fits up to s = 2.0 (1588 × 2245 pixels).
+    QImage wide(3000, 1500, QImage::Format_RGB32);
+    wide.fill(kRed);
+    PrintJobInput in = withForm(wide);
+    in.overlay.addFigure(filledBox(1500, 1500, 3000, 3000));
+    ComposeLimits limits;
+    limits.maxImageBytes = qint64(1588) * 2245 * 4;
+
+    const ComposedPage page = composePage(in, limits);
+    ASSERT_EQ(page.status, ComposeStatus::Ok);
+    EXPECT_TRUE(page.formImageLeftOut);
+    EXPECT_FALSE(page.formImageRead);
+    EXPECT_DOUBLE_EQ(page.scale, 2.0);
+    EXPECT_EQ(page.image.size(), QSize(1588, 2245));
+    EXPECT_TRUE(isColour(page.image, 10, 10, kWhite));
+    EXPECT_TRUE(isColour(page.image, 1500, 2200, kWhite));
+    EXPECT_EQ(inkBounds(page.image), QRect(QPoint(200, 200), QPoint(399, 399)));
+
+    // With room for the turned copy the same page keeps its form image.
+    limits.maxImageBytes = qint64(1500) * 3000 * 4;
+    const ComposedPage withRoom = composePage(in, limits);
+    ASSERT_EQ(withRoom.status, ComposeStatus::Ok);
+    EXPECT_FALSE(withRoom.formImageLeftOut);
+    EXPECT_TRUE(withRoom.formImageRead);
+    EXPECT_TRUE(isColour(withRoom.image, 10, 10, kRed));
+}
+
+TEST_F(PageCompositionTest, NoPageAtAllWhenEvenTheBarePageBitmapDoesNotFitBesideAFormImage)
+{
+    QImage wide(300, 150, QImage::Format_RGB32);
+    wide.fill(kRed);
+    ComposeLimits limits;
+    limits.maxImageBytes = qint64(794) * 1123 * 4 - 1;
+    const ComposedPage page = composePage(withForm(wide), limits);
+    EXPECT_EQ(page.status, ComposeStatus::NoBitmap);
+    EXPECT_FALSE(page.formImageLeftOut);
+    EXPECT_TRUE(page.image.isNull());
 }
 
 TEST(PageComposition, FigureRowIsScaledInColumnsOneToFiveOnly)

@@ -141,6 +141,35 @@ TEST(PrintJob, PageThatCannotBeComposedPrintsNothing)
     EXPECT_FALSE(QFileInfo::exists(pdf));
 }
 
+TEST(PrintJob, FormImageTooLargeForAnyScalePrintsTheOverlayWithoutItAndSaysSo)
+{
+    QTemporaryDir dir;
+    QImage wide(3000, 1500, QImage::Format_RGB32);
+    wide.fill(qRgb(255, 0, 0));
+    PrintJobInput in = knownPage(240, 240);
+    in.formImagePath = dir.filePath(QStringLiteral("form.png"));
+    ASSERT_TRUE(wide.save(in.formImagePath, "PNG"));
+    in.formImagePresent = true;
+    in.IncludeFormImage = true;
+    in.formImageWide = true;
+    ComposeLimits limits; // the page bitmap fits up to s = 2.0, the turned form image never
+    limits.maxImageBytes = qint64(1588) * 2245 * 4;
+
+    const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+    const PrintResult result = printToPdf(in, pdf, limits);
+    ASSERT_EQ(result.status, PrintResult::Status::Ok);
+    EXPECT_TRUE(result.formImageLeftOut);
+    EXPECT_DOUBLE_EQ(result.scale, 2.0);
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    if (!checkKnownPagePdf(pdf, dir.path()))
+        GTEST_SKIP() << "pdftoppm or pdftotext (poppler-utils) is not installed";
+    const QImage page = rasterisePdf(pdf, 50, dir.path());
+    ASSERT_FALSE(page.isNull());
+    for (int y = 0; y < page.height(); y += 7)
+        for (int x = 0; x < page.width(); x += 7)
+            ASSERT_FALSE(isColour(page, x, y, qRgb(255, 0, 0), 60)) << "form image ink at " << x << ", " << y;
+}
+
 TEST(PrintJob, PhysicalOffsetOf100TwipsStartsThePageImage100TwipsLeftOfThePrintableArea)
 {
     // Painted at 144 dpi (0.1 pixel per twip) on a surface whose origin is the printable area.

@@ -1,0 +1,335 @@
+// One print job into a PDF: a 300-dpi A4 colour form image, 1,000 figure rows and 200 texts, whole and by phase.
+#include <benchmark/benchmark.h>
+
+#include "formimage/FormImageState.h"
+#include "platform/FontFaces.h"
+#include "platform/image/ImageFile.h"
+#include "platform/image/ImageSave.h"
+#include "platform/image/ImageSurface.h"
+#include "print/job/PageBitmapMemory.h"
+#include "print/job/PageComposition.h"
+#include "print/job/PrintJob.h"
+#include "render/FigureRenderer.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPrinter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+using namespace tw;
+
+// A4 at 300 dpi.
+constexpr QSize kFormPixels(2480, 3508);
+constexpr int kFigureRows = 1000;
+constexpr int kTexts = 200;
+
+// Peak memory of the process, by /proc/self/status. Writing "5" to clear_refs sets the peak
+// (VmHWM) back to the current resident size, so each case measures its own peak.
+qint64 statusKiB(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
+}
+
+bool resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
+// Peak resident memory over the case, and its rise above the resident memory at its start.
+class PeakMemory {
+public:
+    PeakMemory() : m_resetWorked(resetPeak()), m_startKiB(statusKiB("VmRSS:")) {}
+    void report(benchmark::State& state) const
+    {
+        const qint64 peak = statusKiB("VmHWM:");
+        state.counters["peak_MB"] = double(peak) / 1024.0;
+        if (m_resetWorked)
+            state.counters["peak_rise_MB"] = double(peak - m_startKiB) / 1024.0;
+    }
+
+private:
+    bool m_resetWorked;
+    qint64 m_startKiB;
+};
+
+// A scanned-looking form: ruled boxes, coloured headings and blocks, printed lines, light noise.
+QImage makeFormImage()
+{
+    QImage form(kFormPixels, QImage::Format_RGB32);
+    form.fill(Qt::white);
+    {
+        QPainter painter(&form);
+        painter.setPen(QPen(QColor(30, 60, 140), 3));
+        for (int y = 300; y < 3300; y += 118)
+            painter.drawLine(150, y, 2330, y);
+        for (int x = 150; x <= 2330; x += 436)
+            painter.drawLine(x, 300, x, 3250);
+        painter.fillRect(QRect(150, 120, 2180, 150), QColor(230, 90, 60));
+        painter.fillRect(QRect(1700, 3300, 630, 150), QColor(250, 240, 170));
+        QFont font(QStringLiteral("ＭＳ 明朝"));
+        font.setPixelSize(40);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        for (int y = 360; y < 3250; y += 118)
+            painter.drawText(170, y, QStringLiteral("品名　数量　単価　金額　摘要 %1").arg(y));
+    }
+    // Scanner noise of a few levels on every pixel: what makes a real scan hard to compress.
+    QRandomGenerator random(20261214);
+    for (int y = 0; y < form.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(form.scanLine(y));
+        for (int x = 0; x < form.width(); ++x) {
+            const int d = int(random.bounded(7u)) - 3;
+            const QRgb p = line[x];
+            line[x] = qRgb(qBound(0, qRed(p) + d, 255), qBound(0, qGreen(p) + d, 255), qBound(0, qBlue(p) + d, 255));
+        }
+    }
+    return form;
+}
+
+// The job's input: the form image in the store file of a temporary folder, figures and texts.
+struct PrintPage {
+    QTemporaryDir dir;
+    print::PrintJobInput in;
+
+    PrintPage()
+    {
+        const QString tempFolder = dir.path() + QLatin1Char('/');
+        in.formImagePath = formimage::storeFilePath(tempFolder);
+        // The store file as the program writes it: a 24-bit BMP with its resolution.
+        if (!image::saveBmp(in.formImagePath, makeFormImage(), 300))
+            std::fprintf(stderr, "cannot write the form image %s\n", qPrintable(in.formImagePath));
+        in.formImagePresent = true;
+        in.IncludeFormImage = true;
+        in.formImageWide = false;
+        in.geometry = print::PaperGeometry::a4Default();
+        in.geometry.offsetX = 240;
+        in.geometry.offsetY = 240;
+        in.documentName = QStringLiteral("請求書");
+        addFigures();
+        addTexts();
+    }
+
+    void addFigures()
+    {
+        const qint32 kinds[] = {overlay::FigureKind::Box, overlay::FigureKind::Line, overlay::FigureKind::FilledBox,
+                                overlay::FigureKind::Ellipse, overlay::FigureKind::RoundedBox};
+        for (int i = 0; i < kFigureRows; ++i) {
+            const int x = 600 + (i % 20) * 530;
+            const int y = 900 + (i / 20) * 310;
+            const qint32 kind = kinds[i % 5];
+            in.overlay.addFigure({kind, x, y, x + 420, y + 220, 1 + i % 3, 0, i % 8, 0, 0});
+        }
+    }
+
+    void addTexts()
+    {
+        for (int i = 0; i < kTexts; ++i) {
+            overlay::TextItem item;
+            item.caption = QStringLiteral("御見積金額 ¥%1-").arg(1000 + i * 37);
+            item.fontName = i % 2 ? QStringLiteral("ＭＳ 明朝") : QStringLiteral("ＭＳ ゴシック");
+            item.fontSize = 10.5f;
+            item.left = 700 + (i % 4) * 2700;
+            item.top = 1000 + (i / 4) * 300;
+            in.overlay.addText(item);
+        }
+    }
+};
+
+PrintPage& page()
+{
+    static PrintPage instance;
+    return instance;
+}
+
+std::unique_ptr<QPrinter> pdfPrinter(const QString& path)
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(path);
+    printer->setPageSize(QPageSize(QPageSize::A4));
+    return printer;
+}
+
+QString outputPath(const char* name)
+{
+    return page().dir.filePath(QString::fromLatin1(name));
+}
+
+void reportFileSize(benchmark::State& state, const QString& path)
+{
+    state.counters["pdf_MB"] = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
+}
+
+// The whole job: GoPrint5 on a QPrinter writing a PDF file.
+void PrintJobToPdf(benchmark::State& state)
+{
+    const print::PrintJobInput& in = page().in;
+    const QString pdf = outputPath("job.pdf");
+    const PeakMemory peak;
+    for (auto _ : state) {
+        const std::unique_ptr<QPrinter> printer = pdfPrinter(pdf);
+        const print::PrintResult result = print::GoPrint5(in, *printer);
+        if (!result.ok() || result.formImageLeftOut)
+            state.SkipWithError("the job did not print the form image");
+    }
+    peak.report(state);
+    reportFileSize(state, pdf);
+}
+
+// Part of reading: the store file's bytes alone (26 MB), before any decoding.
+void ReadStoreFileBytes(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QFile file(page().in.formImagePath);
+        if (!file.open(QIODevice::ReadOnly))
+            state.SkipWithError("cannot open the store file");
+        const QByteArray bytes = file.readAll();
+        benchmark::DoNotOptimize(bytes.constData());
+    }
+}
+
+// Phase: reading the 300-dpi form image from the store file.
+void ReadFormImage(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto loaded = image::loadImage(page().in.formImagePath);
+        benchmark::DoNotOptimize(loaded);
+    }
+}
+
+// Phase: the white page bitmap at s = 4 (3175 × 4491 pixels), as the job allocates it.
+void AllocatePageBitmap(benchmark::State& state)
+{
+    const QSize size = print::pageBitmapSize(page().in, 4.0);
+    for (auto _ : state) {
+        QImage bitmap = print::allocatePageBitmap(size);
+        benchmark::DoNotOptimize(bitmap.constBits());
+    }
+}
+
+// The same with a plain QImage, for comparison: every 4 KB page is touched by its own fault.
+void AllocatePlainBitmap(benchmark::State& state)
+{
+    const QSize size = print::pageBitmapSize(page().in, 4.0);
+    for (auto _ : state) {
+        QImage bitmap(size, QImage::Format_RGB32);
+        bitmap.fill(Qt::white);
+        benchmark::DoNotOptimize(bitmap.constBits());
+    }
+}
+
+// Phase: stretching the form image over the page bitmap, smoothly.
+void StretchFormImage(benchmark::State& state)
+{
+    const auto loaded = image::loadImage(page().in.formImagePath);
+    const print::FormPlacement placement = print::placeFormImageForPrint(page().in, 4.0);
+    QImage bitmap = print::allocatePageBitmap(print::pageBitmapSize(page().in, 4.0));
+    for (auto _ : state) {
+        QPainter painter(&bitmap);
+        image::stretchImage(painter, placement.target, loaded->image, loaded->image.rect(), true);
+    }
+}
+
+// Phase: the 1,000 figure rows on the page bitmap.
+void DrawFigureRows(benchmark::State& state)
+{
+    const print::PrintJobInput& in = page().in;
+    QImage bitmap(print::pageBitmapSize(in, 4.0), QImage::Format_RGB32);
+    bitmap.fill(Qt::white);
+    const render::FigureSources sources{&in.overlay.pictures(), &in.overlay.alphas()};
+    for (auto _ : state) {
+        QPainter painter(&bitmap);
+        for (int i = 0; i < in.overlay.figures().count(); ++i)
+            render::RenderFigureRow(painter, render::DrawTarget::Print,
+                                    print::scaledFigureRow(in.overlay.figures().row(i), 4.0), {}, sources);
+    }
+}
+
+// Phases 1–4 together: composePage as the job calls it.
+void ComposePage(benchmark::State& state)
+{
+    const PeakMemory peak;
+    for (auto _ : state) {
+        const print::ComposedPage composed = print::composePage(page().in);
+        benchmark::DoNotOptimize(composed.image.constBits());
+    }
+    peak.report(state);
+}
+
+// Phase: the composed page image into the PDF (the engine's image conversion and compression).
+void PdfPageImageOnly(benchmark::State& state)
+{
+    print::PrintJobInput noTexts = page().in;
+    noTexts.overlay = overlay::Overlay();
+    const QImage composed = print::composePage(page().in).image;
+    const QString pdf = outputPath("image-only.pdf");
+    for (auto _ : state) {
+        const std::unique_ptr<QPrinter> printer = pdfPrinter(pdf);
+        QPainter painter(printer.get());
+        painter.scale(printer->logicalDpiX() / 1440.0, printer->logicalDpiY() / 1440.0);
+        print::paintPrintPage(painter, composed, noTexts, QPoint(240, 240));
+    }
+    reportFileSize(state, pdf);
+}
+
+// Phase: the 200 texts into the PDF with the printer's fonts, no page image.
+void PdfTextsOnly(benchmark::State& state)
+{
+    const QString pdf = outputPath("texts-only.pdf");
+    for (auto _ : state) {
+        const std::unique_ptr<QPrinter> printer = pdfPrinter(pdf);
+        QPainter painter(printer.get());
+        painter.scale(printer->logicalDpiX() / 1440.0, printer->logicalDpiY() / 1440.0);
+        print::paintPrintPage(painter, QImage(), page().in, QPoint(240, 240));
+    }
+    reportFileSize(state, pdf);
+}
+
+} // namespace
+
+BENCHMARK(PrintJobToPdf)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(ReadStoreFileBytes)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(ReadFormImage)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(AllocatePageBitmap)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(AllocatePlainBitmap)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(StretchFormImage)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(DrawFigureRows)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(ComposePage)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(PdfPageImageOnly)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(PdfTextsOnly)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    platform::registerFaceSubstitutions();
+    // --write-form=FILE.png writes the form image for a comparison with another program, and stops.
+    const QString writeForm = QStringLiteral("--write-form=");
+    for (const QString& argument : app.arguments()) {
+        if (argument.startsWith(writeForm))
+            return makeFormImage().save(argument.mid(writeForm.size()), "PNG") ? 0 : 1;
+    }
+    page(); // the form image is written once, before any case is timed
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::printf("Targets: PrintJobToPdf median <= 600 ms, peak_MB <= 300 (VmHWM, reset before the case).\n");
+    return 0;
+}
