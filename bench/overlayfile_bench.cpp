@@ -1,10 +1,14 @@
 // Overlay file speed: saving and opening 500 texts, 2,000 figure rows and 20 pictures of 1,000 × 1,000 pixels.
 #include "overlay/Overlay.h"
 #include "overlay/file/OverlayFile.h"
+#include "platform/FontFaces.h"
+#include "render/PageRenderer.h"
+#include "render/PageScene.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 
 using namespace tw::overlay;
@@ -93,6 +97,34 @@ void OpenOverlayFile(benchmark::State& state)
     }
 }
 
+// Opening as the program does it: read and parse the file, fill the overlay, then rebuild the A4
+// page at 15 twips per pixel (figures, pictures and the texts as live labels of the text tool).
+void OpenAndRebuildPage(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    if (!QFileInfo::exists(f.path) && !saveOverlayFile(f.path, takeFromOverlay(f.overlay)).ok) {
+        state.SkipWithError("could not write the file to open");
+        return;
+    }
+    for (auto _ : state) {
+        Overlay opened;
+        tw::render::PageScene scene;
+        qint16 toolMode = 0;
+        bool formImagePresent = false;
+        int tpp = 15;
+        tw::render::PageRenderer renderer(opened, scene, {toolMode, formImagePresent, tpp, tpp});
+        scene.setTwipsPerPixel(tpp, tpp);
+        scene.setPageSizePixels(QSize(11907 / tpp, 16840 / tpp));
+        ReadResult result = readOverlayFile(f.path);
+        if (!result.complete || result.data.pictures.size() != kPictures)
+            state.SkipWithError("file did not read back whole");
+        applyToOverlay(result.data, opened);
+        scene.eraseDrawing();
+        renderer.AfterForm();
+        benchmark::DoNotOptimize(scene.drawing().constBits());
+    }
+}
+
 // Parsing alone, from bytes already in memory.
 void ParseOverlayBytes(benchmark::State& state)
 {
@@ -122,6 +154,17 @@ void AllocatePictures(benchmark::State& state)
 BENCHMARK(AllocatePictures)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(SaveOverlayFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(OpenOverlayFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(OpenAndRebuildPage)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(ParseOverlayBytes)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(9)->ReportAggregatesOnly(true);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv); // the page rebuild measures and draws text
+    tw::platform::registerFaceSubstitutions();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
