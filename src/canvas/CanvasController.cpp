@@ -181,7 +181,7 @@ void CanvasController::doubleClick(const QPoint& twips, const render::SceneHit& 
     if (const auto e = elementOf(hit)) {
         textElementDoubleClick(m_session, m_host, *e);
     } else if (m_session.toolMode == Mode::MoveFigures) {
-        moveModeDoubleClick(m_session, m_host, QPointF(twips));
+        moveModeDoubleClick(m_session, m_host);
     }
     m_host.refresh();
 }

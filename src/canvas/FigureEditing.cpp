@@ -60,6 +60,7 @@ void moveModePress(app::Session& session, CanvasHost& host, QPointF p, bool righ
     if (!hit || *hit != table.count() - 1)
         host.raiseFigurePalette(); // rows passed over on the way keep the palette above the window
     session.overlay.setDirty(true);
+    session.figureMove.anchorRow = -1;
     if (!hit)
         return;
     const int r = *hit;
@@ -128,13 +129,13 @@ void moveModeRelease(app::Session& session, CanvasHost& host, QPointF p)
     session.scene.changed();
 }
 
-void moveModeDoubleClick(app::Session& session, CanvasHost& host, QPointF p)
+void moveModeDoubleClick(app::Session& session, CanvasHost& host)
 {
+    // The press of the double-click has already hit (and moved by nothing) the row it acts on.
     overlay::FigureTable& table = session.overlay.figures();
-    const std::optional<int> hit = FigureHitTest(table, p.x(), p.y());
-    if (!hit)
+    const int r = session.figureMove.anchorRow;
+    if (r < 0 || r >= table.count())
         return;
-    const int r = *hit;
     overlay::FigureRow& row = table.row(r);
     if (!isResizableKind(row[0]))
         return;

@@ -14,8 +14,8 @@ void moveModePress(app::Session& session, CanvasHost& host, QPointF p, bool righ
 void moveModeDrag(app::Session& session, QPointF p);
 // The release in mode 15 (move) or 16 (copy).
 void moveModeRelease(app::Session& session, CanvasHost& host, QPointF p);
-// A double-click on a row in move mode resizes it through the scale dialog.
-void moveModeDoubleClick(app::Session& session, CanvasHost& host, QPointF p);
+// A double-click in move mode resizes the row its press hit, through the scale dialog.
+void moveModeDoubleClick(app::Session& session, CanvasHost& host);
 void deleteModePress(app::Session& session, CanvasHost& host, QPointF p, bool rightButton);
 // Keys in move mode: Ctrl shows the copy pointer, a released key the move pointer.
 void moveModeKey(app::Session& session, CanvasHost& host, bool pressed, bool ctrl);

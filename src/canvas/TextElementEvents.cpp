@@ -80,8 +80,6 @@ void startGroupDrag(app::Session& session, const TextElementRef& e, QPointF insi
     TextDragState& drag = session.textDrag;
     drag.grabPoint = inside;
     drag.groupDragActive = true;
-    drag.draggedItem = e.item;
-    drag.draggedIsLabel = e.isLabel;
 }
 
 // Ctrl held: the element joins the selection and a drag of the selection starts.
@@ -159,7 +157,6 @@ QPoint dragOffset(const app::Session& session, QPointF page)
 void endGroupDrag(app::Session& session)
 {
     session.textDrag.groupDragActive = false;
-    session.textDrag.draggedItem = -1;
 }
 
 void moveSelection(app::Session& session, QPoint by)

@@ -61,8 +61,6 @@ struct TextDragState {
     QPointF singleGrabPoint;      // SingleGrabPoint
     QPoint pressPoint;            // PressPoint: page position of the press
     bool groupDragActive = false; // a drag of the selection is under way
-    int draggedItem = -1;         // the element the group drag started on
-    bool draggedIsLabel = true;
 };
 
 // Moving, copying and resizing figure rows.
@@ -70,7 +68,8 @@ struct FigureMoveState {
     qint16 movingFigure = 0;                 // MovingFigure: 1-based row, 0 for none
     std::array<qint16, 4> grabOffsets{};     // GrabOffsets: left, right, top, bottom
     bool enteredThroughIdou = false;         // move mode chosen with the tool button "Idou"
-    qint16 anchorRow = -1;                   // the row of the last hit (0-based), −1 for none
+    qint16 anchorRow = -1;                   // the row the last press hit (0-based), −1 for none;
+                                             // a double-click resizes it
     float resizeBaseWidth = 0.0f;            // ResizeBaseWidth
     float resizeBaseHeight = 0.0f;           // ResizeBaseHeight
 };

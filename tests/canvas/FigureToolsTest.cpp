@@ -290,3 +290,19 @@ TEST_F(FigureTools, CtrlInMoveModeShowsTheCopyPointerUntilTheKeyIsLetGo)
     EXPECT_NE(copying.toImage(), moving.toImage());
     EXPECT_EQ(copying.toImage(), app::toolCursor(116).pixmap().toImage());
 }
+
+TEST_F(FigureTools, ADoubleClickOnEmptyPageInMoveModeOpensNoDialog)
+{
+    chooseTool(3);
+    drag({1500, 1500}, {3000, 2400});
+    press({1500, 1950}); // an earlier press on the box does not count for a later double-click
+    release({1500, 1950});
+    int dialogs = 0;
+    prompts.modalHandler = [&dialogs](QDialog&) {
+        ++dialogs;
+        return int(QDialog::Accepted);
+    };
+    doubleClick({6000, 6000});
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(row(0)[3], 3000);
+}
