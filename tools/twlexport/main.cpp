@@ -74,6 +74,9 @@ int run(const print::ExportRequest& request)
         : print::exportPagePng(input, request.outputPath, request.dpi);
     if (!result.ok)
         return fail(result.message);
+    if (result.formImageLeftOut)
+        err() << "twlexport: warning: the form image is too large for the memory available and was left out."
+              << Qt::endl;
     return 0;
 }
 

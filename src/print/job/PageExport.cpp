@@ -29,7 +29,7 @@ QString noPageMessage()
 
 } // namespace
 
-QImage renderPageImage(const PrintJobInput& in, int dpi, const ComposeLimits& limits)
+QImage renderPageImage(const PrintJobInput& in, int dpi, const ComposeLimits& limits, bool* formImageLeftOut)
 {
     if (dpi < kMinDpi || dpi > kMaxDpi)
         return {};
@@ -41,6 +41,8 @@ QImage renderPageImage(const PrintJobInput& in, int dpi, const ComposeLimits& li
     const ComposedPage composed = composePage(in, limits);
     if (composed.status != ComposeStatus::Ok)
         return {};
+    if (formImageLeftOut)
+        *formImageLeftOut = composed.formImageLeftOut;
     QImage out(pixels, QImage::Format_RGB32);
     if (out.isNull())
         return {};
@@ -81,20 +83,21 @@ ExportResult exportPagePdf(const PrintJobInput& in, const QString& path, const C
     }
     if (!file.commit())
         return failure(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-    return {true, {}};
+    return {true, {}, composed.formImageLeftOut};
 }
 
 ExportResult exportPagePng(const PrintJobInput& in, const QString& path, int dpi, const ComposeLimits& limits)
 {
     if (dpi < kMinDpi || dpi > kMaxDpi)
         return failure(QStringLiteral("The resolution must be %1 to %2 dpi.").arg(kMinDpi).arg(kMaxDpi));
-    const QImage page = renderPageImage(in, dpi, limits);
+    bool formImageLeftOut = false;
+    const QImage page = renderPageImage(in, dpi, limits, &formImageLeftOut);
     if (page.isNull())
         return failure(noPageMessage());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || !page.save(&file, "PNG") || !file.commit())
         return failure(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-    return {true, {}};
+    return {true, {}, formImageLeftOut};
 }
 
 } // namespace tw::print

@@ -12,11 +12,14 @@ namespace tw::print {
 struct ExportResult {
     bool ok = false;
     QString message; // what went wrong, for the user
+    bool formImageLeftOut = false; // the form image did not fit in memory at any scale
 };
 
 // The page at `dpi` dots per inch: the page bitmap and the texts, as on paper without printer offsets.
 // Null when the page cannot be composed or the image would be too large.
-QImage renderPageImage(const PrintJobInput& in, int dpi, const ComposeLimits& limits = {});
+// `formImageLeftOut`, when given, tells whether the form image had to be left out.
+QImage renderPageImage(const PrintJobInput& in, int dpi, const ComposeLimits& limits = {},
+                       bool* formImageLeftOut = nullptr);
 
 // Writes the page as a one-page PDF of the A4 page in the paper's orientation; the texts stay text.
 ExportResult exportPagePdf(const PrintJobInput& in, const QString& path, const ComposeLimits& limits = {});

@@ -2,6 +2,7 @@
 #include "PrintJobTestSupport.h"
 
 #include "print/job/PageComposition.h"
+#include "print/job/PageExport.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -274,4 +275,23 @@ TEST(PageComposition, PageBitmapFollowsTheScreensTwipsPerPixel)
     EXPECT_EQ(pageBitmapSize(in, 4.0), QSize(3969, 5613));
     in.geometry.orientation = 2;
     EXPECT_EQ(pageBitmapSize(in, 1.0), QSize(1403, 992));
+}
+
+TEST_F(PageCompositionTest, AnExportThatLeavesTheFormImageOutSaysSo)
+{
+    QImage wide(3000, 1500, QImage::Format_RGB32);
+    wide.fill(kRed);
+    const PrintJobInput in = withForm(wide);
+    ComposeLimits limits;
+    limits.maxImageBytes = qint64(1588) * 2245 * 4;
+    QTemporaryDir dir;
+    const ExportResult pdf = exportPagePdf(in, dir.filePath(QStringLiteral("page.pdf")), limits);
+    ASSERT_TRUE(pdf.ok) << pdf.message.toStdString();
+    EXPECT_TRUE(pdf.formImageLeftOut);
+    const ExportResult png = exportPagePng(in, dir.filePath(QStringLiteral("page.png")), 72, limits);
+    ASSERT_TRUE(png.ok) << png.message.toStdString();
+    EXPECT_TRUE(png.formImageLeftOut);
+
+    limits.maxImageBytes = qint64(1500) * 3000 * 4;
+    EXPECT_FALSE(exportPagePdf(in, dir.filePath(QStringLiteral("whole.pdf")), limits).formImageLeftOut);
 }
