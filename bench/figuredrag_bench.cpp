@@ -36,7 +36,7 @@ public:
     int screenHeightTwips() const override { return 16200; }
     void runTextEntry(const QRect&, const QString&) override {}
     void popupTextMenu(bool) override {}
-    void showFigurePalette() override {}
+    void showFigurePalette(bool) override {}
     void raiseFigurePalette() override {}
     canvas::PaletteValues paletteValues() const override { return {}; }
     float runResizeDialog(float, float, QPoint) override { return 1.0f; }

@@ -165,7 +165,7 @@ void CanvasWindowHost::popupTextMenu(bool rotated)
     m_window.textMenu()->popup(QCursor::pos());
 }
 
-void CanvasWindowHost::showFigurePalette()
+void CanvasWindowHost::showFigurePalette(bool topmost)
 {
     if (!m_palette) {
         m_palette = new render::FigurePalette(m_session.palette, tppX(), tppY(), &m_window);
@@ -179,13 +179,16 @@ void CanvasWindowHost::showFigurePalette()
     }
     if (!m_palette->isVisible())
         m_palette->showPalette(screenTwips());
+    m_palette->setTopmost(topmost);
     m_palette->raise();
 }
 
 void CanvasWindowHost::raiseFigurePalette()
 {
-    if (m_palette && m_palette->isVisible())
+    if (m_palette && m_palette->isVisible()) {
+        m_palette->setTopmost(true);
         m_palette->raise();
+    }
 }
 
 void CanvasWindowHost::closePalette()

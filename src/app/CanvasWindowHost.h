@@ -35,7 +35,7 @@ public:
     int screenHeightTwips() const override;
     void runTextEntry(const QRect& screenTwips, const QString& text) override;
     void popupTextMenu(bool rotated) override;
-    void showFigurePalette() override;
+    void showFigurePalette(bool topmost = true) override;
     void raiseFigurePalette() override;
     canvas::PaletteValues paletteValues() const override;
     float runResizeDialog(float baseWidthTwips, float baseHeightTwips, QPoint firstPointTwips) override;

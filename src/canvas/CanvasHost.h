@@ -49,7 +49,8 @@ public:
     // The decoration menu 文字の修飾 at the pointer; 回転なし shown only for a rotated item.
     virtual void popupTextMenu(bool rotated) = 0;
 
-    virtual void showFigurePalette() = 0;
+    // Shows the figure palette; above other windows, or (from the tool button) among them.
+    virtual void showFigurePalette(bool topmost = true) = 0;
     virtual void raiseFigurePalette() = 0;
     virtual PaletteValues paletteValues() const = 0;
 

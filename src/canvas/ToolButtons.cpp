@@ -26,7 +26,7 @@ void figureButton(app::Session& session, CanvasHost& host)
     app::ClosePalettes(session);
     session.figureMove.enteredThroughIdou = false;
     deselectIfAny(session);
-    host.showFigurePalette();
+    host.showFigurePalette(false); // other windows may cover it until the page is used
 }
 
 void idouButton(app::Session& session, CanvasHost& host)

@@ -306,3 +306,16 @@ TEST_F(FigureTools, ADoubleClickOnEmptyPageInMoveModeOpensNoDialog)
     EXPECT_EQ(dialogs, 0);
     EXPECT_EQ(row(0)[3], 3000);
 }
+
+TEST_F(FigureTools, TheFigureButtonLetsOtherWindowsCoverThePaletteUntilThePageIsUsed)
+{
+    window->button(QStringLiteral("Figure"))->trigger();
+    auto* palette = window->canvasHost()->figurePalette();
+    ASSERT_NE(palette, nullptr);
+    EXPECT_TRUE(palette->isVisible());
+    EXPECT_FALSE(palette->isTopmost());
+    QTest::mousePress(palette->shapeButton(3), Qt::LeftButton);
+    drag({1500, 1500}, {3000, 2400});
+    EXPECT_TRUE(palette->isVisible());
+    EXPECT_TRUE(palette->isTopmost());
+}

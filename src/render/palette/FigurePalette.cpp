@@ -224,6 +224,18 @@ void FigurePalette::syncFromState()
     applyList(m_colourList, m_colourLabel, m_state.colour);
 }
 
+void FigurePalette::setTopmost(bool topmost)
+{
+    if (isTopmost() == topmost)
+        return;
+    const bool shown = isVisible();
+    const QPoint at = pos();
+    setWindowFlag(Qt::WindowStaysOnTopHint, topmost); // the platform window is made anew, hidden
+    move(at);
+    if (shown)
+        show();
+}
+
 void FigurePalette::showPalette(const QSize& screenTwips)
 {
     const QPoint twips = openPalette(m_state, screenTwips);

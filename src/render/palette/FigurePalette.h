@@ -32,6 +32,10 @@ public:
     // Shows the state's selections, enabled flags and label colours.
     void syncFromState();
 
+    // Whether the palette stays above other windows; an open palette stays where it is.
+    void setTopmost(bool topmost);
+    bool isTopmost() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
+
     QToolButton* shapeButton(int n) const;
     QComboBox* widthList() const { return m_widthList; }
     QComboBox* styleList() const { return m_styleList; }
