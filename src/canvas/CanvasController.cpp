@@ -67,9 +67,10 @@ void CanvasController::press(const QPoint& twips, const render::SceneHit& hit, Q
     m_held = elementOf(hit);
     if (m_held) {
         const QPointF inside = p - elementTopLeft(m_session, *m_held);
+        const int before = m_session.overlay.textCount();
         textElementPress(m_session, m_host, *m_held, inside, button, modifiers.testFlag(Qt::ControlModifier));
-        if (m_held && m_held->item >= m_session.overlay.textCount())
-            m_held.reset(); // the press deleted it
+        if (m_session.overlay.textCount() != before)
+            m_held.reset(); // the press deleted the item: its release reads nothing out
     } else {
         pressOnPage(p, button, modifiers);
     }

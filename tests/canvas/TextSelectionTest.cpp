@@ -172,7 +172,9 @@ TEST_F(TextSelection, DeletingItemTwoOfFiveRenumbersTheRestWithTheirRotations)
     canvas::ereaseButton(*session, *window->canvasHost());
     ASSERT_EQ(session->toolMode, 20);
 
+    const QString readout = session->status.endPoint; // names the last item placed
     click(inside(2));
+    EXPECT_EQ(session->status.endPoint, readout); // the release does not read out the item moved up
     ASSERT_EQ(session->overlay.textCount(), 4);
     EXPECT_EQ(item(2).caption, QStringLiteral("項目3"));
     EXPECT_EQ(item(3).caption, QStringLiteral("項目4"));
