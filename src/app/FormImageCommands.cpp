@@ -1,5 +1,6 @@
 #include "app/FormImageCommands.h"
 
+#include "app/BusyPointer.h"
 #include "app/DocumentCommands.h"
 #include "app/JpegQualityDialog.h"
 #include "app/Session.h"
@@ -30,14 +31,6 @@ void tell(Session& session, const QString& text, const QString& title = kOpenTit
     session.prompts().beep();
     session.prompts().message({text, title, PromptIcon::Warning, PromptButtons::Ok});
 }
-
-class BusyPointer {
-public:
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-};
 
 // The combined pattern matches every name ending in "jpg", with or without a dot before it.
 QList<FileFilter> openFilters()

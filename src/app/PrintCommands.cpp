@@ -1,6 +1,7 @@
 // The print commands: the current printer at start-up, page setup, printing, the preview's print and entering the preview.
 #include "app/PrintCommands.h"
 
+#include "app/BusyPointer.h"
 #include "app/DocumentCommands.h"
 #include "app/MainWindow.h"
 #include "app/OptionCommands.h"
@@ -25,15 +26,6 @@ namespace tw::app {
 namespace {
 
 const QString kPreviewPrint = QStringLiteral("mnuPreviewPrint");
-
-// The busy pointer for as long as it lives.
-class BusyPointer {
-public:
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-};
 
 PrintServices& services(Session& session)
 {

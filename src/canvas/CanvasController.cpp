@@ -18,23 +18,6 @@ namespace {
 
 bool isLeftPress(Qt::MouseButton button) { return button != Qt::RightButton; }
 
-ScrollBar toBar(const ScrollBarState& s) { return {s.value, s.maximum}; }
-
-DragWindow dragWindow(const CanvasHost& host)
-{
-    DragWindow window;
-    window.canvasOrigin = host.canvasOffsetTwips();
-    window.innerSize = host.innerSizeTwips();
-    window.bars = {toBar(host.horizontalScroll()), toBar(host.verticalScroll())};
-    return window;
-}
-
-void applyBars(CanvasHost& host, const DragWindow& before, const ScrollBars& after)
-{
-    if (!(after == before.bars))
-        host.setScrollValues(after.horizontal.value, after.vertical.value);
-}
-
 } // namespace
 
 CanvasController::CanvasController(app::Session& session, CanvasHost& host, render::PageCanvas& canvas,
@@ -140,20 +123,20 @@ void CanvasController::moveOnPage(QPointF p, Qt::KeyboardModifiers modifiers)
 
 void CanvasController::scrollForLabel(const TextElementRef& e)
 {
-    const DragWindow window = dragWindow(m_host);
-    applyBars(m_host, window, scrollForDraggedLabel(elementBounds(m_session, e), window));
+    const DragWindow window = dragWindowOf(m_host);
+    applyScrollBars(m_host, window, scrollForDraggedLabel(elementBounds(m_session, e), window));
 }
 
 void CanvasController::scrollForGroupDrag(QPointF p, const std::optional<TextElementRef>& target)
 {
-    const DragWindow window = dragWindow(m_host);
+    const DragWindow window = dragWindowOf(m_host);
     if (!target) {
         const overlay::SelectionList& selection = m_session.overlay.selection();
         const int anchor = qBound(1, int(selection.dragAnchor), int(selection.count()));
         if (selection.count() > 0)
-            applyBars(m_host, window, scrollForDraggedLabel(m_session.scene.outlineMarker(anchor).rectTwips, window));
+            applyScrollBars(m_host, window, scrollForDraggedLabel(m_session.scene.outlineMarker(anchor).rectTwips, window));
     } else if (target->isLabel) {
-        applyBars(m_host, window, scrollForPointerOverLabel(p, window));
+        applyScrollBars(m_host, window, scrollForPointerOverLabel(p, window));
     }
 }
 

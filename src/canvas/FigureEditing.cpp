@@ -8,9 +8,6 @@
 #include "canvas/geometry/FigureHitTest.h"
 #include "canvas/geometry/FigureMove.h"
 #include "platform/Millimetres.h"
-#include "render/FigureRenderer.h"
-
-#include <QPainter>
 
 namespace tw::canvas {
 
@@ -110,12 +107,7 @@ void moveModeRelease(app::Session& session, CanvasHost& host, QPointF p)
         session.lastAction = Action::NewFigure;
         session.undo.savedRow.row = qint16(table.count() - 1);
         session.toolMode = Mode::MoveFigures;
-        QImage& drawing = session.scene.drawing();
-        if (!drawing.isNull()) {
-            QPainter painter(&drawing);
-            render::RenderFigureRow(painter, render::DrawTarget::Canvas, table.row(table.count() - 1),
-                                    session.renderer.scale(), {&session.overlay.pictures(), &session.overlay.alphas()});
-        }
+        drawFigureOnPage(session, table.row(table.count() - 1));
         repair(session, newBox);
     } else {
         setBox(table.row(r), newBox);

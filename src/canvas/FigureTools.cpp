@@ -86,15 +86,36 @@ void hideOutline(app::Session& session)
     repaintStrips(session, before);
 }
 
-QPointF scrollDuringDrag(app::Session& session, CanvasHost& host, QPointF pointer)
+DragWindow dragWindowOf(const CanvasHost& host)
 {
     DragWindow window;
     window.canvasOrigin = host.canvasOffsetTwips();
     window.innerSize = host.innerSizeTwips();
     window.bars = {toBar(host.horizontalScroll()), toBar(host.verticalScroll())};
+    return window;
+}
+
+void applyScrollBars(CanvasHost& host, const DragWindow& before, const ScrollBars& after)
+{
+    if (!(after == before.bars))
+        host.setScrollValues(after.horizontal.value, after.vertical.value);
+}
+
+void drawFigureOnPage(app::Session& session, const overlay::FigureRow& row)
+{
+    QImage& drawing = session.scene.drawing();
+    if (drawing.isNull())
+        return;
+    QPainter painter(&drawing);
+    render::RenderFigureRow(painter, render::DrawTarget::Canvas, row, session.renderer.scale(),
+                            {&session.overlay.pictures(), &session.overlay.alphas()});
+}
+
+QPointF scrollDuringDrag(app::Session& session, CanvasHost& host, QPointF pointer)
+{
+    const DragWindow window = dragWindowOf(host);
     const FigureDragScroll result = scrollDuringFigureDrag(pointer, window);
-    if (!(result.bars == window.bars))
-        host.setScrollValues(result.bars.horizontal.value, result.bars.vertical.value);
+    applyScrollBars(host, window, result.bars);
     return result.pointer;
 }
 
@@ -127,12 +148,7 @@ void checkMarkPress(app::Session& session, CanvasHost& host, QPointF p, bool rig
     const overlay::FigureRow row = checkMarkRow(p.x(), p.y());
     session.overlay.addFigure(row);
     session.commands.enableOverlayCommands();
-    QImage& drawing = session.scene.drawing();
-    if (!drawing.isNull()) {
-        QPainter painter(&drawing);
-        render::RenderFigureRow(painter, render::DrawTarget::Canvas, row, session.renderer.scale(),
-                                {&session.overlay.pictures(), &session.overlay.alphas()});
-    }
+    drawFigureOnPage(session, row);
     session.renderer.ForShape();
     host.showFigurePalette();
     session.overlay.setDirty(true);

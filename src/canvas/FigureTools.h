@@ -1,6 +1,9 @@
 // Drawing figures on the page: starting a row, dragging its outline, check marks, finishing it.
 #pragma once
 
+#include "canvas/geometry/EdgeScroll.h"
+#include "overlay/FigureTable.h"
+
 #include <QPointF>
 
 namespace tw::app { class Session; }
@@ -12,6 +15,14 @@ class CanvasHost;
 // The outline lines (linShape … linShape4) from a to b: the line alone or the four box edges.
 void showOutline(app::Session& session, QPointF a, QPointF b, bool lineOnly);
 void hideOutline(app::Session& session);
+
+// The window a drag scrolls: where the canvas sits, the window's inner size, the scroll bars.
+DragWindow dragWindowOf(const CanvasHost& host);
+// Puts scroll values that differ from the window's back on its scroll bars.
+void applyScrollBars(CanvasHost& host, const DragWindow& before, const ScrollBars& after);
+
+// Draws one figure row on the page canvas's drawing layer.
+void drawFigureOnPage(app::Session& session, const overlay::FigureRow& row);
 
 // The page scrolls when the pointer comes near the window's edges during a drag; the pointer may
 // be put on the page's end when the page cannot scroll further.
