@@ -1,9 +1,9 @@
 // Pasting a huge text into the text entry box: one megabyte in lines, and as one unbroken line.
 #include <benchmark/benchmark.h>
 
+#include "entry/TextEntryWindow.h"
 #include "platform/FontFaces.h"
 #include "platform/ScriptedPrompts.h"
-#include "render/entry/TextEntryWindow.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -25,7 +25,7 @@ QString megabyte(bool lines)
 void PasteBench(benchmark::State& state)
 {
     platform::ScriptedPrompts prompts;
-    render::TextEntryWindow window(prompts);
+    entry::TextEntryWindow window(prompts);
     window.show();
     QApplication::clipboard()->setText(megabyte(state.range(0) != 0));
     for (auto _ : state) {

@@ -1,10 +1,10 @@
 // The work of one pointer move while a figure is drawn or moved: the outline is repainted, not the page.
 #include <benchmark/benchmark.h>
 
-#include "app/Session.h"
 #include "canvas/CanvasHost.h"
 #include "canvas/FigureEditing.h"
 #include "canvas/FigureTools.h"
+#include "document/Session.h"
 #include "platform/FontFaces.h"
 #include "platform/ScriptedPrompts.h"
 #include "platform/SettingsStore.h"
@@ -49,7 +49,7 @@ struct DragPage {
     QTemporaryDir dir;
     platform::SettingsStore settings{dir.path() + QStringLiteral("/Trawell.ini")};
     platform::ScriptedPrompts prompts;
-    app::Session session{settings, prompts};
+    document::Session session{settings, prompts};
     QuietHost host;
     QList<QRect> repaint;
     bool wholePage = false;

@@ -3,12 +3,12 @@
 #include "app/CommandLine.h"
 #include "app/FormImageCommands.h"
 #include "app/Lifecycle.h"
-#include "app/OverlayCommands.h"
 #include "app/MainWindow.h"
-#include "app/Session.h"
+#include "app/OverlayCommands.h"
 #include "app/StartWindow.h"
+#include "document/Session.h"
+#include "platform/dialogs/QtPrompts.h"
 #include "platform/FontFaces.h"
-#include "app/dialogs/QtPrompts.h"
 #include "platform/SettingsStore.h"
 #include "platform/SingleInstance.h"
 
@@ -35,7 +35,7 @@ bool quitAfterFirstPaint()
 }
 
 // A path that does not exist, or with an unknown ending, does nothing visible.
-void openCommandLineFile(Session& session, const QStringList& arguments)
+void openCommandLineFile(document::Session& session, const QStringList& arguments)
 {
     const CommandLineRequest request = parseCommandLine(joinArguments(arguments));
     if (!QFileInfo::exists(request.path))
@@ -55,7 +55,7 @@ int runApplication(int argc, char** argv)
     initialiseResources();
     platform::registerFaceSubstitutions();
 
-    QtPrompts prompts;
+    platform::QtPrompts prompts;
     platform::SingleInstanceGuard guard;
     if (!claimSingleInstance(guard, prompts))
         return 0;
@@ -64,7 +64,7 @@ int runApplication(int argc, char** argv)
     start->show();
 
     platform::SettingsStore settings;
-    Session session(settings, prompts);
+    document::Session session(settings, prompts);
     loadSession(session);
     MainWindow window(session);
     prompts.setOwner(&window);

@@ -4,16 +4,16 @@
 #include "app/MainWindow.h"
 #include "app/PageFrame.h"
 #include "app/PageLayout.h"
-#include "app/Session.h"
 #include "canvas/FigureTools.h"
 #include "canvas/TextEntryCommands.h"
 #include "canvas/ToolButtons.h"
+#include "document/Session.h"
+#include "entry/TextEntryWindow.h"
 #include "inserts/ScaleDialog.h"
+#include "palettes/FigurePalette.h"
 #include "platform/Prompts.h"
 #include "platform/Rounding.h"
 #include "render/PageCanvas.h"
-#include "render/entry/TextEntryWindow.h"
-#include "render/palette/FigurePalette.h"
 
 #include <QAction>
 #include <QCursor>
@@ -24,29 +24,29 @@
 
 namespace tw::app {
 
-CanvasWindowHost::CanvasWindowHost(MainWindow& window, Session& session)
+CanvasWindowHost::CanvasWindowHost(MainWindow& window, document::Session& session)
     : QObject(&window), m_window(window), m_session(session)
 {
-    m_entry = new render::TextEntryWindow(session.prompts(), &window);
+    m_entry = new entry::TextEntryWindow(session.prompts(), &window);
     m_entry->setEntryFont(session.entryFont);
-    connect(m_entry, &render::TextEntryWindow::okRequested, this, [this] {
+    connect(m_entry, &entry::TextEntryWindow::okRequested, this, [this] {
         m_session.entryFont = m_entry->entryFont();
         canvas::entryOk(m_session, m_entry->text(), entryGeometryTwips());
         m_entry->done(QDialog::Accepted);
         refresh();
     });
-    connect(m_entry, &render::TextEntryWindow::cancelRequested, this, [this] {
+    connect(m_entry, &entry::TextEntryWindow::cancelRequested, this, [this] {
         m_session.entryFont = m_entry->entryFont();
         canvas::entryCancel(m_session, entryGeometryTwips());
         m_entry->done(QDialog::Rejected);
         refresh();
     });
-    connect(m_entry, &render::TextEntryWindow::fontDetailsApplied, this, [this] {
+    connect(m_entry, &entry::TextEntryWindow::fontDetailsApplied, this, [this] {
         m_session.entryFont = m_entry->entryFont();
         canvas::entryFontResized(m_session);
         refresh();
     });
-    connect(m_entry, &render::TextEntryWindow::inputPressed, this, [this] {
+    connect(m_entry, &entry::TextEntryWindow::inputPressed, this, [this] {
         m_session.scene.hint().visible = false;
         m_session.scene.changed();
     });
@@ -168,9 +168,9 @@ void CanvasWindowHost::popupTextMenu(bool rotated)
 void CanvasWindowHost::showFigurePalette(bool topmost)
 {
     if (!m_palette) {
-        m_palette = new render::FigurePalette(m_session.palette, tppX(), tppY(), &m_window);
+        m_palette = new palettes::FigurePalette(m_session.palette, tppX(), tppY(), &m_window);
         m_palette->setToolModeSource([this] { return m_session.toolMode; });
-        connect(m_palette, &render::FigurePalette::buttonPressed, this, [this](int n) {
+        connect(m_palette, &palettes::FigurePalette::buttonPressed, this, [this](int n) {
             canvas::paletteButton(m_session, *this, n);
             if (m_palette)
                 m_palette->syncFromState();

@@ -7,19 +7,22 @@
 #include <QObject>
 #include <QPointer>
 
-#include "render/palette/FigurePalette.h"
+#include "palettes/FigurePalette.h"
 
-namespace tw::render { class TextEntryWindow; }
+namespace tw::entry { class TextEntryWindow; }
+
+namespace tw::document {
+class Session;
+}
 
 namespace tw::app {
 
 class MainWindow;
-class Session;
 
 class CanvasWindowHost : public QObject, public canvas::CanvasHost {
     Q_OBJECT
 public:
-    CanvasWindowHost(MainWindow& window, Session& session);
+    CanvasWindowHost(MainWindow& window, document::Session& session);
     ~CanvasWindowHost() override;
 
     void setPointers(int cursorId) override;
@@ -42,8 +45,8 @@ public:
     void refresh() override;
     void refreshStatus() override;
 
-    render::TextEntryWindow* entryWindow() const { return m_entry; }
-    render::FigurePalette* figurePalette() const { return m_palette; }
+    entry::TextEntryWindow* entryWindow() const { return m_entry; }
+    palettes::FigurePalette* figurePalette() const { return m_palette; }
     // Closes the figure palette, remembering where it was.
     void closePalette();
 
@@ -54,9 +57,9 @@ private:
     int tppY() const;
 
     MainWindow& m_window;
-    Session& m_session;
-    render::TextEntryWindow* m_entry = nullptr;
-    QPointer<render::FigurePalette> m_palette;
+    document::Session& m_session;
+    entry::TextEntryWindow* m_entry = nullptr;
+    QPointer<palettes::FigurePalette> m_palette;
 };
 
 } // namespace tw::app

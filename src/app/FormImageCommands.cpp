@@ -1,15 +1,15 @@
 #include "app/FormImageCommands.h"
 
-#include "app/BusyPointer.h"
-#include "app/DocumentCommands.h"
 #include "app/JpegQualityDialog.h"
-#include "app/Session.h"
-#include "app/dialogs/FileDialogs.h"
+#include "document/DocumentCommands.h"
+#include "document/Session.h"
 #include "formimage/FormImageState.h"
-#include "platform/Prompts.h"
+#include "platform/BusyPointer.h"
+#include "platform/dialogs/FileDialogs.h"
 #include "platform/image/ImageFile.h"
 #include "platform/image/ImageSave.h"
 #include "platform/image/ImageType.h"
+#include "platform/Prompts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,7 +26,7 @@ using platform::PromptIcon;
 const QString kOpenTitle = QStringLiteral("原稿画像を開く");
 const QString kSaveTitle = QStringLiteral("原稿画像の保存");
 
-void tell(Session& session, const QString& text, const QString& title = kOpenTitle)
+void tell(document::Session& session, const QString& text, const QString& title = kOpenTitle)
 {
     session.prompts().beep();
     session.prompts().message({text, title, PromptIcon::Warning, PromptButtons::Ok});
@@ -54,9 +54,9 @@ QList<FileFilter> saveFilters()
     };
 }
 
-QString picFolder(Session& session)
+QString picFolder(document::Session& session)
 {
-    return readRememberedFolder(session.settings(), kPicPathKey, session.programFolder);
+    return platform::readRememberedFolder(session.settings(), platform::kPicPathKey, session.programFolder);
 }
 
 enum class Writer { None, Png, Jpeg, Bmp };
@@ -75,7 +75,7 @@ Writer writerFor(const QString& path)
 }
 
 // Asks for the JPEG quality; false when the user chose 取消.
-bool askJpegQuality(Session& session, int* quality)
+bool askJpegQuality(document::Session& session, int* quality)
 {
     JpegQualityDialog dialog;
     if (session.prompts().runModal(dialog) != QDialog::Accepted)
@@ -86,23 +86,23 @@ bool askJpegQuality(Session& session, int* quality)
 
 } // namespace
 
-void OpenFormImage(Session& session)
+void OpenFormImage(document::Session& session)
 {
     // The release ending a double-click in the file dialog may land on the page: it is not a click there.
     session.pointer.ignoreNextRelease = true;
     ClosePalettes(session);
     if (!AskSaveFormImage(session, kOpenTitle))
         return;
-    const QString path = ShowOpenFileDialog(session.prompts(), openFilters(), picFolder(session), kPurposeFormImage);
+    const QString path = platform::ShowOpenFileDialog(session.prompts(), openFilters(), picFolder(session), platform::kPurposeFormImage);
     OpenChosenFormImage(session, path);
 }
 
-void OpenChosenFormImage(Session& session, const QString& chosen)
+void OpenChosenFormImage(document::Session& session, const QString& chosen)
 {
-    const QString path = CutAtNul(chosen);
+    const QString path = platform::CutAtNul(chosen);
     if (path.isEmpty())
         return;
-    rememberFolder(session.settings(), kPicPathKey, path);
+    platform::rememberFolder(session.settings(), platform::kPicPathKey, path);
     if (!QFileInfo(path).isFile()) {
         tell(session, QStringLiteral("ファイルが見つかりません。"));
         return;
@@ -110,13 +110,13 @@ void OpenChosenFormImage(Session& session, const QString& chosen)
     OpenFormImageFile(session, path);
 }
 
-bool OpenFormImageFile(Session& session, const QString& path)
+bool OpenFormImageFile(document::Session& session, const QString& path)
 {
     if (path.right(3).compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0) {
         tell(session, QStringLiteral("PDFファイルからの取り込みには、まだ対応していません。"));
         return false;
     }
-    BusyPointer busy;
+    platform::BusyPointer busy;
     const std::optional<image::LoadedImage> loaded = image::loadImage(path);
     if (!loaded) {
         tell(session, QFileInfo::exists(path) ? QStringLiteral("このファイルはロードできません。")
@@ -140,17 +140,17 @@ bool OpenFormImageFile(Session& session, const QString& path)
     return true;
 }
 
-void SaveFormImage(Session& session)
+void SaveFormImage(document::Session& session)
 {
     formimage::FormImageState& state = session.formImage;
     // Anything short of a written file counts as not saved, so a waiting command stops.
     state.saveCancelled = true;
 
-    const QString path = ShowSaveFileDialog(session.prompts(), saveFilters(), QStringLiteral("png"),
-                                            picFolder(session), kPurposeFormImage);
+    const QString path = platform::ShowSaveFileDialog(session.prompts(), saveFilters(), QStringLiteral("png"),
+                                            picFolder(session), platform::kPurposeFormImage);
     if (path.isEmpty())
         return;
-    rememberFolder(session.settings(), kPicPathKey, path);
+    platform::rememberFolder(session.settings(), platform::kPicPathKey, path);
 
     const Writer writer = writerFor(path);
     if (writer == Writer::None) {
@@ -170,7 +170,7 @@ void SaveFormImage(Session& session)
     bool written = false;
     switch (writer) {
     case Writer::Bmp: {
-        BusyPointer busy;
+        platform::BusyPointer busy;
         written = image::saveBmp(path, loaded->image, loaded->dpi);
         break;
     }
@@ -184,14 +184,14 @@ void SaveFormImage(Session& session)
         int quality = JpegQualityDialog::kInitialQuality;
         if (!askJpegQuality(session, &quality))
             return;
-        BusyPointer busy;
+        platform::BusyPointer busy;
         written = image::saveJpeg(path, loaded->image, quality, loaded->dpi);
         break;
     }
     case Writer::Png: {
         image::PngSaveOptions options; // no transparent colour: the file is opaque
         options.dpi = loaded->dpi;
-        BusyPointer busy;
+        platform::BusyPointer busy;
         written = image::savePng(path, loaded->image, options);
         break;
     }
@@ -209,7 +209,7 @@ void SaveFormImage(Session& session)
     state.saveCancelled = false;
 }
 
-void ClearFormImage(Session& session)
+void ClearFormImage(document::Session& session)
 {
     ClosePalettes(session);
     if (!AskSaveFormImage(session, QStringLiteral("原稿画像だけ消去")))
@@ -219,8 +219,8 @@ void ClearFormImage(Session& session)
     session.redrawPage();
     if (session.overlay.isEmpty())
         mnuReset(session);
-    for (const QString& id : {CommandId::MenuSaveFormImage, CommandId::MenuClearFormImage,
-                              CommandId::ButtonSaveFormImage, CommandId::ButtonClearFormImage})
+    for (const QString& id : {document::CommandId::MenuSaveFormImage, document::CommandId::MenuClearFormImage,
+                              document::CommandId::ButtonSaveFormImage, document::CommandId::ButtonClearFormImage})
         session.commands.setEnabled(id, false);
     session.formImage.dirty = false;
 }

@@ -3,31 +3,34 @@
 
 #include <QString>
 
+namespace tw::document {
+class Session;
+}
+
 namespace tw::app {
 
-class Session;
 
 // 保存原稿を開く: asks about an unsaved form image, then lets the user pick a PNG, JPEG, BMP
 // or PDF file in the remembered "PicPath" folder and opens it. Cancel changes nothing.
-void OpenFormImage(Session& session);
+void OpenFormImage(document::Session& session);
 
 // What the open command does with the path its dialog returned: remembers its folder under
 // "PicPath", refuses a file that is no longer there (beep and "ファイルが見つかりません。"),
 // otherwise opens it with OpenFormImageFile. An empty path (a cancelled dialog) does nothing.
-void OpenChosenFormImage(Session& session, const QString& path);
+void OpenChosenFormImage(document::Session& session, const QString& path);
 
 // Loads the file, writes it to the form image store and draws it over the page. A file that
 // cannot be read, or a PDF before PDF pages can be imported, is refused with a message and the
 // current form image stays. Returns true when the form image was replaced.
-bool OpenFormImageFile(Session& session, const QString& path);
+bool OpenFormImageFile(document::Session& session, const QString& path);
 
 // 原稿を保存: writes the form image as PNG, JPEG or BMP, chosen by the ending of the name
 // typed in the save dialog. Sets saveCancelled: false only when the file was written (and then
 // the form image counts as saved), true for a cancel, a refusal or a failed write.
-void SaveFormImage(Session& session);
+void SaveFormImage(document::Session& session);
 
 // 原稿だけ消去: asks about an unsaved form image, then takes the form image off the page and
 // keeps the overlay. The store file stays; the commands that need a form image are disabled.
-void ClearFormImage(Session& session);
+void ClearFormImage(document::Session& session);
 
 } // namespace tw::app

@@ -1,8 +1,8 @@
 #include "app/Lifecycle.h"
 
-#include "app/DocumentCommands.h"
 #include "app/PrintCommands.h"
-#include "app/Session.h"
+#include "document/DocumentCommands.h"
+#include "document/Session.h"
 #include "platform/Folders.h"
 #include "platform/Prompts.h"
 #include "platform/ScreenUnits.h"
@@ -24,7 +24,7 @@ void removeIfPresent(const QString& path)
 }
 
 // Yes runs the save and refuses the close when it did not complete; Cancel refuses.
-bool askBeforeClosing(Session& session, const QString& text, const std::function<bool()>& save)
+bool askBeforeClosing(document::Session& session, const QString& text, const std::function<bool()>& save)
 {
     const PromptAnswer answer = askYesNoCancel(session, text, QStringLiteral("終了！"));
     if (answer == PromptAnswer::Yes)
@@ -32,14 +32,14 @@ bool askBeforeClosing(Session& session, const QString& text, const std::function
     return answer == PromptAnswer::No;
 }
 
-void storeSettings(Session& session, const WindowSnapshot& window)
+void storeSettings(document::Session& session, const WindowSnapshot& window)
 {
     platform::SettingsStore& store = session.settings();
-    storeWindowPlacement(store, window.state, window.normalTwips);
-    storeEntryWindow(store, session.options);
+    document::storeWindowPlacement(store, window.state, window.normalTwips);
+    document::storeEntryWindow(store, session.options);
     if (session.hooks.storePrinterSettings)
         session.hooks.storePrinterSettings();
-    storeScanner(store, session.options.scanner, session.pixType);
+    document::storeScanner(store, session.options.scanner, session.pixType);
 }
 
 } // namespace
@@ -71,7 +71,7 @@ bool claimSingleInstance(platform::SingleInstanceGuard& guard, platform::Prompts
     return false;
 }
 
-void loadSession(Session& session)
+void loadSession(document::Session& session)
 {
     session.overlay.resetTextRotation();
     session.twipsPerPixelX = platform::TwipsPerPixelX();
@@ -81,10 +81,10 @@ void loadSession(Session& session)
     session.formImage.present = false;
     copyPageConverter(session);
 
-    session.options = readStartupOptions(session.settings());
+    session.options = document::readStartupOptions(session.settings());
     session.options.programFolder = session.programFolder;
     session.entryDefaultSizeChecked = session.options.entryHasDefaultSize();
-    session.entryFont = session.options.userFont ? session.options.userFontValues : EntryFont{};
+    session.entryFont = session.options.userFont ? session.options.userFontValues : render::EntryFont{};
     startPrinting(session);
 
     session.pixType = 1;
@@ -93,7 +93,7 @@ void loadSession(Session& session)
     session.overlay.setPrintDocumentName(overlay::kNameAfterStart);
 }
 
-void copyPageConverter(const Session& session)
+void copyPageConverter(const document::Session& session)
 {
     if (session.tempFolder.isEmpty())
         return;
@@ -105,7 +105,7 @@ void copyPageConverter(const Session& session)
     QFile::copy(source, target);
 }
 
-CloseOutcome closeDown(Session& session, const WindowSnapshot& window)
+CloseOutcome closeDown(document::Session& session, const WindowSnapshot& window)
 {
     if (session.previewActive) {
         if (session.hooks.leavePreview)
@@ -132,7 +132,7 @@ CloseOutcome closeDown(Session& session, const WindowSnapshot& window)
     return CloseOutcome::Close;
 }
 
-void unloadSession(Session& session)
+void unloadSession(document::Session& session)
 {
     if (!session.tempFolder.isEmpty()) {
         // The copy made at start-up goes too: the next start copies it afresh.

@@ -1,7 +1,7 @@
 // Start-up load steps and close-down of the program, apart from the windows that show them.
 #pragma once
 
-#include "app/StartupSettings.h"
+#include "document/StartupSettings.h"
 
 #include <QRect>
 
@@ -10,22 +10,25 @@ class Prompts;
 class SingleInstanceGuard;
 } // namespace tw::platform
 
+namespace tw::document {
+class Session;
+}
+
 namespace tw::app {
 
-class Session;
 
 // Takes the per-user lock; when another copy holds it, tells the user and answers false.
 bool claimSingleInstance(platform::SingleInstanceGuard& guard, platform::Prompts& prompts);
 
 // The parts of the load step that need no window: folders, options, entry font, command states.
-void loadSession(Session& session);
+void loadSession(document::Session& session);
 
 // Copies the page converter next to the temporary files; a failure is ignored.
-void copyPageConverter(const Session& session);
+void copyPageConverter(const document::Session& session);
 
 // The main window as the close-down stores it.
 struct WindowSnapshot {
-    WindowState state = WindowState::Normal;
+    document::WindowState state = document::WindowState::Normal;
     QRect normalTwips;
 };
 
@@ -33,10 +36,10 @@ enum class CloseOutcome { Close, Refuse };
 
 // Runs the close-down: stores the settings (even when the close is then refused), asks about
 // an unsaved form image and overlay, and removes the temporary files.
-CloseOutcome closeDown(Session& session, const WindowSnapshot& window);
+CloseOutcome closeDown(document::Session& session, const WindowSnapshot& window);
 
 // After an accepted close: removes the converter's files and closes help windows.
-void unloadSession(Session& session);
+void unloadSession(document::Session& session);
 
 // File names in the temporary folder.
 QString pageConverterName();       // the converter as installed beside the program

@@ -3,7 +3,6 @@
 #include "app/CanvasWindowHost.h"
 #include "app/CommandTable.h"
 #include "app/Cursors.h"
-#include "app/DocumentCommands.h"
 #include "app/FormImageCommands.h"
 #include "app/FormImageDisplay.h"
 #include "app/OptionCommands.h"
@@ -11,14 +10,15 @@
 #include "app/PageDecorations.h"
 #include "app/PageFrame.h"
 #include "app/PrintCommands.h"
-#include "app/Session.h"
 #include "app/StatusBarView.h"
-#include "app/dialogs/HelpWindows.h"
+#include "canvas/CanvasController.h"
+#include "document/DocumentCommands.h"
+#include "document/Session.h"
+#include "platform/dialogs/HelpWindows.h"
+#include "platform/image/ImageFile.h"
 #include "platform/Prompts.h"
 #include "platform/Rounding.h"
 #include "platform/ScreenUnits.h"
-#include "platform/image/ImageFile.h"
-#include "canvas/CanvasController.h"
 #include "render/PageCanvas.h"
 
 #include <QAction>
@@ -72,7 +72,7 @@ const QCursor& magnifierCursor()
 
 } // namespace
 
-MainWindow::MainWindow(Session& session, QWidget* parent) : QMainWindow(parent), m_session(session)
+MainWindow::MainWindow(document::Session& session, QWidget* parent) : QMainWindow(parent), m_session(session)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tracewellplus"));
@@ -90,7 +90,7 @@ MainWindow::MainWindow(Session& session, QWidget* parent) : QMainWindow(parent),
     connectToolCommands();
     connectTextMenu();
 
-    m_help = new HelpWindows(HelpWindows::standardFolders(session.programFolder), this);
+    m_help = new platform::HelpWindows(platform::HelpWindows::standardFolders(session.programFolder), this);
     session.hooks.closeHelpWindows = [this] { m_help->closeAll(); };
     session.hooks.applyPageSetup = [this] { ApplyPageSetup(); };
     session.hooks.saveOverlay = [this] { return SaveOverlay(m_session); };
@@ -101,7 +101,7 @@ MainWindow::MainWindow(Session& session, QWidget* parent) : QMainWindow(parent),
     };
     session.hooks.leavePreview = [this] { leavePreview(); };
     session.hooks.showPrintableLines = [this](bool shown) { m_decorations->setLinesShown(shown); };
-    connect(&session.commands, &CommandState::enabledChanged, this, &MainWindow::syncCommandStates);
+    connect(&session.commands, &document::CommandState::enabledChanged, this, &MainWindow::syncCommandStates);
     qApp->installEventFilter(this);
 
     syncCommandStates();
@@ -219,7 +219,7 @@ void MainWindow::syncCommandStates()
 
 void MainWindow::syncOptionChecks()
 {
-    const StartupOptions& o = m_session.options;
+    const document::StartupOptions& o = m_session.options;
     m_actions.value(QStringLiteral("mnuDefaultSize"))->setChecked(m_session.entryDefaultSizeChecked);
     m_actions.value(QStringLiteral("mnuInputPlace"))->setChecked(o.entryAtInputPoint);
     m_actions.value(QStringLiteral("mnuUserPlace"))->setChecked(!o.entryAtInputPoint);
@@ -476,18 +476,18 @@ void MainWindow::leavePreview()
 
 void MainWindow::applyStoredPlacement()
 {
-    const StartupOptions& o = m_session.options;
+    const document::StartupOptions& o = m_session.options;
     const int tx = m_session.twipsPerPixelX;
     const int ty = m_session.twipsPerPixelY;
     QSize screenTwips(1920 * tx, 1080 * ty);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         screenTwips = QSize(screen->geometry().width() * tx, screen->geometry().height() * ty);
-    const QRect twips = placeWindow(o, screenTwips);
+    const QRect twips = document::placeWindow(o, screenTwips);
     resize(px(twips.width()), py(twips.height()));
     move(px(twips.left()), py(twips.top()));
-    if (o.formState == WindowState::Maximised)
+    if (o.formState == document::WindowState::Maximised)
         setWindowState(windowState() | Qt::WindowMaximized);
-    else if (o.formState == WindowState::Minimised)
+    else if (o.formState == document::WindowState::Minimised)
         setWindowState(windowState() | Qt::WindowMinimized);
 }
 
@@ -495,9 +495,9 @@ WindowSnapshot MainWindow::snapshot() const
 {
     WindowSnapshot s;
     if (isMinimized())
-        s.state = WindowState::Minimised;
+        s.state = document::WindowState::Minimised;
     else if (isMaximized())
-        s.state = WindowState::Maximised;
+        s.state = document::WindowState::Maximised;
     const QRect g = frameGeometry();
     s.normalTwips = QRect(g.x() * m_session.twipsPerPixelX, g.y() * m_session.twipsPerPixelY,
                           g.width() * m_session.twipsPerPixelX, g.height() * m_session.twipsPerPixelY);

@@ -18,19 +18,24 @@ class QScrollBar;
 namespace tw::render { class PageCanvas; }
 namespace tw::canvas { class CanvasController; }
 
+namespace tw::document {
+class Session;
+}
+namespace tw::platform {
+class HelpWindows;
+}
+
 namespace tw::app {
 
 class CanvasWindowHost;
-class HelpWindows;
 class PageDecorations;
 class PageFrame;
-class Session;
 class StatusBarView;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MainWindow(Session& session, QWidget* parent = nullptr);
+    explicit MainWindow(document::Session& session, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // Applies the stored state, size and position (the 100000 centring rule).
@@ -62,7 +67,7 @@ public:
     QWidget* previewBox() const { return m_previewBox; }
     const PreviewView& preview() const { return m_preview; }
     StatusBarView* statusView() const { return m_status; }
-    HelpWindows* helpWindows() const { return m_help; }
+    platform::HelpWindows* helpWindows() const { return m_help; }
     CanvasWindowHost* canvasHost() const { return m_canvasHost; }
     canvas::CanvasController* canvasController() const { return m_controller; }
     // Every command that exists; the others stay disabled.
@@ -107,7 +112,7 @@ private:
     void placePreviewWidgets();
     void setEditingViewVisible(bool visible);
 
-    Session& m_session;
+    document::Session& m_session;
     QWidget* m_body = nullptr;
     ToolBarSet m_tools;
     QWidget* m_copierPanel = nullptr;
@@ -130,7 +135,7 @@ private:
     QMenu* m_textMenu = nullptr;
     QList<QAction*> m_previewMenus;
     QSet<QString> m_built;
-    HelpWindows* m_help = nullptr;
+    platform::HelpWindows* m_help = nullptr;
     CanvasWindowHost* m_canvasHost = nullptr;
     canvas::CanvasController* m_controller = nullptr;
     bool m_painted = false;

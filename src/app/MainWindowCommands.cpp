@@ -3,17 +3,17 @@
 
 #include "app/CanvasWindowHost.h"
 #include "app/CommandTable.h"
-#include "app/DocumentCommands.h"
 #include "app/FormImageCommands.h"
 #include "app/OptionCommands.h"
 #include "app/OverlayCommands.h"
 #include "app/PrintCommands.h"
-#include "app/Session.h"
+#include "canvas/RotationCommands.h"
 #include "canvas/ToolButtons.h"
-#include "canvas/UndoRecords.h"
+#include "document/DocumentCommands.h"
+#include "document/Session.h"
+#include "document/UndoRecords.h"
 #include "platform/Millimetres.h"
 #include "render/PageCanvas.h"
-#include "render/RotationCommands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -156,18 +156,18 @@ void MainWindow::connectCommands()
         m_canvas->update();
         refreshStatus();
     };
-    on(CommandId::MenuNew, newDocument);
-    on(CommandId::ButtonNew, newDocument);
+    on(document::CommandId::MenuNew, newDocument);
+    on(document::CommandId::ButtonNew, newDocument);
     auto erase = [this] {
         EraseOverlayData(m_session);
         m_canvas->update();
         refreshStatus();
     };
-    on(CommandId::MenuEraseOverlay, erase);
-    on(CommandId::ButtonEraseOverlay, erase);
+    on(document::CommandId::MenuEraseOverlay, erase);
+    on(document::CommandId::ButtonEraseOverlay, erase);
     on(QStringLiteral("mnuExit"), [this] { close(); });
     on(QStringLiteral("Text"), [this] { CommandChr(m_session); });
-    const auto formCommand = [this](void (*command)(Session&)) {
+    const auto formCommand = [this](void (*command)(document::Session&)) {
         return [this, command] {
             command(m_session);
             m_canvas->update();
@@ -176,10 +176,10 @@ void MainWindow::connectCommands()
     };
     on(QStringLiteral("mnuOpenFormImage"), formCommand(&OpenFormImage));
     on(QStringLiteral("Open_F"), formCommand(&OpenFormImage));
-    on(CommandId::MenuSaveFormImage, formCommand(&SaveFormImage));
-    on(CommandId::ButtonSaveFormImage, formCommand(&SaveFormImage));
-    on(CommandId::MenuClearFormImage, formCommand(&ClearFormImage));
-    on(CommandId::ButtonClearFormImage, formCommand(&ClearFormImage));
+    on(document::CommandId::MenuSaveFormImage, formCommand(&SaveFormImage));
+    on(document::CommandId::ButtonSaveFormImage, formCommand(&SaveFormImage));
+    on(document::CommandId::MenuClearFormImage, formCommand(&ClearFormImage));
+    on(document::CommandId::ButtonClearFormImage, formCommand(&ClearFormImage));
     auto openOverlay = [this] {
         OpenOverlay(m_session);
         refreshStatus();
@@ -190,8 +190,8 @@ void MainWindow::connectCommands()
         SaveOverlay(m_session);
         refreshStatus();
     };
-    on(CommandId::MenuSaveOverlay, saveOverlay);
-    on(CommandId::ButtonSaveOverlay, saveOverlay);
+    on(document::CommandId::MenuSaveOverlay, saveOverlay);
+    on(document::CommandId::ButtonSaveOverlay, saveOverlay);
     on(QStringLiteral("mnuAbout"), [this] { showVersion(); });
     on(QStringLiteral("About"), [this] { showVersion(); });
     on(QStringLiteral("mnuHelpTopics"), [this] { showHelp(0); });
@@ -220,7 +220,7 @@ void MainWindow::connectCommands()
     });
     on(QStringLiteral("mnuReturn"), [this] { leavePreview(); });
 
-    const auto printCommand = [this](void (*command)(Session&, PrintWindow&)) {
+    const auto printCommand = [this](void (*command)(document::Session&, PrintWindow&)) {
         return [this, command] {
             MainWindowPrintView view(*this, m_session);
             command(m_session, view);
@@ -255,7 +255,7 @@ void MainWindow::connectToolCommands()
 // The decoration menu 文字の修飾 acts on the item it was opened on; what it changes is kept for undo.
 void MainWindow::connectTextMenu()
 {
-    auto rotated = [this](const std::optional<render::RotationChange>& change) {
+    auto rotated = [this](const std::optional<canvas::RotationChange>& change) {
         if (!change)
             return;
         m_session.undo.textSnapshot.rotation = change->oldRotation;
@@ -270,21 +270,21 @@ void MainWindow::connectTextMenu()
             refreshStatus();
         });
     };
-    on(QStringLiteral("mnuRotateLeft"), [this, rotated] { rotated(render::RotateLeft90(m_session.renderer, m_session.currentTextItem)); });
-    on(QStringLiteral("mnuRotate180"), [this, rotated] { rotated(render::Rotate180(m_session.renderer, m_session.currentTextItem)); });
-    on(QStringLiteral("mnuRotateRight"), [this, rotated] { rotated(render::RotateRight90(m_session.renderer, m_session.currentTextItem)); });
+    on(QStringLiteral("mnuRotateLeft"), [this, rotated] { rotated(canvas::RotateLeft90(m_session.renderer, m_session.currentTextItem)); });
+    on(QStringLiteral("mnuRotate180"), [this, rotated] { rotated(canvas::Rotate180(m_session.renderer, m_session.currentTextItem)); });
+    on(QStringLiteral("mnuRotateRight"), [this, rotated] { rotated(canvas::RotateRight90(m_session.renderer, m_session.currentTextItem)); });
     on(QStringLiteral("mnuRotateCustom"), [this, rotated] {
-        rotated(render::CustomRotation(m_session.renderer, m_session.prompts(), m_session.currentTextItem));
+        rotated(canvas::CustomRotation(m_session.renderer, m_session.prompts(), m_session.currentTextItem));
     });
     on(QStringLiteral("mnuRotateNone"), [this, rotated] {
-        const auto result = render::RemoveRotation(m_session.renderer, m_session.currentTextItem);
+        const auto result = canvas::RemoveRotation(m_session.renderer, m_session.currentTextItem);
         if (!result)
             return;
         rotated(result->change);
         m_session.status.endPoint = platform::FormatPosition(result->endPointXTwips, result->endPointYTwips);
     });
     on(QStringLiteral("mnuFontChange"), [this] {
-        const auto change = render::ChangeTextFont(m_session.renderer, m_session.prompts(), m_session.currentTextItem);
+        const auto change = canvas::ChangeTextFont(m_session.renderer, m_session.prompts(), m_session.currentTextItem);
         m_session.overlay.setDirty(true);
         if (change && change->applied)
             m_session.lastAction = change->lastAction;

@@ -1,55 +1,55 @@
 #include "app/OptionCommands.h"
 
-#include "app/DocumentCommands.h"
-#include "app/Session.h"
-#include "app/dialogs/FontChoice.h"
+#include "document/DocumentCommands.h"
+#include "document/Session.h"
+#include "platform/dialogs/FontChoice.h"
 #include "platform/Prompts.h"
 #include "platform/Rounding.h"
 
 namespace tw::app {
 
-void setEntryMenuBarShown(Session& session, bool shown)
+void setEntryMenuBarShown(document::Session& session, bool shown)
 {
     session.options.menuBarShow = shown;
-    storeMenuBarShow(session.settings(), shown);
+    document::storeMenuBarShow(session.settings(), shown);
 }
 
-void setEntryAtInputPoint(Session& session, bool atInputPoint)
+void setEntryAtInputPoint(document::Session& session, bool atInputPoint)
 {
     session.options.entryAtInputPoint = atInputPoint;
 }
 
-void chooseDefaultEntrySize(Session& session)
+void chooseDefaultEntrySize(document::Session& session)
 {
     session.entryDefaultSizeChecked = true;
-    session.options.entryWidth = kDefaultEntryWidth;
-    session.options.entryHeight = kDefaultEntryHeight;
+    session.options.entryWidth = document::kDefaultEntryWidth;
+    session.options.entryHeight = document::kDefaultEntryHeight;
 }
 
-void chooseDefaultFont(Session& session)
+void chooseDefaultFont(document::Session& session)
 {
     session.options.userFont = false;
     ResetEntryFont(session);
-    storeDefaultFont(session.settings());
+    document::storeDefaultFont(session.settings());
 }
 
-void chooseUserFont(Session& session)
+void chooseUserFont(document::Session& session)
 {
     session.options.userFont = true;
-    EntryFont& font = session.entryFont;
-    FontChoice& choice = session.fontChoice;
-    if (ShowFontDialog(session.prompts(), font.name, font.colour, platform::roundHalfEven(font.size), font.bold,
+    render::EntryFont& font = session.entryFont;
+    platform::FontChoice& choice = session.fontChoice;
+    if (platform::ShowFontDialog(session.prompts(), font.name, font.colour, platform::roundHalfEven(font.size), font.bold,
                        font.italic, font.strikethrough, font.underline, choice)) {
         font = {choice.name, double(choice.size), choice.bold, choice.italic, choice.strikethrough, choice.underline,
                 choice.colour};
     }
     session.options.userFontValues = font;
-    storeUserFont(session.settings(), font);
+    document::storeUserFont(session.settings(), font);
     if (session.hooks.refreshEntryFontControls)
         session.hooks.refreshEntryFontControls();
 }
 
-void setPrintableLinesShown(Session& session, bool shown)
+void setPrintableLinesShown(document::Session& session, bool shown)
 {
     session.printableLinesShown = shown;
     if (session.hooks.showPrintableLines)

@@ -1,10 +1,10 @@
 #include "app/OverlayCommands.h"
 
-#include "app/DocumentCommands.h"
 #include "app/FormImageCommands.h"
-#include "app/Session.h"
-#include "app/dialogs/FileDialogs.h"
+#include "document/DocumentCommands.h"
+#include "document/Session.h"
 #include "overlay/file/OverlayFile.h"
+#include "platform/dialogs/FileDialogs.h"
 #include "platform/Prompts.h"
 
 #include <QDir>
@@ -48,7 +48,7 @@ QString captionExcerpt(const QString& caption)
 }
 
 // Tells which text items would lose characters and lets the user stop. True to go on saving.
-bool confirmReplacedCharacters(Session& session, const QList<int>& items)
+bool confirmReplacedCharacters(document::Session& session, const QList<int>& items)
 {
     if (items.isEmpty())
         return true;
@@ -74,7 +74,7 @@ bool confirmReplacedCharacters(Session& session, const QList<int>& items)
 // Yes, No or Cancel with a question icon, as the drop asks about unsaved work.
 // What every way of opening ends with. A file that could not be opened leaves the emptied
 // overlay without a name and without enabling the commands that need one.
-void finishOpening(Session& session, const QString& path, bool opened)
+void finishOpening(document::Session& session, const QString& path, bool opened)
 {
     if (opened)
         session.commands.enableOverlayCommands();
@@ -92,7 +92,7 @@ void finishOpening(Session& session, const QString& path, bool opened)
         session.overlay.setOpenFileName(fileNameOnly(path));
 }
 
-void dropFormImageFile(Session& session, const QString& path)
+void dropFormImageFile(document::Session& session, const QString& path)
 {
     if (session.formImage.dirty) {
         switch (askYesNoCancel(session, QStringLiteral("表示中の原稿画像を保存しますか？"),
@@ -108,7 +108,7 @@ void dropFormImageFile(Session& session, const QString& path)
     OpenFormImageFile(session, path);
 }
 
-void dropOverlayFile(Session& session, const QString& path)
+void dropOverlayFile(document::Session& session, const QString& path)
 {
     if (session.overlay.dirty()) {
         switch (askYesNoCancel(session, QStringLiteral("文字（図形・画像）データの変更を保存しますか？"), kOpenTitle)) {
@@ -127,17 +127,17 @@ void dropOverlayFile(Session& session, const QString& path)
 
 } // namespace
 
-bool SaveOverlay(Session& session)
+bool SaveOverlay(document::Session& session)
 {
     ClosePalettes(session);
-    const QString startFolder = readRememberedFolder(session.settings(), kTxtPathKey, session.programFolder);
-    const QString path = ShowSaveFileDialog(session.prompts(), {{kFilterDescription, {QStringLiteral("*.twl")}}},
-                                            QStringLiteral("twl"), startFolder, kPurposeOverlayData);
+    const QString startFolder = platform::readRememberedFolder(session.settings(), platform::kTxtPathKey, session.programFolder);
+    const QString path = platform::ShowSaveFileDialog(session.prompts(), {{kFilterDescription, {QStringLiteral("*.twl")}}},
+                                            QStringLiteral("twl"), startFolder, platform::kPurposeOverlayData);
     if (path.isEmpty()) {
         session.prompts().beep();
         return false;
     }
-    rememberFolder(session.settings(), kTxtPathKey, path);
+    platform::rememberFolder(session.settings(), platform::kTxtPathKey, path);
 
     if (!confirmReplacedCharacters(session, overlay::file::textsNotInCodePage932(session.overlay)))
         return false;
@@ -154,22 +154,22 @@ bool SaveOverlay(Session& session)
     return true;
 }
 
-void OpenOverlay(Session& session)
+void OpenOverlay(document::Session& session)
 {
     // The release ending a double-click in the file dialog may land on the page: it is not a click there.
     session.pointer.ignoreNextRelease = true;
     ClosePalettes(session);
     if (!AskSaveOverlay(session, kOpenTitle))
         return;
-    const QString startFolder = readRememberedFolder(session.settings(), kTxtPathKey, session.programFolder);
+    const QString startFolder = platform::readRememberedFolder(session.settings(), platform::kTxtPathKey, session.programFolder);
     const QString path =
-        ShowOpenFileDialog(session.prompts(), {{kFilterDescription, {QStringLiteral("*.sht"), QStringLiteral("*.twl")}}},
-                           startFolder, kPurposeOverlayData);
+        platform::ShowOpenFileDialog(session.prompts(), {{kFilterDescription, {QStringLiteral("*.sht"), QStringLiteral("*.twl")}}},
+                           startFolder, platform::kPurposeOverlayData);
     if (path.isEmpty()) {
         session.prompts().beep();
         return;
     }
-    rememberFolder(session.settings(), kTxtPathKey, path);
+    platform::rememberFolder(session.settings(), platform::kTxtPathKey, path);
     session.overlay.setPrintDocumentName(overlay::kNameAfterStart);
     ClearOverlay(session);
     if (!session.overlay.selection().entries.isEmpty())
@@ -177,7 +177,7 @@ void OpenOverlay(Session& session)
     OpenOverlayFile(session, path);
 }
 
-bool OpenOverlayFile(Session& session, const QString& path)
+bool OpenOverlayFile(document::Session& session, const QString& path)
 {
     const overlay::file::ReadResult read = overlay::file::readOverlayFile(path);
     if (!read.opened) {
@@ -204,7 +204,7 @@ DropAction dropActionFor(const QStringList& paths)
 {
     if (paths.isEmpty())
         return DropAction::Nothing;
-    const QString ending = CutAtNul(paths.first()).right(3).toLower();
+    const QString ending = platform::CutAtNul(paths.first()).right(3).toLower();
     if (ending == u"png" || ending == u"jpg" || ending == u"bmp" || ending == u"pdf")
         return DropAction::FormImageFile;
     if (ending == u"twl")
@@ -212,12 +212,12 @@ DropAction dropActionFor(const QStringList& paths)
     return DropAction::Nothing;
 }
 
-void DropFiles(Session& session, const QStringList& paths)
+void DropFiles(document::Session& session, const QStringList& paths)
 {
     const DropAction action = dropActionFor(paths);
     if (action == DropAction::Nothing)
         return;
-    const QString path = CutAtNul(paths.first());
+    const QString path = platform::CutAtNul(paths.first());
     if (action == DropAction::FormImageFile)
         dropFormImageFile(session, path);
     else

@@ -1,6 +1,6 @@
 #include "app/StatusBarView.h"
 
-#include "app/CommandState.h"
+#include "document/CommandState.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -39,7 +39,7 @@ QLabel* StatusBarView::addLabel(const QString& objectName, const QString& text, 
     return label;
 }
 
-void StatusBarView::showTexts(const StatusTexts& texts)
+void StatusBarView::showTexts(const document::StatusTexts& texts)
 {
     m_pointer->setText(texts.pointer);
     m_start->setText(texts.startLabel);

@@ -5,16 +5,18 @@
 
 class QLabel;
 
-namespace tw::app {
-
+namespace tw::document {
 struct StatusTexts;
+}
+
+namespace tw::app {
 
 class StatusBarView : public QWidget {
     Q_OBJECT
 public:
     explicit StatusBarView(QWidget* parent = nullptr);
 
-    void showTexts(const StatusTexts& texts);
+    void showTexts(const document::StatusTexts& texts);
 
     QLabel* pointerLabel() const { return m_pointer; }
     QLabel* firstPointLabel() const { return m_firstPoint; }

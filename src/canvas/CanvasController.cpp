@@ -1,14 +1,14 @@
 #include "canvas/CanvasController.h"
 
-#include "app/DocumentCommands.h"
-#include "app/Session.h"
 #include "canvas/CanvasHost.h"
 #include "canvas/FigureEditing.h"
 #include "canvas/FigureTools.h"
+#include "canvas/geometry/EdgeScroll.h"
 #include "canvas/TextElementEvents.h"
 #include "canvas/TextTool.h"
-#include "canvas/ToolState.h"
-#include "canvas/geometry/EdgeScroll.h"
+#include "document/DocumentCommands.h"
+#include "document/Session.h"
+#include "document/ToolState.h"
 #include "platform/Millimetres.h"
 #include "render/PageCanvas.h"
 
@@ -20,7 +20,7 @@ bool isLeftPress(Qt::MouseButton button) { return button != Qt::RightButton; }
 
 } // namespace
 
-CanvasController::CanvasController(app::Session& session, CanvasHost& host, render::PageCanvas& canvas,
+CanvasController::CanvasController(document::Session& session, CanvasHost& host, render::PageCanvas& canvas,
                                    QObject* parent)
     : QObject(parent), m_session(session), m_host(host), m_canvas(canvas)
 {
@@ -63,23 +63,23 @@ void CanvasController::press(const QPoint& twips, const render::SceneHit& hit, Q
 void CanvasController::pressOnPage(QPointF p, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
 {
     if (m_session.overlay.selection().count() > 0)
-        app::DeselectAll(m_session);
-    if (m_session.toolMode == Mode::MoveAll) {
-        app::ShapeFlag0(m_session);
-        app::ClosePalettes(m_session);
+        document::DeselectAll(m_session);
+    if (m_session.toolMode == document::Mode::MoveAll) {
+        document::ShapeFlag0(m_session);
+        document::ClosePalettes(m_session);
     }
     m_session.pointer.ignoreNextRelease = false;
     const bool right = !isLeftPress(button);
     const qint16 mode = m_session.toolMode;
-    if (mode == Mode::Text)
+    if (mode == document::Mode::Text)
         textToolPress(m_session, m_host, p, right);
-    else if (startsFigure(mode))
+    else if (document::startsFigure(mode))
         figurePress(m_session, m_host, p, right);
-    else if (mode == Mode::CheckMark)
+    else if (mode == document::Mode::CheckMark)
         checkMarkPress(m_session, m_host, p, right);
-    else if (mode == Mode::MoveFigures || mode == Mode::CopyFigure)
+    else if (mode == document::Mode::MoveFigures || mode == document::Mode::CopyFigure)
         moveModePress(m_session, m_host, p, right, modifiers.testFlag(Qt::ControlModifier));
-    else if (mode == Mode::DeleteItems)
+    else if (mode == document::Mode::DeleteItems)
         deleteModePress(m_session, m_host, p, right);
     // The placement modes are entered only once pictures can be inserted.
 }
@@ -111,12 +111,12 @@ void CanvasController::moveOnPage(QPointF p, Qt::KeyboardModifiers modifiers)
 {
     m_session.status.pointer = platform::FormatPosition(p.x(), p.y());
     const qint16 mode = m_session.toolMode;
-    if (mode == Mode::Text || !m_session.pointer.figureDragActive)
+    if (mode == document::Mode::Text || !m_session.pointer.figureDragActive)
         return;
     p = scrollDuringDrag(m_session, m_host, p);
-    if (mode == Mode::MoveFigures || mode == Mode::CopyFigure)
+    if (mode == document::Mode::MoveFigures || mode == document::Mode::CopyFigure)
         moveModeDrag(m_session, p);
-    else if (startsFigure(mode))
+    else if (document::startsFigure(mode))
         figureDragMove(m_session, m_host, p, modifiers.testFlag(Qt::ShiftModifier),
                        modifiers.testFlag(Qt::ControlModifier));
 }
@@ -164,7 +164,7 @@ void CanvasController::doubleClick(const QPoint& twips, const render::SceneHit& 
 {
     if (const auto e = elementOf(hit)) {
         textElementDoubleClick(m_session, m_host, *e);
-    } else if (m_session.toolMode == Mode::MoveFigures) {
+    } else if (m_session.toolMode == document::Mode::MoveFigures) {
         moveModeDoubleClick(m_session, m_host);
     }
     m_host.refresh();

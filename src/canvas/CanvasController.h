@@ -9,7 +9,7 @@
 
 #include <optional>
 
-namespace tw::app { class Session; }
+namespace tw::document { class Session; }
 namespace tw::render { class PageCanvas; }
 
 namespace tw::canvas {
@@ -19,7 +19,7 @@ class CanvasHost;
 class CanvasController : public QObject {
     Q_OBJECT
 public:
-    CanvasController(app::Session& session, CanvasHost& host, render::PageCanvas& canvas,
+    CanvasController(document::Session& session, CanvasHost& host, render::PageCanvas& canvas,
                      QObject* parent = nullptr);
 
     // Keys the main window sees first; true when the key was used here.
@@ -41,7 +41,7 @@ private:
     void scrollForGroupDrag(QPointF p, const std::optional<TextElementRef>& target);
     bool onPage(QPointF p) const;
 
-    app::Session& m_session;
+    document::Session& m_session;
     CanvasHost& m_host;
     render::PageCanvas& m_canvas;
     std::optional<TextElementRef> m_held; // the text element that took the last press

@@ -1,21 +1,21 @@
 #include "canvas/FigureEditing.h"
 
-#include "app/DocumentCommands.h"
-#include "app/Session.h"
 #include "canvas/CanvasHost.h"
 #include "canvas/FigureTools.h"
-#include "canvas/ToolState.h"
 #include "canvas/geometry/FigureHitTest.h"
 #include "canvas/geometry/FigureMove.h"
+#include "document/DocumentCommands.h"
+#include "document/Session.h"
+#include "document/ToolState.h"
 #include "platform/Millimetres.h"
 
 namespace tw::canvas {
 
 namespace {
 
-SavedRow savedRowOf(const overlay::FigureRow& row, int r)
+document::SavedRow savedRowOf(const overlay::FigureRow& row, int r)
 {
-    SavedRow s;
+    document::SavedRow s;
     s.row = qint16(r);
     s.kind = qint16(row[0]);
     s.x1 = row[1];
@@ -25,7 +25,7 @@ SavedRow savedRowOf(const overlay::FigureRow& row, int r)
     return s;
 }
 
-void repair(app::Session& session, const FigureBox& box)
+void repair(document::Session& session, const FigureBox& box)
 {
     session.renderer.PartialErase3(box.x1, box.y1, box.x2, box.y2);
 }
@@ -38,7 +38,7 @@ void setBox(overlay::FigureRow& row, const FigureBox& box)
     row[4] = box.y2;
 }
 
-GrabOffsets heldOffsets(const app::Session& session)
+GrabOffsets heldOffsets(const document::Session& session)
 {
     const auto& g = session.figureMove.grabOffsets;
     return {g[0], g[1], g[2], g[3]};
@@ -46,10 +46,10 @@ GrabOffsets heldOffsets(const app::Session& session)
 
 } // namespace
 
-void moveModePress(app::Session& session, CanvasHost& host, QPointF p, bool rightButton, bool ctrl)
+void moveModePress(document::Session& session, CanvasHost& host, QPointF p, bool rightButton, bool ctrl)
 {
     if (rightButton) {
-        app::CommandChr(session);
+        document::CommandChr(session);
         return;
     }
     const overlay::FigureTable& table = session.overlay.figures();
@@ -68,14 +68,14 @@ void moveModePress(app::Session& session, CanvasHost& host, QPointF p, bool righ
     session.pointer.figureDragActive = true;
     session.figureMove.movingFigure = qint16(r + 1);
     host.setCanvasPointer(ctrl ? 130 : 129);
-    session.lastAction = Action::MoveFigure;
+    session.lastAction = document::Action::MoveFigure;
     session.undo.savedRow = savedRowOf(row, r);
     session.figureMove.anchorRow = qint16(r);
     if (!session.figureMove.enteredThroughIdou)
         host.raiseFigurePalette();
 }
 
-void moveModeDrag(app::Session& session, QPointF p)
+void moveModeDrag(document::Session& session, QPointF p)
 {
     const qint16 moving = session.figureMove.movingFigure;
     if (moving <= 0 || moving > session.overlay.figures().count())
@@ -88,25 +88,25 @@ void moveModeDrag(app::Session& session, QPointF p)
     session.status.moved = platform::FormatPosition(moved.x(), moved.y());
 }
 
-void moveModeRelease(app::Session& session, CanvasHost& host, QPointF p)
+void moveModeRelease(document::Session& session, CanvasHost& host, QPointF p)
 {
-    FigureMoveState& state = session.figureMove;
+    document::FigureMoveState& state = session.figureMove;
     overlay::FigureTable& table = session.overlay.figures();
     if (state.movingFigure <= 0 || state.movingFigure > table.count()) {
-        if (session.toolMode == Mode::CopyFigure)
-            session.toolMode = Mode::MoveFigures;
+        if (session.toolMode == document::Mode::CopyFigure)
+            session.toolMode = document::Mode::MoveFigures;
         return;
     }
     const int r = state.movingFigure - 1;
     const FigureBox oldBox = figureBox(table.row(r));
     const FigureBox newBox = movedBox(heldOffsets(session), p.x(), p.y());
-    if (session.toolMode == Mode::CopyFigure) {
+    if (session.toolMode == document::Mode::CopyFigure) {
         overlay::FigureRow copy = table.row(r);
         setBox(copy, newBox);
         session.overlay.addFigure(copy);
-        session.lastAction = Action::NewFigure;
+        session.lastAction = document::Action::NewFigure;
         session.undo.savedRow.row = qint16(table.count() - 1);
-        session.toolMode = Mode::MoveFigures;
+        session.toolMode = document::Mode::MoveFigures;
         drawFigureOnPage(session, table.row(table.count() - 1));
         repair(session, newBox);
     } else {
@@ -121,7 +121,7 @@ void moveModeRelease(app::Session& session, CanvasHost& host, QPointF p)
     session.scene.changed();
 }
 
-void moveModeDoubleClick(app::Session& session, CanvasHost& host)
+void moveModeDoubleClick(document::Session& session, CanvasHost& host)
 {
     // The press of the double-click has already hit (and moved by nothing) the row it acts on.
     overlay::FigureTable& table = session.overlay.figures();
@@ -131,10 +131,10 @@ void moveModeDoubleClick(app::Session& session, CanvasHost& host)
     overlay::FigureRow& row = table.row(r);
     if (!isResizableKind(row[0]))
         return;
-    FigureMoveState& state = session.figureMove;
+    document::FigureMoveState& state = session.figureMove;
     state.resizeBaseWidth = float(row[3] - row[1]);
     state.resizeBaseHeight = float(row[4] - row[2]);
-    session.lastAction = Action::MoveFigure;
+    session.lastAction = document::Action::MoveFigure;
     session.undo.savedRow = savedRowOf(row, r);
     state.movingFigure = qint16(r + 1);
     session.overlay.setDirty(true);
@@ -153,10 +153,10 @@ void moveModeDoubleClick(app::Session& session, CanvasHost& host)
     hideOutline(session);
 }
 
-void deleteModePress(app::Session& session, CanvasHost& host, QPointF p, bool rightButton)
+void deleteModePress(document::Session& session, CanvasHost& host, QPointF p, bool rightButton)
 {
     if (rightButton) {
-        app::CommandChr(session);
+        document::CommandChr(session);
         return;
     }
     overlay::FigureTable& table = session.overlay.figures();
@@ -166,29 +166,29 @@ void deleteModePress(app::Session& session, CanvasHost& host, QPointF p, bool ri
         return;
     const int r = *hit;
     const overlay::FigureRow row = table.row(r);
-    SavedRow saved = savedRowOf(row, r);
+    document::SavedRow saved = savedRowOf(row, r);
     saved.col5 = row[5];
     saved.col6 = row[6];
     saved.col7 = row[7];
     saved.col8 = qint16(row[8]);
     saved.col9 = qint16(row[9]);
     session.undo.savedRow = saved;
-    session.lastAction = Action::DeleteFigure;
+    session.lastAction = document::Action::DeleteFigure;
     table.remove(r);
     if (table.count() == 0 && session.overlay.textCount() == 0) {
         if (session.formImage.present)
             session.commands.disableOverlayCommands();
         else
-            app::mnuReset(session);
-        app::ShapeFlag0(session);
+            document::mnuReset(session);
+        document::ShapeFlag0(session);
     }
     repair(session, figureBox(row));
     session.scene.changed();
 }
 
-void moveModeKey(app::Session& session, CanvasHost& host, bool pressed, bool ctrl)
+void moveModeKey(document::Session& session, CanvasHost& host, bool pressed, bool ctrl)
 {
-    if (session.toolMode != Mode::MoveFigures && session.toolMode != Mode::CopyFigure)
+    if (session.toolMode != document::Mode::MoveFigures && session.toolMode != document::Mode::CopyFigure)
         return;
     if (pressed && ctrl && session.overlay.selection().selectMozi != 2)
         host.setPointers(116);

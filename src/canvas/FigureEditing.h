@@ -3,21 +3,21 @@
 
 #include <QPointF>
 
-namespace tw::app { class Session; }
+namespace tw::document { class Session; }
 
 namespace tw::canvas {
 
 class CanvasHost;
 
-void moveModePress(app::Session& session, CanvasHost& host, QPointF p, bool rightButton, bool ctrl);
+void moveModePress(document::Session& session, CanvasHost& host, QPointF p, bool rightButton, bool ctrl);
 // The pointer moves while a row is held: the outline follows, the distance is shown.
-void moveModeDrag(app::Session& session, QPointF p);
+void moveModeDrag(document::Session& session, QPointF p);
 // The release in mode 15 (move) or 16 (copy).
-void moveModeRelease(app::Session& session, CanvasHost& host, QPointF p);
+void moveModeRelease(document::Session& session, CanvasHost& host, QPointF p);
 // A double-click in move mode resizes the row its press hit, through the scale dialog.
-void moveModeDoubleClick(app::Session& session, CanvasHost& host);
-void deleteModePress(app::Session& session, CanvasHost& host, QPointF p, bool rightButton);
+void moveModeDoubleClick(document::Session& session, CanvasHost& host);
+void deleteModePress(document::Session& session, CanvasHost& host, QPointF p, bool rightButton);
 // Keys in move mode: Ctrl shows the copy pointer, a released key the move pointer.
-void moveModeKey(app::Session& session, CanvasHost& host, bool pressed, bool ctrl);
+void moveModeKey(document::Session& session, CanvasHost& host, bool pressed, bool ctrl);
 
 } // namespace tw::canvas

@@ -1,14 +1,14 @@
 #include "canvas/FigureTools.h"
 
-#include "app/DocumentCommands.h"
-#include "app/Session.h"
 #include "canvas/CanvasHost.h"
 #include "canvas/FigureEditing.h"
-#include "canvas/ToolState.h"
 #include "canvas/geometry/DrawingDrag.h"
 #include "canvas/geometry/EdgeScroll.h"
-#include "canvas/geometry/ToolRows.h"
 #include "canvas/geometry/ShiftConstraint.h"
+#include "canvas/geometry/ToolRows.h"
+#include "document/DocumentCommands.h"
+#include "document/Session.h"
+#include "document/ToolState.h"
 #include "platform/Millimetres.h"
 #include "platform/Rounding.h"
 #include "render/FigureRenderer.h"
@@ -23,7 +23,7 @@ using platform::roundHalfEven;
 
 const QColor kOutlineColour(128, 255, 255);
 
-QPointF startPoint(const app::Session& session)
+QPointF startPoint(const document::Session& session)
 {
     const overlay::FigureTable& table = session.overlay.figures();
     if (table.count() == 0)
@@ -41,7 +41,7 @@ namespace {
 
 // The twips rectangles under the visible outline lines, one per edge: a box's outline covers
 // little of its area, so only these strips are painted again.
-QList<QRect> outlineStrips(const app::Session& session)
+QList<QRect> outlineStrips(const document::Session& session)
 {
     QList<QRect> strips;
     for (int n = 0; n < 4; ++n) {
@@ -52,7 +52,7 @@ QList<QRect> outlineStrips(const app::Session& session)
     return strips;
 }
 
-void repaintStrips(app::Session& session, const QList<QRect>& before)
+void repaintStrips(document::Session& session, const QList<QRect>& before)
 {
     for (const QRect& strip : before + outlineStrips(session))
         session.scene.changedArea(strip);
@@ -60,7 +60,7 @@ void repaintStrips(app::Session& session, const QList<QRect>& before)
 
 } // namespace
 
-void showOutline(app::Session& session, QPointF a, QPointF b, bool lineOnly)
+void showOutline(document::Session& session, QPointF a, QPointF b, bool lineOnly)
 {
     const QList<QRect> before = outlineStrips(session);
     const QPoint p1(roundHalfEven(a.x()), roundHalfEven(a.y()));
@@ -78,7 +78,7 @@ void showOutline(app::Session& session, QPointF a, QPointF b, bool lineOnly)
     repaintStrips(session, before);
 }
 
-void hideOutline(app::Session& session)
+void hideOutline(document::Session& session)
 {
     const QList<QRect> before = outlineStrips(session);
     for (int n = 0; n < 4; ++n)
@@ -101,7 +101,7 @@ void applyScrollBars(CanvasHost& host, const DragWindow& before, const ScrollBar
         host.setScrollValues(after.horizontal.value, after.vertical.value);
 }
 
-void drawFigureOnPage(app::Session& session, const overlay::FigureRow& row)
+void drawFigureOnPage(document::Session& session, const overlay::FigureRow& row)
 {
     QImage& drawing = session.scene.drawing();
     if (drawing.isNull())
@@ -111,7 +111,7 @@ void drawFigureOnPage(app::Session& session, const overlay::FigureRow& row)
                             {&session.overlay.pictures(), &session.overlay.alphas()});
 }
 
-QPointF scrollDuringDrag(app::Session& session, CanvasHost& host, QPointF pointer)
+QPointF scrollDuringDrag(document::Session& session, CanvasHost& host, QPointF pointer)
 {
     const DragWindow window = dragWindowOf(host);
     const FigureDragScroll result = scrollDuringFigureDrag(pointer, window);
@@ -119,14 +119,14 @@ QPointF scrollDuringDrag(app::Session& session, CanvasHost& host, QPointF pointe
     return result.pointer;
 }
 
-void figurePress(app::Session& session, CanvasHost& host, QPointF p, bool rightButton)
+void figurePress(document::Session& session, CanvasHost& host, QPointF p, bool rightButton)
 {
     if (rightButton) {
-        app::CommandChr(session);
+        document::CommandChr(session);
         return;
     }
     overlay::FigureRow row{};
-    row[0] = session.toolMode == Mode::CorrectionPen ? 11 : session.toolMode;
+    row[0] = session.toolMode == document::Mode::CorrectionPen ? 11 : session.toolMode;
     row[1] = roundHalfEven(p.x());
     row[2] = roundHalfEven(p.y());
     row[3] = row[1];
@@ -134,15 +134,15 @@ void figurePress(app::Session& session, CanvasHost& host, QPointF p, bool rightB
     session.overlay.addFigure(row);
     session.pointer.figureDragActive = true;
     session.commands.enableOverlayCommands();
-    if (session.toolMode != Mode::CorrectionPen)
+    if (session.toolMode != document::Mode::CorrectionPen)
         host.showFigurePalette();
     session.overlay.setDirty(true);
 }
 
-void checkMarkPress(app::Session& session, CanvasHost& host, QPointF p, bool rightButton)
+void checkMarkPress(document::Session& session, CanvasHost& host, QPointF p, bool rightButton)
 {
     if (rightButton) {
-        app::CommandChr(session);
+        document::CommandChr(session);
         return;
     }
     const overlay::FigureRow row = checkMarkRow(p.x(), p.y());
@@ -155,13 +155,13 @@ void checkMarkPress(app::Session& session, CanvasHost& host, QPointF p, bool rig
     session.scene.changed();
 }
 
-void figureDragMove(app::Session& session, CanvasHost& host, QPointF p, bool shift, bool ctrl)
+void figureDragMove(document::Session& session, CanvasHost& host, QPointF p, bool shift, bool ctrl)
 {
     overlay::FigureTable& table = session.overlay.figures();
     if (table.count() == 0)
         return;
     overlay::FigureRow& row = table.row(table.count() - 1);
-    PointerState& pointer = session.pointer;
+    document::PointerState& pointer = session.pointer;
     if (shift)
         p = ShiftConstraint(session.toolMode, startPoint(session), p);
     if (ctrl) {
@@ -181,13 +181,13 @@ void figureDragMove(app::Session& session, CanvasHost& host, QPointF p, bool shi
     session.status.pointer = platform::FormatPosition(p.x(), p.y());
 }
 
-void finishFigure(app::Session& session, CanvasHost& host)
+void finishFigure(document::Session& session, CanvasHost& host)
 {
     overlay::FigureTable& table = session.overlay.figures();
-    PointerState& pointer = session.pointer;
+    document::PointerState& pointer = session.pointer;
     if (!pointer.pointerMoved) {
         if (table.count() == 0) {
-            app::CommandChr(session);
+            document::CommandChr(session);
             return;
         }
         table.remove(table.count() - 1);
@@ -195,7 +195,7 @@ void finishFigure(app::Session& session, CanvasHost& host)
             if (session.formImage.present)
                 session.commands.disableOverlayCommands();
             else
-                app::mnuReset(session);
+                document::mnuReset(session);
         }
         return;
     }
@@ -204,30 +204,30 @@ void finishFigure(app::Session& session, CanvasHost& host)
     const int r = table.count() - 1;
     const PaletteValues palette = host.paletteValues();
     styleFinishedRow(table.row(r), session.toolMode, palette.widthText, palette.styleText, palette.colourText);
-    session.lastAction = Action::NewFigure;
+    session.lastAction = document::Action::NewFigure;
     session.undo.savedRow.row = qint16(r);
     session.renderer.AfterForm2();
     session.renderer.ForShape();
     host.setPointers(115);
-    session.toolMode = Mode::MoveFigures;
+    session.toolMode = document::Mode::MoveFigures;
     session.scene.changed();
 }
 
-void canvasRelease(app::Session& session, CanvasHost& host, QPointF p, bool ctrl)
+void canvasRelease(document::Session& session, CanvasHost& host, QPointF p, bool ctrl)
 {
-    if (session.pointer.ignoreNextRelease || session.toolMode == Mode::Text)
+    if (session.pointer.ignoreNextRelease || session.toolMode == document::Mode::Text)
         return;
     hideOutline(session);
     session.pointer.figureDragActive = false;
-    if (ctrl && session.toolMode == Mode::MoveFigures)
-        session.toolMode = Mode::CopyFigure;
+    if (ctrl && session.toolMode == document::Mode::MoveFigures)
+        session.toolMode = document::Mode::CopyFigure;
     const qint16 mode = session.toolMode;
-    if (mode == Mode::CheckMark || isPlacementMode(mode)) {
+    if (mode == document::Mode::CheckMark || document::isPlacementMode(mode)) {
         host.setPointers(115);
-        session.toolMode = Mode::MoveFigures;
-    } else if (mode == Mode::MoveFigures || mode == Mode::CopyFigure) {
+        session.toolMode = document::Mode::MoveFigures;
+    } else if (mode == document::Mode::MoveFigures || mode == document::Mode::CopyFigure) {
         moveModeRelease(session, host, p);
-    } else if (startsFigure(mode)) {
+    } else if (document::startsFigure(mode)) {
         finishFigure(session, host);
     }
 }

@@ -6,15 +6,15 @@
 
 #include <QPointF>
 
-namespace tw::app { class Session; }
+namespace tw::document { class Session; }
 
 namespace tw::canvas {
 
 class CanvasHost;
 
 // The outline lines (linShape … linShape4) from a to b: the line alone or the four box edges.
-void showOutline(app::Session& session, QPointF a, QPointF b, bool lineOnly);
-void hideOutline(app::Session& session);
+void showOutline(document::Session& session, QPointF a, QPointF b, bool lineOnly);
+void hideOutline(document::Session& session);
 
 // The window a drag scrolls: where the canvas sits, the window's inner size, the scroll bars.
 DragWindow dragWindowOf(const CanvasHost& host);
@@ -22,21 +22,21 @@ DragWindow dragWindowOf(const CanvasHost& host);
 void applyScrollBars(CanvasHost& host, const DragWindow& before, const ScrollBars& after);
 
 // Draws one figure row on the page canvas's drawing layer.
-void drawFigureOnPage(app::Session& session, const overlay::FigureRow& row);
+void drawFigureOnPage(document::Session& session, const overlay::FigureRow& row);
 
 // The page scrolls when the pointer comes near the window's edges during a drag; the pointer may
 // be put on the page's end when the page cannot scroll further.
-QPointF scrollDuringDrag(app::Session& session, CanvasHost& host, QPointF pointer);
+QPointF scrollDuringDrag(document::Session& session, CanvasHost& host, QPointF pointer);
 
 // A press in a drawing tool (figure tools, correction pen, scanning modes): a row is started.
-void figurePress(app::Session& session, CanvasHost& host, QPointF p, bool rightButton);
+void figurePress(document::Session& session, CanvasHost& host, QPointF p, bool rightButton);
 // A press in the check mark tool: the mark is put down at once.
-void checkMarkPress(app::Session& session, CanvasHost& host, QPointF p, bool rightButton);
+void checkMarkPress(document::Session& session, CanvasHost& host, QPointF p, bool rightButton);
 // A pointer move while a figure is being drawn: constraint, centring, clamping, outline, read-out.
-void figureDragMove(app::Session& session, CanvasHost& host, QPointF p, bool shift, bool ctrl);
+void figureDragMove(document::Session& session, CanvasHost& host, QPointF p, bool shift, bool ctrl);
 // A release on the page outside the text elements.
-void canvasRelease(app::Session& session, CanvasHost& host, QPointF p, bool ctrl);
+void canvasRelease(document::Session& session, CanvasHost& host, QPointF p, bool ctrl);
 // Ends the figure being drawn: styled from the palette, or removed after a click without a drag.
-void finishFigure(app::Session& session, CanvasHost& host);
+void finishFigure(document::Session& session, CanvasHost& host);
 
 } // namespace tw::canvas

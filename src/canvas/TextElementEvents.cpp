@@ -1,10 +1,10 @@
 #include "canvas/TextElementEvents.h"
 
-#include "app/DocumentCommands.h"
-#include "app/Session.h"
 #include "canvas/CanvasHost.h"
 #include "canvas/TextTool.h"
-#include "canvas/ToolState.h"
+#include "document/DocumentCommands.h"
+#include "document/Session.h"
+#include "document/ToolState.h"
 #include "platform/Millimetres.h"
 #include "platform/Rounding.h"
 
@@ -24,7 +24,7 @@ constexpr int kCopyThreshold = 170;   // a copy dropped on an item must go at le
 
 qint16 round16(double v) { return toInt16Clamped(roundHalfEven(v)); }
 
-bool isTagged(const app::Session& session, const TextElementRef& e)
+bool isTagged(const document::Session& session, const TextElementRef& e)
 {
     if (e.isLabel)
         return session.overlay.text(e.item).selected;
@@ -32,7 +32,7 @@ bool isTagged(const app::Session& session, const TextElementRef& e)
     return image && image->tag;
 }
 
-void setTagged(app::Session& session, const TextElementRef& e)
+void setTagged(document::Session& session, const TextElementRef& e)
 {
     if (e.isLabel)
         session.overlay.text(e.item).selected = true;
@@ -46,7 +46,7 @@ TextElementRef elementOfEntry(const overlay::SelectionEntry& entry)
 }
 
 // Entry k's two markers over a rectangle (k counts from 1).
-void placeMarkers(app::Session& session, int k, const QRect& rect, bool visible)
+void placeMarkers(document::Session& session, int k, const QRect& rect, bool visible)
 {
     render::MarkerElement& back = session.scene.backMarker(k);
     render::MarkerElement& outline = session.scene.outlineMarker(k);
@@ -59,13 +59,13 @@ QRect roundedRect(const QRectF& r)
     return {QPoint(roundHalfEven(r.left()), roundHalfEven(r.top())), r.size().toSize()};
 }
 
-bool validEntry(const app::Session& session, const overlay::SelectionEntry& entry)
+bool validEntry(const document::Session& session, const overlay::SelectionEntry& entry)
 {
     return entry.index >= 0 && entry.index < session.overlay.textCount();
 }
 
 // The list position (from 1) of the entry of an element, 0 when it has none.
-qint16 entryPosition(const app::Session& session, const TextElementRef& e)
+qint16 entryPosition(const document::Session& session, const TextElementRef& e)
 {
     const auto& entries = session.overlay.selection().entries;
     for (int k = 0; k < entries.size(); ++k) {
@@ -75,16 +75,16 @@ qint16 entryPosition(const app::Session& session, const TextElementRef& e)
     return 0;
 }
 
-void startGroupDrag(app::Session& session, const TextElementRef& e, QPointF inside)
+void startGroupDrag(document::Session& session, const TextElementRef& e, QPointF inside)
 {
-    TextDragState& drag = session.textDrag;
+    document::TextDragState& drag = session.textDrag;
     drag.grabPoint = inside;
     drag.groupDragActive = true;
 }
 
 // Ctrl held: the element joins the selection and a drag of the selection starts.
 // Returns true when the press is handled completely.
-bool ctrlPress(app::Session& session, const TextElementRef& e, QPointF inside, Qt::MouseButton button)
+bool ctrlPress(document::Session& session, const TextElementRef& e, QPointF inside, Qt::MouseButton button)
 {
     overlay::SelectionList& selection = session.overlay.selection();
     if (selection.selectMozi == 0) {
@@ -104,21 +104,21 @@ bool ctrlPress(app::Session& session, const TextElementRef& e, QPointF inside, Q
         startGroupDrag(session, e, inside);
         return true;
     }
-    app::DeselectAll(session);
+    document::DeselectAll(session);
     return false;
 }
 
 enum class Continue { Done, AtDelete, AtMenu };
 
 // A press without Ctrl on a Ctrl-built selection: a member starts a move of the group.
-Continue plainPressOnSelection(app::Session& session, const TextElementRef& e, QPointF inside,
+Continue plainPressOnSelection(document::Session& session, const TextElementRef& e, QPointF inside,
                                Qt::MouseButton button)
 {
     overlay::SelectionList& selection = session.overlay.selection();
     selection.selectMozi = 1;
     if (button == Qt::RightButton) {
         if (selection.count() > 0)
-            app::DeselectAll(session);
+            document::DeselectAll(session);
         return Continue::AtMenu;
     }
     if (isTagged(session, e) && selection.count() > 1) {
@@ -131,11 +131,11 @@ Continue plainPressOnSelection(app::Session& session, const TextElementRef& e, Q
         startGroupDrag(session, e, inside);
         return Continue::Done;
     }
-    app::DeselectAll(session);
+    document::DeselectAll(session);
     return Continue::AtDelete;
 }
 
-void decorationMenu(app::Session& session, CanvasHost& host, const TextElementRef& e)
+void decorationMenu(document::Session& session, CanvasHost& host, const TextElementRef& e)
 {
     session.currentTextItem = qint16(e.item);
     showItemReadout(session, e.item);
@@ -145,7 +145,7 @@ void decorationMenu(app::Session& session, CanvasHost& host, const TextElementRe
 }
 
 // The drag offset: the drop point less the grab point and the anchor element's top-left.
-QPoint dragOffset(const app::Session& session, QPointF page)
+QPoint dragOffset(const document::Session& session, QPointF page)
 {
     const overlay::SelectionList& selection = session.overlay.selection();
     const int anchor = qBound(1, int(selection.dragAnchor), int(selection.count()));
@@ -154,12 +154,12 @@ QPoint dragOffset(const app::Session& session, QPointF page)
     return {round16(page.x() - grab.x() - r.x()), round16(page.y() - grab.y() - r.y())};
 }
 
-void endGroupDrag(app::Session& session)
+void endGroupDrag(document::Session& session)
 {
     session.textDrag.groupDragActive = false;
 }
 
-void moveSelection(app::Session& session, QPoint by)
+void moveSelection(document::Session& session, QPoint by)
 {
     const overlay::SelectionList& selection = session.overlay.selection();
     session.undo.groupSnapshot = selection.entries;
@@ -170,18 +170,18 @@ void moveSelection(app::Session& session, QPoint by)
         moveElementTo(session, e, elementTopLeft(session, e) + QPointF(by));
     }
     const int first = selection.entry(1).index;
-    app::DeselectAll(session);
+    document::DeselectAll(session);
     ShowPoint(session, first);
-    session.lastAction = Action::GroupMove;
+    session.lastAction = document::Action::GroupMove;
     session.status.moved.clear();
 }
 
-void copySelection(app::Session& session, QPoint by)
+void copySelection(document::Session& session, QPoint by)
 {
     overlay::Overlay& overlay = session.overlay;
     const QList<overlay::SelectionEntry> entries = overlay.selection().entries;
     const int n = overlay.textCount();
-    QList<TextSnapshot> records;
+    QList<document::TextSnapshot> records;
     for (const overlay::SelectionEntry& entry : entries) {
         if (!validEntry(session, entry))
             continue;
@@ -206,22 +206,22 @@ void copySelection(app::Session& session, QPoint by)
         return;
     ShowPoint(session, n);
     session.undo.copyRecords = records;
-    session.lastAction = Action::GroupCopy;
-    app::DeselectAll(session);
+    session.lastAction = document::Action::GroupCopy;
+    document::DeselectAll(session);
     session.status.moved.clear();
 }
 
 } // namespace
 
-void textElementPress(app::Session& session, CanvasHost& host, const TextElementRef& e, QPointF inside,
+void textElementPress(document::Session& session, CanvasHost& host, const TextElementRef& e, QPointF inside,
                       Qt::MouseButton button, bool ctrl)
 {
     if (e.item < 0 || e.item >= session.overlay.textCount())
         return;
     session.overlay.setDirty(true);
-    if (session.toolMode == Mode::MoveAll) {
-        app::ShapeFlag0(session);
-        app::ClosePalettes(session);
+    if (session.toolMode == document::Mode::MoveAll) {
+        document::ShapeFlag0(session);
+        document::ClosePalettes(session);
     }
     Continue next = Continue::AtDelete;
     if (ctrl) {
@@ -232,7 +232,7 @@ void textElementPress(app::Session& session, CanvasHost& host, const TextElement
         if (next == Continue::Done)
             return;
     }
-    if (next == Continue::AtDelete && session.toolMode == Mode::DeleteItems) {
+    if (next == Continue::AtDelete && session.toolMode == document::Mode::DeleteItems) {
         DeleteTextItem(session, e.item, e.isLabel);
         return;
     }
@@ -241,7 +241,7 @@ void textElementPress(app::Session& session, CanvasHost& host, const TextElement
         return;
     }
     const QRectF bounds = elementBounds(session, e);
-    TextDragState& drag = session.textDrag;
+    document::TextDragState& drag = session.textDrag;
     if (!drag.singleDragActive) {
         drag.singleDragActive = true;
         drag.singleGrabPoint = inside;
@@ -249,22 +249,22 @@ void textElementPress(app::Session& session, CanvasHost& host, const TextElement
     placeMarkers(session, 0, roundedRect(bounds), false);
     session.scene.outlineMarker(0).visible = true;
 
-    TextSnapshot& snapshot = session.undo.textSnapshot;
+    document::TextSnapshot& snapshot = session.undo.textSnapshot;
     snapshot.item = qint16(e.item);
     snapshot.left = round16(bounds.left());
     snapshot.top = round16(bounds.top());
-    session.lastAction = e.isLabel ? Action::MoveLabel : Action::MoveRotated;
+    session.lastAction = e.isLabel ? document::Action::MoveLabel : document::Action::MoveRotated;
     showItemReadout(session, e.item);
     drag.pressPoint = QPoint(roundHalfEven(bounds.left() + inside.x()), roundHalfEven(bounds.top() + inside.y()));
     rememberReadout(session);
     session.scene.changed();
 }
 
-void textElementMove(app::Session& session, CanvasHost& host, const TextElementRef& e, QPointF page,
+void textElementMove(document::Session& session, CanvasHost& host, const TextElementRef& e, QPointF page,
                      bool leftHeld)
 {
     session.status.pointer = FormatPosition(page.x(), page.y());
-    const TextDragState& drag = session.textDrag;
+    const document::TextDragState& drag = session.textDrag;
     if (!leftHeld || !drag.singleDragActive || e.item < 0 || e.item >= session.overlay.textCount())
         return;
     const QPointF to = page - drag.singleGrabPoint;
@@ -276,7 +276,7 @@ void textElementMove(app::Session& session, CanvasHost& host, const TextElementR
     session.scene.changed();
 }
 
-void textElementRelease(app::Session& session, const TextElementRef& e)
+void textElementRelease(document::Session& session, const TextElementRef& e)
 {
     session.textDrag.singleDragActive = false;
     session.scene.outlineMarker(0).visible = false;
@@ -285,7 +285,7 @@ void textElementRelease(app::Session& session, const TextElementRef& e)
     session.scene.changed();
 }
 
-void textElementDoubleClick(app::Session& session, CanvasHost& host, const TextElementRef& e)
+void textElementDoubleClick(document::Session& session, CanvasHost& host, const TextElementRef& e)
 {
     if (e.item < 0 || e.item >= session.overlay.textCount())
         return;
@@ -302,7 +302,7 @@ void textElementDoubleClick(app::Session& session, CanvasHost& host, const TextE
     session.scene.changed();
 }
 
-void groupDragOver(app::Session& session, CanvasHost& host, QPointF page, const std::optional<TextElementRef>& target)
+void groupDragOver(document::Session& session, CanvasHost& host, QPointF page, const std::optional<TextElementRef>& target)
 {
     overlay::SelectionList& selection = session.overlay.selection();
     if (!session.textDrag.groupDragActive || selection.count() == 0)
@@ -324,7 +324,7 @@ void groupDragOver(app::Session& session, CanvasHost& host, QPointF page, const 
     session.scene.changed();
 }
 
-void groupDrop(app::Session& session, QPointF page, const std::optional<TextElementRef>& target)
+void groupDrop(document::Session& session, QPointF page, const std::optional<TextElementRef>& target)
 {
     overlay::SelectionList& selection = session.overlay.selection();
     if (!session.textDrag.groupDragActive || selection.count() == 0) {
@@ -343,12 +343,12 @@ void groupDrop(app::Session& session, QPointF page, const std::optional<TextElem
     session.scene.changed();
 }
 
-void groupDragCancelled(app::Session& session)
+void groupDragCancelled(document::Session& session)
 {
     endGroupDrag(session);
 }
 
-void nudgeSelection(app::Session& session, int stepsX, int stepsY)
+void nudgeSelection(document::Session& session, int stepsX, int stepsY)
 {
     overlay::SelectionList& selection = session.overlay.selection();
     if (selection.count() == 0)
@@ -380,7 +380,7 @@ void nudgeSelection(app::Session& session, int stepsX, int stepsY)
         session.status.endPoint = FormatPosition(t.left, double(t.top) + double(t.fontSize) * 10.0);
     }
     session.undo.groupSnapshot = selection.entries;
-    session.lastAction = Action::GroupMove;
+    session.lastAction = document::Action::GroupMove;
     session.overlay.setDirty(true);
     session.scene.changed();
 }
@@ -388,7 +388,7 @@ void nudgeSelection(app::Session& session, int stepsX, int stepsY)
 namespace {
 
 // Puts every selected element's left (or top) at entry 1's, rounded.
-void alignSelection(app::Session& session, bool horizontal)
+void alignSelection(document::Session& session, bool horizontal)
 {
     overlay::SelectionList& selection = session.overlay.selection();
     if (selection.count() == 0 || !validEntry(session, selection.entry(1)))
@@ -417,15 +417,15 @@ void alignSelection(app::Session& session, bool horizontal)
     }
     const int first = selection.entry(1).index;
     showItemReadout(session, first);
-    app::DeselectAll(session);
-    session.lastAction = Action::GroupMove;
+    document::DeselectAll(session);
+    session.lastAction = document::Action::GroupMove;
     session.overlay.setDirty(true);
     session.scene.changed();
 }
 
 } // namespace
 
-void AlignSelectionLeft(app::Session& session) { alignSelection(session, true); }
-void AlignSelectionTop(app::Session& session) { alignSelection(session, false); }
+void AlignSelectionLeft(document::Session& session) { alignSelection(session, true); }
+void AlignSelectionTop(document::Session& session) { alignSelection(session, false); }
 
 } // namespace tw::canvas

@@ -1,8 +1,8 @@
 #include "canvas/TextEntryCommands.h"
 
-#include "app/Session.h"
 #include "canvas/TextItems.h"
 #include "canvas/TextTool.h"
+#include "document/Session.h"
 #include "platform/Rounding.h"
 
 namespace tw::canvas {
@@ -10,7 +10,7 @@ namespace tw::canvas {
 namespace {
 
 // The entry font goes onto the item; the top moves so that the text's middle stays put.
-void applyEntryFont(app::Session& session, int i)
+void applyEntryFont(document::Session& session, int i)
 {
     overlay::TextItem& item = session.overlay.text(i);
     const render::EntryFont& font = session.entryFont;
@@ -24,13 +24,13 @@ void applyEntryFont(app::Session& session, int i)
     item.color = font.colour;
 }
 
-void hideHint(app::Session& session)
+void hideHint(document::Session& session)
 {
     session.scene.hint().visible = false;
 }
 
 // A new item that gets no text leaves the page again.
-void discardNewItem(app::Session& session)
+void discardNewItem(document::Session& session)
 {
     session.scene.caret().visible = false;
     const int n = session.overlay.textCount();
@@ -47,7 +47,7 @@ void discardNewItem(app::Session& session)
     }
 }
 
-void finishNewItem(app::Session& session, const QString& text)
+void finishNewItem(document::Session& session, const QString& text)
 {
     const int i = session.overlay.textCount() - 1;
     if (i < 0)
@@ -65,11 +65,11 @@ void finishNewItem(app::Session& session, const QString& text)
     session.scene.caret().visible = false;
     showItemReadout(session, i);
     session.undo.textSnapshot.item = qint16(i);
-    session.lastAction = Action::NewText;
+    session.lastAction = document::Action::NewText;
 }
 
 // Returns false when the window is hidden without the common ending.
-bool finishExistingItem(app::Session& session, const QString& text)
+bool finishExistingItem(document::Session& session, const QString& text)
 {
     const int i = session.currentTextItem;
     if (i < 0 || i >= session.overlay.textCount())
@@ -79,7 +79,7 @@ bool finishExistingItem(app::Session& session, const QString& text)
     session.status.startLabel = QStringLiteral("････｝の始点");
     applyEntryFont(session, i);
     session.renderer.syncLabel(i);
-    session.lastAction = Action::ChangeText;
+    session.lastAction = document::Action::ChangeText;
     const qint16 angle = session.overlay.rotation(i);
     if (angle != 0)
         session.renderer.RotateText3(qint16(i), angle);
@@ -87,11 +87,11 @@ bool finishExistingItem(app::Session& session, const QString& text)
     if (!text.isEmpty())
         return true;
 
-    session.lastAction = Action::DeleteText;
+    session.lastAction = document::Action::DeleteText;
     clearItemReadout(session);
     if (session.overlay.textCount() == 1) {
         removeTextItem(session, i);
-        session.lastAction = Action::DeleteOnlyText;
+        session.lastAction = document::Action::DeleteOnlyText;
         noItemsLeft(session);
         session.overlay.resetTextRotation();
         return false;
@@ -102,9 +102,9 @@ bool finishExistingItem(app::Session& session, const QString& text)
 
 } // namespace
 
-void storeEntryWindowGeometry(app::Session& session, const QRect& windowTwips)
+void storeEntryWindowGeometry(document::Session& session, const QRect& windowTwips)
 {
-    app::StartupOptions& o = session.options;
+    document::StartupOptions& o = session.options;
     o.entryWidth = platform::toInt16Clamped(windowTwips.width());
     o.entryHeight = platform::toInt16Clamped(windowTwips.height());
     if (!o.entryHasDefaultSize())
@@ -113,7 +113,7 @@ void storeEntryWindowGeometry(app::Session& session, const QRect& windowTwips)
     o.entryTop = windowTwips.top();
 }
 
-void entryOk(app::Session& session, const QString& text, const QRect& windowTwips)
+void entryOk(document::Session& session, const QString& text, const QRect& windowTwips)
 {
     hideHint(session);
     const bool commonEnding = session.pointer.editExistingText == 0 ? (finishNewItem(session, text), true)
@@ -123,7 +123,7 @@ void entryOk(app::Session& session, const QString& text, const QRect& windowTwip
     session.scene.changed();
 }
 
-void entryCancel(app::Session& session, const QRect& windowTwips)
+void entryCancel(document::Session& session, const QRect& windowTwips)
 {
     hideHint(session);
     if (session.pointer.editExistingText == 0)
@@ -132,7 +132,7 @@ void entryCancel(app::Session& session, const QRect& windowTwips)
     session.scene.changed();
 }
 
-void entryFontResized(app::Session& session)
+void entryFontResized(document::Session& session)
 {
     if (session.pointer.editExistingText != 0)
         return;

@@ -1,7 +1,7 @@
 #include "canvas/TextItems.h"
 
-#include "app/DocumentCommands.h"
-#include "app/Session.h"
+#include "document/DocumentCommands.h"
+#include "document/Session.h"
 #include "platform/Millimetres.h"
 #include "platform/Rounding.h"
 
@@ -15,7 +15,7 @@ QString firstPointText(const QString& caption)
     return QStringLiteral("｛") + caption.left(5);
 }
 
-void ShowPoint(app::Session& session, int item)
+void ShowPoint(document::Session& session, int item)
 {
     if (item < 0 || item >= session.overlay.textCount())
         return;
@@ -24,7 +24,7 @@ void ShowPoint(app::Session& session, int item)
     session.status.moved.clear();
 }
 
-void showItemReadout(app::Session& session, int item)
+void showItemReadout(document::Session& session, int item)
 {
     if (item < 0 || item >= session.overlay.textCount())
         return;
@@ -33,21 +33,21 @@ void showItemReadout(app::Session& session, int item)
     ShowPoint(session, item);
 }
 
-void clearItemReadout(app::Session& session)
+void clearItemReadout(document::Session& session)
 {
     session.status.firstPoint.clear();
     session.status.endPoint.clear();
     session.status.startLabel = QStringLiteral("始点");
 }
 
-void rememberReadout(app::Session& session)
+void rememberReadout(document::Session& session)
 {
     session.undo.readoutMemory = {session.status.firstPoint, session.status.endPoint};
 }
 
-TextSnapshot snapshotOf(const app::Session& session, int item, bool withRotation)
+document::TextSnapshot snapshotOf(const document::Session& session, int item, bool withRotation)
 {
-    TextSnapshot s;
+    document::TextSnapshot s;
     if (item < 0 || item >= session.overlay.textCount())
         return s;
     const overlay::TextItem& t = session.overlay.text(item);
@@ -66,12 +66,12 @@ TextSnapshot snapshotOf(const app::Session& session, int item, bool withRotation
     return s;
 }
 
-TextElementRef shownElement(const app::Session& session, int item)
+TextElementRef shownElement(const document::Session& session, int item)
 {
     return {item, session.overlay.rotation(item) == 0};
 }
 
-QPointF elementTopLeft(const app::Session& session, const TextElementRef& e)
+QPointF elementTopLeft(const document::Session& session, const TextElementRef& e)
 {
     if (e.isLabel) {
         const overlay::TextItem& t = session.overlay.text(e.item);
@@ -81,7 +81,7 @@ QPointF elementTopLeft(const app::Session& session, const TextElementRef& e)
     return image ? QPointF(image->left, image->top) : QPointF();
 }
 
-QRectF elementBounds(const app::Session& session, const TextElementRef& e)
+QRectF elementBounds(const document::Session& session, const TextElementRef& e)
 {
     const QPointF topLeft = elementTopLeft(session, e);
     if (e.isLabel)
@@ -90,7 +90,7 @@ QRectF elementBounds(const app::Session& session, const TextElementRef& e)
     return {topLeft, image ? QSizeF(image->rectTwips.size()) : QSizeF()};
 }
 
-void moveLabelTo(app::Session& session, int item, QPointF topLeft)
+void moveLabelTo(document::Session& session, int item, QPointF topLeft)
 {
     overlay::TextItem& t = session.overlay.text(item);
     t.left = float(topLeft.x());
@@ -98,7 +98,7 @@ void moveLabelTo(app::Session& session, int item, QPointF topLeft)
     session.renderer.syncLabel(item);
 }
 
-void moveElementTo(app::Session& session, const TextElementRef& e, QPointF topLeft)
+void moveElementTo(document::Session& session, const TextElementRef& e, QPointF topLeft)
 {
     if (e.item < 0 || e.item >= session.overlay.textCount())
         return;
@@ -116,17 +116,17 @@ void moveElementTo(app::Session& session, const TextElementRef& e, QPointF topLe
     session.scene.changed();
 }
 
-void noItemsLeft(app::Session& session)
+void noItemsLeft(document::Session& session)
 {
     if (session.overlay.figures().count() != 0)
         return;
     if (session.formImage.present)
         session.commands.disableOverlayCommands();
     else
-        app::mnuReset(session);
+        document::mnuReset(session);
 }
 
-void removeTextItem(app::Session& session, int item)
+void removeTextItem(document::Session& session, int item)
 {
     overlay::Overlay& overlay = session.overlay;
     render::PageScene& scene = session.scene;
@@ -166,13 +166,13 @@ void removeTextItem(app::Session& session, int item)
     scene.changed();
 }
 
-void DeleteTextItem(app::Session& session, int item, bool isLabel)
+void DeleteTextItem(document::Session& session, int item, bool isLabel)
 {
     if (item < 0 || item >= session.overlay.textCount())
         return;
     session.undo.textSnapshot = snapshotOf(session, item, !isLabel);
     rememberReadout(session);
-    session.lastAction = Action::DeleteText;
+    session.lastAction = document::Action::DeleteText;
 
     const overlay::TextItem& t = session.overlay.text(item);
     if (session.status.firstPoint == firstPointText(t.caption)
@@ -185,7 +185,7 @@ void DeleteTextItem(app::Session& session, int item, bool isLabel)
         clearItemReadout(session);
         if (session.overlay.figures().count() == 0) {
             noItemsLeft(session);
-            app::ShapeFlag0(session);
+            document::ShapeFlag0(session);
         }
         return;
     }

@@ -1,13 +1,13 @@
 // Operations on text items as elements of the page: read-outs, snapshots, moves, copies, deletion.
 #pragma once
 
-#include "canvas/UndoRecords.h"
+#include "document/UndoRecords.h"
 
 #include <QPointF>
 #include <QRectF>
 #include <QString>
 
-namespace tw::app { class Session; }
+namespace tw::document { class Session; }
 
 namespace tw::canvas {
 
@@ -15,16 +15,16 @@ namespace tw::canvas {
 QString firstPointText(const QString& caption);
 
 // ShowPoint: lblEnd shows the label's left and top, lblMove is emptied.
-void ShowPoint(app::Session& session, int item);
+void ShowPoint(document::Session& session, int item);
 // The read-out for item i: Label2, Label4 "････｝の始点" and ShowPoint.
-void showItemReadout(app::Session& session, int item);
+void showItemReadout(document::Session& session, int item);
 // Empties the read-out: Label2 and lblEnd empty, Label4 "始点".
-void clearItemReadout(app::Session& session);
+void clearItemReadout(document::Session& session);
 // Keeps Label2 and lblEnd for undo.
-void rememberReadout(app::Session& session);
+void rememberReadout(document::Session& session);
 
 // The item as the undo record keeps it; rotation 0 unless taken from its rotated image.
-TextSnapshot snapshotOf(const app::Session& session, int item, bool withRotation);
+document::TextSnapshot snapshotOf(const document::Session& session, int item, bool withRotation);
 
 // The element of item i: its label, or its rotated-text image.
 struct TextElementRef {
@@ -32,23 +32,23 @@ struct TextElementRef {
     bool isLabel = true;
     bool operator==(const TextElementRef&) const = default;
 };
-QPointF elementTopLeft(const app::Session& session, const TextElementRef& element);
-QRectF elementBounds(const app::Session& session, const TextElementRef& element);
+QPointF elementTopLeft(const document::Session& session, const TextElementRef& element);
+QRectF elementBounds(const document::Session& session, const TextElementRef& element);
 // Moves the element's top-left to a page point. Moving a rotated image moves the item's hidden
 // label by the same distance, so the two stay together.
-void moveElementTo(app::Session& session, const TextElementRef& element, QPointF topLeft);
+void moveElementTo(document::Session& session, const TextElementRef& element, QPointF topLeft);
 // Moves a label alone (the rotated image, if any, stays where it is until it is drawn again).
-void moveLabelTo(app::Session& session, int item, QPointF topLeft);
+void moveLabelTo(document::Session& session, int item, QPointF topLeft);
 // The element the page shows for the item: the image when the item is rotated.
-TextElementRef shownElement(const app::Session& session, int item);
+TextElementRef shownElement(const document::Session& session, int item);
 
 // Removes item i from the overlay and the page; later items move down one number and keep their
 // rotations; rotated images are drawn again. The last remaining item leaves the overlay empty.
-void removeTextItem(app::Session& session, int item);
+void removeTextItem(document::Session& session, int item);
 // Deleting an item with the erase tool: undo record, read-out, removal, command states.
-void DeleteTextItem(app::Session& session, int item, bool isLabel);
+void DeleteTextItem(document::Session& session, int item, bool isLabel);
 
 // The overlay has no item left: the save and erase commands follow the form image, the text tool.
-void noItemsLeft(app::Session& session);
+void noItemsLeft(document::Session& session);
 
 } // namespace tw::canvas

@@ -1,8 +1,8 @@
 #include "canvas/TextTool.h"
 
-#include "app/DocumentCommands.h"
-#include "app/Session.h"
 #include "canvas/CanvasHost.h"
+#include "document/DocumentCommands.h"
+#include "document/Session.h"
 #include "platform/Rounding.h"
 
 #include <QPainter>
@@ -19,9 +19,9 @@ constexpr int kHintHeightTwips = 240;
 
 } // namespace
 
-QRect entryWindowPlace(const app::Session& session, const CanvasHost& host, QPointF p, int caretBottom)
+QRect entryWindowPlace(const document::Session& session, const CanvasHost& host, QPointF p, int caretBottom)
 {
-    const app::StartupOptions& o = session.options;
+    const document::StartupOptions& o = session.options;
     const QSize size(o.entryWidth, o.entryHeight);
     if (!o.entryAtInputPoint)
         return {QPoint(o.entryLeft, o.entryTop), size};
@@ -35,7 +35,7 @@ QRect entryWindowPlace(const app::Session& session, const CanvasHost& host, QPoi
 
 namespace {
 
-void showBoxShiftHint(app::Session& session, QPointF p)
+void showBoxShiftHint(document::Session& session, QPointF p)
 {
     render::HintElement& hint = session.scene.hint();
     hint.text = QStringLiteral("文字入力領域をCtrl+ドラッグで文字入力ボックスを移動できます。");
@@ -46,7 +46,7 @@ void showBoxShiftHint(app::Session& session, QPointF p)
 
 } // namespace
 
-void placeCaret(app::Session& session, double left, double top, double heightTwips)
+void placeCaret(document::Session& session, double left, double top, double heightTwips)
 {
     render::CaretElement& caret = session.scene.caret();
     const int tppX = session.twipsPerPixelX > 0 ? session.twipsPerPixelX : 15;
@@ -60,11 +60,11 @@ void placeCaret(app::Session& session, double left, double top, double heightTwi
     caret.visible = true;
 }
 
-void textToolPress(app::Session& session, CanvasHost& host, QPointF p, bool rightButton)
+void textToolPress(document::Session& session, CanvasHost& host, QPointF p, bool rightButton)
 {
-    app::ClosePalettes(session);
+    document::ClosePalettes(session);
     if (rightButton) {
-        app::DeselectAll(session);
+        document::DeselectAll(session);
         return;
     }
     overlay::Overlay& overlay = session.overlay;

@@ -1,37 +1,37 @@
 #include "canvas/ToolButtons.h"
 
-#include "app/DocumentCommands.h"
-#include "app/Session.h"
 #include "canvas/CanvasHost.h"
 #include "canvas/TextElementEvents.h"
-#include "canvas/ToolState.h"
-#include "render/palette/PaletteState.h"
+#include "document/DocumentCommands.h"
+#include "document/Session.h"
+#include "document/ToolState.h"
+#include "render/PaletteState.h"
 
 namespace tw::canvas {
 
 namespace {
 
-void deselectIfAny(app::Session& session)
+void deselectIfAny(document::Session& session)
 {
     if (session.overlay.selection().count() > 0)
-        app::DeselectAll(session);
+        document::DeselectAll(session);
 }
 
-bool textsLive(qint16 mode) { return mode == Mode::Text || mode == Mode::DeleteItems; }
+bool textsLive(qint16 mode) { return mode == document::Mode::Text || mode == document::Mode::DeleteItems; }
 
 } // namespace
 
-void figureButton(app::Session& session, CanvasHost& host)
+void figureButton(document::Session& session, CanvasHost& host)
 {
-    app::ClosePalettes(session);
+    document::ClosePalettes(session);
     session.figureMove.enteredThroughIdou = false;
     deselectIfAny(session);
     host.showFigurePalette(false); // other windows may cover it until the page is used
 }
 
-void idouButton(app::Session& session, CanvasHost& host)
+void idouButton(document::Session& session, CanvasHost& host)
 {
-    app::ClosePalettes(session);
+    document::ClosePalettes(session);
     session.figureMove.enteredThroughIdou = true;
     if (session.overlay.figures().count() == 0)
         return;
@@ -39,46 +39,46 @@ void idouButton(app::Session& session, CanvasHost& host)
     if (textsLive(session.toolMode))
         session.renderer.ForShape();
     host.setPointers(115);
-    session.toolMode = Mode::MoveFigures;
+    session.toolMode = document::Mode::MoveFigures;
     session.scene.changed();
 }
 
-void correctionPenButton(app::Session& session, CanvasHost& host)
+void correctionPenButton(document::Session& session, CanvasHost& host)
 {
-    app::ClosePalettes(session);
+    document::ClosePalettes(session);
     deselectIfAny(session);
     if (textsLive(session.toolMode))
         session.renderer.ForShape();
     host.setCanvasPointer(122);
-    session.toolMode = Mode::CorrectionPen;
+    session.toolMode = document::Mode::CorrectionPen;
     session.scene.changed();
 }
 
-void ereaseButton(app::Session& session, CanvasHost& host)
+void ereaseButton(document::Session& session, CanvasHost& host)
 {
-    app::ClosePalettes(session);
+    document::ClosePalettes(session);
     deselectIfAny(session);
     if (session.overlay.figures().count() == 0 && session.overlay.textCount() == 0)
         return;
-    session.toolMode = Mode::DeleteItems;
+    session.toolMode = document::Mode::DeleteItems;
     session.renderer.ForString2();
     host.setPointers(117);
     session.scene.changed();
 }
 
-void alignLeftButton(app::Session& session)
+void alignLeftButton(document::Session& session)
 {
     if (session.overlay.textCount() != 0)
         AlignSelectionLeft(session);
 }
 
-void alignTopButton(app::Session& session)
+void alignTopButton(document::Session& session)
 {
     if (session.overlay.textCount() != 0)
         AlignSelectionTop(session);
 }
 
-void paletteButton(app::Session& session, CanvasHost& host, int n)
+void paletteButton(document::Session& session, CanvasHost& host, int n)
 {
     const render::PaletteButtonResult result = render::pressPaletteButton(session.palette, n, session.toolMode);
     if (result.cursorId == render::UnchangedCursor)

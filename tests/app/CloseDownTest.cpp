@@ -1,4 +1,4 @@
-#include "SessionFixture.h"
+#include "document/SessionFixture.h"
 
 #include "app/Lifecycle.h"
 
@@ -7,6 +7,7 @@
 #include <QFile>
 
 using namespace tw::app;
+using namespace tw::document;
 using tw::platform::PromptAnswer;
 using tw::platform::PromptButtons;
 using tw::platform::PromptIcon;

@@ -1,4 +1,4 @@
-#include "SessionFixture.h"
+#include "document/SessionFixture.h"
 
 #include "app/FormImageCommands.h"
 #include "app/JpegQualityDialog.h"
@@ -14,6 +14,7 @@
 #include <functional>
 
 using namespace tw::app;
+using namespace tw::document;
 using tw::platform::PromptAnswer;
 using tw::platform::PromptButtons;
 using tw::platform::PromptIcon;

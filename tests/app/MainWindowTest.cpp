@@ -1,4 +1,4 @@
-#include "SessionFixture.h"
+#include "document/SessionFixture.h"
 
 #include "app/Lifecycle.h"
 #include "app/MainWindow.h"
@@ -7,6 +7,7 @@
 #include <QMenuBar>
 
 using namespace tw::app;
+using namespace tw::document;
 using tw::platform::PromptAnswer;
 
 class MainWindowTest : public SessionFixture {

@@ -1,11 +1,11 @@
-#include "SessionFixture.h"
+#include "document/SessionFixture.h"
 
 #include "app/CommandTable.h"
 #include "app/FormImageCommands.h"
 #include "app/Lifecycle.h"
 #include "app/MainWindow.h"
 #include "app/PageFrame.h"
-#include "app/dialogs/HelpWindows.h"
+#include "platform/dialogs/HelpWindows.h"
 #include "render/PageCanvas.h"
 
 #include <QAction>
@@ -20,6 +20,7 @@
 #include <QWidgetAction>
 
 using namespace tw::app;
+using namespace tw::document;
 using tw::platform::PromptAnswer;
 
 class MainWindowView : public SessionFixture {

@@ -1,8 +1,9 @@
-#include "SessionFixture.h"
+#include "document/SessionFixture.h"
 
 #include "app/OptionCommands.h"
 
 using namespace tw::app;
+using namespace tw::document;
 
 class OptionCommands : public SessionFixture {};
 
@@ -35,7 +36,7 @@ TEST_F(OptionCommands, DefaultFontResetsTheEntryBoxAndStoresTheDefaults)
     int refreshed = 0;
     session->hooks.refreshEntryFontControls = [&] { ++refreshed; };
     chooseDefaultFont(*session);
-    EXPECT_EQ(session->entryFont, EntryFont{});
+    EXPECT_EQ(session->entryFont, tw::render::EntryFont{});
     EXPECT_FALSE(session->options.userFont);
     EXPECT_EQ(stored("UserFont"), "False");
     EXPECT_EQ(stored("FontName"), QStringLiteral("ＭＳ Ｐ明朝"));

@@ -1,9 +1,9 @@
-#include "SessionFixture.h"
+#include "document/SessionFixture.h"
 
-#include "app/DocumentCommands.h"
 #include "app/OverlayCommands.h"
-#include "app/dialogs/FileDialogs.h"
+#include "document/DocumentCommands.h"
 #include "overlay/file/OverlayFile.h"
+#include "platform/dialogs/FileDialogs.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +12,8 @@
 #include <QUrl>
 
 using namespace tw::app;
+using namespace tw::document;
+using namespace tw::platform;
 using tw::overlay::FigureKind::Box;
 using tw::overlay::FigureKind::Picture;
 using tw::overlay::file::OverlayData;
@@ -280,7 +282,7 @@ TEST_F(OverlayCommands, OpeningEndsWithTheCommonFinalStep)
     EXPECT_EQ(session->toolMode, 0);
     EXPECT_TRUE(session->commands.isEnabled(CommandId::MenuSaveOverlay));
     EXPECT_TRUE(session->commands.isEnabled(CommandId::ButtonEraseOverlay));
-    EXPECT_EQ(session->entryFont, EntryFont{});
+    EXPECT_EQ(session->entryFont, tw::render::EntryFont{});
     EXPECT_TRUE(session->status.firstPoint.isEmpty());
     EXPECT_EQ(session->status.startLabel, QStringLiteral("始点"));
     EXPECT_GE(palettesClosed, 2); // on entry and in the final step

@@ -1,12 +1,12 @@
 // The print commands on the real main window: start-up printer, close-down, page setup, print, preview.
-#include "SessionFixture.h"
+#include "document/SessionFixture.h"
 #include "print/dialogs/FakePrinterDriver.h"
 
 #include "app/Lifecycle.h"
 #include "app/MainWindow.h"
 #include "app/PrintCommands.h"
 #include "app/ToolBars.h"
-#include "app/dialogs/HelpWindows.h"
+#include "platform/dialogs/HelpWindows.h"
 #include "print/dialogs/PageSetupDialog.h"
 #include "print/dialogs/PrintDialog.h"
 #include "render/PageCanvas.h"
@@ -25,6 +25,8 @@
 
 using namespace tw;
 using namespace tw::app;
+using namespace tw::document;
+using namespace tw::platform;
 using tw::test::FakePrinterDriver;
 
 namespace {

@@ -1,12 +1,12 @@
 // The real main window over a scripted session, with pointer and key events sent to its page canvas.
 #pragma once
 
-#include "app/SessionFixture.h"
+#include "document/SessionFixture.h"
 
 #include "app/Lifecycle.h"
 #include "app/MainWindow.h"
+#include "entry/TextEntryWindow.h"
 #include "render/PageCanvas.h"
-#include "render/entry/TextEntryWindow.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -78,10 +78,10 @@ protected:
     }
 
     // The next entry window: `typing` runs on it while it is shown; then OK or cancel.
-    void answerEntry(std::function<void(tw::render::TextEntryWindow&)> typing, bool ok = true)
+    void answerEntry(std::function<void(tw::entry::TextEntryWindow&)> typing, bool ok = true)
     {
         prompts.modalHandler = [this, typing, ok](QDialog& dialog) {
-            auto* entry = qobject_cast<tw::render::TextEntryWindow*>(&dialog);
+            auto* entry = qobject_cast<tw::entry::TextEntryWindow*>(&dialog);
             if (!entry)
                 return int(QDialog::Rejected);
             ++entryWindowsShown;
@@ -97,10 +97,10 @@ protected:
     }
     void typeEntry(const QString& text, bool ok = true)
     {
-        answerEntry([text](tw::render::TextEntryWindow& e) { typeInto(e, text); }, ok);
+        answerEntry([text](tw::entry::TextEntryWindow& e) { typeInto(e, text); }, ok);
     }
     // Typing as an input method commits it: the text arrives whole in the box.
-    static void typeInto(tw::render::TextEntryWindow& e, const QString& text)
+    static void typeInto(tw::entry::TextEntryWindow& e, const QString& text)
     {
         e.inputBox()->insertPlainText(text);
     }

@@ -2,8 +2,8 @@
 #include "CanvasFixture.h"
 
 #include "app/CanvasWindowHost.h"
-#include "app/CommandState.h"
-#include "canvas/UndoRecords.h"
+#include "document/CommandState.h"
+#include "document/UndoRecords.h"
 
 using namespace tw;
 
@@ -26,10 +26,10 @@ TEST_F(TextTool, AClickPlacesTheTypedTextWithItsMiddleOnThePointer)
     EXPECT_EQ(session->status.firstPoint, QStringLiteral("｛品名欄に記"));
     EXPECT_EQ(session->status.startLabel, QStringLiteral("････｝の始点"));
     EXPECT_EQ(session->status.endPoint, QStringLiteral("52.9:  68.3"));
-    EXPECT_EQ(session->lastAction, canvas::Action::NewText);
+    EXPECT_EQ(session->lastAction, document::Action::NewText);
     EXPECT_EQ(session->undo.textSnapshot.item, 0);
     EXPECT_TRUE(session->overlay.dirty());
-    EXPECT_TRUE(session->commands.isEnabled(app::CommandId::MenuSaveOverlay));
+    EXPECT_TRUE(session->commands.isEnabled(document::CommandId::MenuSaveOverlay));
 }
 
 TEST_F(TextTool, TheNextItemTakesTheEntryFontAndTheCaretIsAsHighAsTheFont)
@@ -37,7 +37,7 @@ TEST_F(TextTool, TheNextItemTakesTheEntryFontAndTheCaretIsAsHighAsTheFont)
     placeText({1000, 1000}, QStringLiteral("一"));
     session->entryFont.size = 24;
     session->entryFont.bold = true;
-    answerEntry([this](render::TextEntryWindow& e) {
+    answerEntry([this](entry::TextEntryWindow& e) {
         EXPECT_TRUE(session->scene.caret().visible);
         EXPECT_EQ(session->scene.caret().picture.height() * session->twipsPerPixelY, 480);
         EXPECT_EQ(session->scene.caret().twips.y(), 1995); // centred on the pointer
@@ -53,7 +53,7 @@ TEST_F(TextTool, TheNextItemTakesTheEntryFontAndTheCaretIsAsHighAsTheFont)
 
 TEST_F(TextTool, EnterMakesANewLineAndShiftEnterEndsTheEntry)
 {
-    answerEntry([](render::TextEntryWindow& e) {
+    answerEntry([](entry::TextEntryWindow& e) {
         typeInto(e, QStringLiteral("上段"));
         QTest::keyClick(e.inputBox(), Qt::Key_Return);
         typeInto(e, QStringLiteral("下段"));
@@ -88,13 +88,13 @@ TEST_F(TextTool, CancellingTheOnlyItemShowsTheStartLabelAgain)
     EXPECT_FALSE(session->scene.label(0).visible);
     EXPECT_EQ(session->status.startLabel, QStringLiteral("始点"));
     EXPECT_TRUE(session->status.firstPoint.isEmpty());
-    EXPECT_FALSE(session->commands.isEnabled(app::CommandId::MenuSaveOverlay));
+    EXPECT_FALSE(session->commands.isEnabled(document::CommandId::MenuSaveOverlay));
 }
 
 TEST_F(TextTool, TheEntryWindowOpensUnderTheCaretOrAtTheStoredPlace)
 {
     QRect shownAt;
-    auto remember = [&](render::TextEntryWindow& e) {
+    auto remember = [&](entry::TextEntryWindow& e) {
         shownAt = QRect(e.pos(), e.size());
         typeInto(e, QStringLiteral("a"));
     };
@@ -117,7 +117,7 @@ TEST_F(TextTool, TheEntryWindowOpensUnderTheCaretOrAtTheStoredPlace)
 
 TEST_F(TextTool, AResizedEntryWindowIsStoredAndClearsTheDefaultSizeCheck)
 {
-    answerEntry([](render::TextEntryWindow& e) {
+    answerEntry([](entry::TextEntryWindow& e) {
         e.resize(500, 300);
         typeInto(e, QStringLiteral("a"));
     });
@@ -131,7 +131,7 @@ TEST_F(TextTool, FontDetailsOnANewItemKeepItsMiddleOnThePointer)
 {
     session->entryFont.size = 12;
     prompts.queueFont({QStringLiteral("ＭＳ ゴシック"), 24});
-    answerEntry([this](render::TextEntryWindow& e) {
+    answerEntry([this](entry::TextEntryWindow& e) {
         e.findChild<QAction*>(QStringLiteral("mnuFontDetails"))->trigger();
         EXPECT_FLOAT_EQ(item(0).top, 3990 - 120 - 120); // moved up by (480 − 240) / 2
         typeInto(e, QStringLiteral("大"));
@@ -155,7 +155,7 @@ TEST_F(TextTool, AHugePasteIsKeptWhole)
     QString huge;
     while (huge.size() < 512 * 1024)
         huge += line;
-    answerEntry([&](render::TextEntryWindow& e) { e.inputBox()->insertPlainText(huge); });
+    answerEntry([&](entry::TextEntryWindow& e) { e.inputBox()->insertPlainText(huge); });
     click({2000, 2000});
     ASSERT_EQ(session->overlay.textCount(), 1);
     EXPECT_EQ(item(0).caption.size(), huge.size() + huge.count(QLatin1Char('\n')));
@@ -167,7 +167,7 @@ TEST_F(TextTool, WithoutItsMenuBarTheEntryWindowNearTheScreenBottomShowsTheMoveH
     session->options.entryAtInputPoint = false;
     session->options.entryTop = window->canvasHost()->screenHeightTwips() - 2000;
     bool hintShown = false;
-    answerEntry([&](render::TextEntryWindow& e) {
+    answerEntry([&](entry::TextEntryWindow& e) {
         hintShown = session->scene.hint().visible;
         EXPECT_FALSE(e.menusShown());
         typeInto(e, QStringLiteral("a"));

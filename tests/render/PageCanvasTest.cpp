@@ -2,7 +2,6 @@
 
 #include "render/RenderFixture.h"
 #include "render/RenderTestSupport.h"
-#include "render/RotationCommands.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -23,6 +22,18 @@ bool isBlackish(QRgb p)
 
 class PageCanvasTest : public tw::test::RenderFixture {
 protected:
+    // Item i shown turned left by 90°, made with the renderer's own rasteriser.
+    void turnLeft(qint16 i)
+    {
+        renderer.LoadRotate(i);
+        renderer.RotateText3(i, 90);
+        if (overlay.textRotation().size() <= i)
+            overlay.textRotation().resize(i + 1, 0);
+        overlay.textRotation()[i] = 90;
+        scene.rotatedImage(i).visible = true;
+        scene.changed();
+    }
+
     PageCanvasTest() : canvas(scene) { canvas.setPageTwips(QSize(3000, 3000), kTpp, kTpp); }
 
     QImage painted()
@@ -105,7 +116,7 @@ TEST_F(PageCanvasTest, RotatedImageShowsTheTurnedTextOverTheDrawing)
     addFigure(11, 0, 0, 200, 200, 7); // silver page
     addText(QStringLiteral("漢字テキスト"), 40, 150);
     renderer.AfterForm();
-    ASSERT_TRUE(RotateLeft90(renderer, 0));
+    turnLeft(0);
     const QImage image = painted();
     const QRect ink = inkBounds(image, image.rect(), QColor(192, 192, 192));
     ASSERT_FALSE(ink.isNull());
@@ -124,7 +135,7 @@ TEST_F(PageCanvasTest, HitTestFindsTheTopmostVisibleTextElement)
     const QPoint inLabel = scene.label(0).rectTwips.center();
     EXPECT_EQ(scene.hitTest(inLabel), (SceneHit{SceneHit::Kind::Label, 0}));
     EXPECT_EQ(scene.hitTest(QPoint(2900, 100)), SceneHit{});
-    RotateLeft90(renderer, 1);
+    turnLeft(1);
     const QPoint inImage = scene.rotatedImage(1).rectTwips.center();
     EXPECT_EQ(scene.hitTest(inImage), (SceneHit{SceneHit::Kind::RotatedImage, 1}));
     scene.label(0).visible = false;

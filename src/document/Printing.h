@@ -1,0 +1,64 @@
+// The printing side of the session: the current printer and its settings, and the page printed on it.
+#pragma once
+
+#include "print/dialogs/PageSetup.h"
+#include "print/dialogs/PrinterDriver.h"
+#include "print/job/PrintJob.h"
+#include "print/job/PrintJobInput.h"
+#include "print/PrinterSettingsRecord.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QPrinter;
+
+namespace tw::document {
+
+class Session;
+
+// The printer a job is sent to, made from the current printer's name and settings.
+using PrinterFactory = std::function<std::unique_ptr<QPrinter>(const QString& printerName,
+                                                               const print::PrinterSettingsRecord& record)>;
+
+// The named printer at high resolution with the record's paper, orientation and copies.
+std::unique_ptr<QPrinter> makeSystemPrinter(const QString& printerName, const print::PrinterSettingsRecord& record);
+
+// The printer driver, the current printer's settings and where jobs go.
+struct PrintServices {
+    PrintServices(std::unique_ptr<print::PrinterDriver> printerDriver, platform::SettingsStore& store);
+
+    std::unique_ptr<print::PrinterDriver> driver;
+    print::PageSetup setup;
+    PrinterFactory makePrinter; // makeSystemPrinter unless a test points jobs elsewhere
+    print::ComposeLimits limits;
+};
+
+// Gives the session its printer driver (replacing any before); the close-down then stores the
+// current printer's settings.
+PrintServices& installPrinterDriver(Session& session, std::unique_ptr<print::PrinterDriver> driver);
+
+// Start-up: the installed printer named "NowPrinter", else the system's default, else none; its
+// stored settings; the paper measured from them (16900 × 16900 twips without a printer). Uses the
+// print system's driver unless one was installed before.
+void startPrinting(Session& session);
+
+// The session's print services, started on first use.
+PrintServices& printServices(Session& session);
+
+// The paper box text: the paper's name and " 縦印刷" or " 横印刷".
+QString paperText(const Session& session);
+
+// "プリンタがありません。", said instead of opening a print dialog with nothing to print on.
+extern const QString kNoPrinterText;
+// A warning titled "印刷".
+void warnPrinting(Session& session, const QString& text);
+
+// Everything the job reads, taken from the session with the form image included.
+print::PrintJobInput printJobInput(const Session& session);
+// Prints the page on the current printer with a busy pointer; without one nothing is printed. A
+// failure is told to the user, and so is a form image too large to print, left out of the page.
+print::PrintResult printPage(Session& session);
+
+} // namespace tw::document

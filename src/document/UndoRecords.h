@@ -1,0 +1,73 @@
+// What the editing operations record so that their last edit can be taken back.
+#pragma once
+
+#include "overlay/Selection.h"
+
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+#include <array>
+
+namespace tw::document {
+
+// The last action codes the text and figure operations set.
+namespace Action {
+constexpr quint8 NewText = 1;
+constexpr quint8 MoveLabel = 2;
+constexpr quint8 ChangeText = 3;
+constexpr quint8 DeleteText = 4;
+constexpr quint8 NewFigure = 5;
+constexpr quint8 MoveFigure = 6;
+constexpr quint8 DeleteFigure = 7;
+constexpr quint8 GroupMove = 9;
+constexpr quint8 Rotation = 10;
+constexpr quint8 DeleteOnlyText = 24;
+constexpr quint8 MoveRotated = 102;
+constexpr quint8 GroupCopy = 201;
+} // namespace Action
+
+// A text item and its properties (16-bit where the record keeps them so).
+struct TextSnapshot {
+    qint16 item = 0;
+    QString caption;
+    QString fontName;
+    qint16 fontSize = 0;
+    qint16 bold = 0;
+    qint16 italic = 0;
+    qint16 strikethrough = 0;
+    qint16 underline = 0;
+    quint32 color = 0;
+    qint16 left = 0;
+    qint16 top = 0;
+    qint16 rotation = 0;
+
+    bool operator==(const TextSnapshot&) const = default;
+};
+
+// A figure row as undo keeps it.
+struct SavedRow {
+    qint16 row = 0;
+    qint16 kind = 0;
+    qint32 x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    qint32 col5 = 0, col6 = 0, col7 = 0;
+    qint16 col8 = 0, col9 = 0;
+
+    bool operator==(const SavedRow&) const = default;
+};
+
+// The status texts of the first point (Label2) and the end point (lblEnd) before an action.
+struct ReadoutMemory {
+    QString firstPoint;
+    QString endPoint;
+};
+
+struct UndoState {
+    TextSnapshot textSnapshot;
+    SavedRow savedRow;
+    QList<overlay::SelectionEntry> groupSnapshot;
+    QList<TextSnapshot> copyRecords; // CopyRecordList
+    ReadoutMemory readoutMemory;
+};
+
+} // namespace tw::document

@@ -1,0 +1,109 @@
+#include "platform/dialogs/QtPrompts.h"
+
+#include "platform/dialogs/FontDialog.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace tw::platform {
+
+using namespace tw::platform;
+
+namespace {
+
+QMessageBox::Icon toQtIcon(PromptIcon icon)
+{
+    switch (icon) {
+    case PromptIcon::Information: return QMessageBox::Information;
+    case PromptIcon::Warning: return QMessageBox::Warning;
+    case PromptIcon::Critical: return QMessageBox::Critical;
+    case PromptIcon::Question: return QMessageBox::Question;
+    case PromptIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons toQtButtons(PromptButtons buttons)
+{
+    switch (buttons) {
+    case PromptButtons::Ok: return QMessageBox::Ok;
+    case PromptButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case PromptButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case PromptButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+PromptAnswer fromQtButton(int button, PromptButtons offered)
+{
+    switch (button) {
+    case QMessageBox::Ok: return PromptAnswer::Ok;
+    case QMessageBox::Yes: return PromptAnswer::Yes;
+    case QMessageBox::No: return PromptAnswer::No;
+    default: break;
+    }
+    // Closing the box by its title bar answers as the last button would.
+    return offered == PromptButtons::YesNo ? PromptAnswer::No : PromptAnswer::Cancel;
+}
+
+} // namespace
+
+QString qtFilterString(const QList<FileFilter>& filters)
+{
+    QStringList parts;
+    for (const FileFilter& f : filters)
+        parts << QStringLiteral("%1 (%2)").arg(f.description, f.patterns.join(u' '));
+    return parts.join(QStringLiteral(";;"));
+}
+
+QtPrompts::QtPrompts(QWidget* owner) : m_owner(owner) {}
+
+PromptAnswer QtPrompts::message(const MessageRequest& request)
+{
+    QMessageBox box(toQtIcon(request.icon), request.title, request.text, toQtButtons(request.buttons), m_owner);
+    box.setAccessibleName(request.title);
+    return fromQtButton(box.exec(), request.buttons);
+}
+
+void QtPrompts::beep() { QApplication::beep(); }
+
+QString QtPrompts::openFile(const FileDialogRequest& request)
+{
+    QFileDialog dialog(m_owner, request.title, request.startFolder, qtFilterString(request.filters));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAccessibleName(request.title);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+QString QtPrompts::saveFile(const FileDialogRequest& request)
+{
+    QFileDialog dialog(m_owner, request.title, request.startFolder, qtFilterString(request.filters));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    dialog.setAccessibleName(request.title);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+bool QtPrompts::chooseFont(FontRequest& font)
+{
+    // Our own dialog, since the platform's font dialog has no text colour. It works on a
+    // logical font record (height and weight), converted from and back to points and bold.
+    platform::FontDialog dialog(m_owner);
+    dialog.setRecord(platform::fontRecordFor(font));
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    font = dialog.request();
+    return true;
+}
+
+int QtPrompts::runModal(QDialog& dialog) { return dialog.exec(); }
+
+} // namespace tw::platform

@@ -1,0 +1,30 @@
+// The real dialogs behind Prompts: message boxes, file and font dialogs of Qt.
+#pragma once
+
+#include "platform/Prompts.h"
+
+#include <QPointer>
+
+namespace tw::platform {
+
+// The real dialogs; tests use platform::ScriptedPrompts instead.
+class QtPrompts : public platform::Prompts {
+public:
+    explicit QtPrompts(QWidget* owner = nullptr);
+    void setOwner(QWidget* owner) { m_owner = owner; }
+
+    platform::PromptAnswer message(const platform::MessageRequest& request) override;
+    void beep() override;
+    QString openFile(const platform::FileDialogRequest& request) override;
+    QString saveFile(const platform::FileDialogRequest& request) override;
+    bool chooseFont(platform::FontRequest& font) override;
+    int runModal(QDialog& dialog) override;
+
+private:
+    QPointer<QWidget> m_owner;
+};
+
+// "PNG (*.png);;JPEG (*.jpg *.jpeg)" from a filter list.
+QString qtFilterString(const QList<platform::FileFilter>& filters);
+
+} // namespace tw::platform
