@@ -97,7 +97,7 @@ bool writeOversizedPage(const QString& path)
     return writeBytes(path, pdf);
 }
 
-bool writeTruncated(const QString& path, int keptBytes)
+bool writeTruncated(const QString& path, double keptFraction)
 {
     const QString whole = path + QStringLiteral(".whole");
     if (!writeThreePages(whole))
@@ -105,7 +105,7 @@ bool writeTruncated(const QString& path, int keptBytes)
     QFile file(whole);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray head = file.read(keptBytes);
+    const QByteArray head = file.read(qint64(file.size() * keptFraction));
     file.close();
     QFile::remove(whole);
     return writeBytes(path, head);

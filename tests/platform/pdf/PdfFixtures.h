@@ -19,8 +19,8 @@ bool writeLandscape(const QString& path);
 bool writeHugePage(const QString& path);
 // One page whose media box is 100000 points square (written by hand: larger than PDF writers make).
 bool writeOversizedPage(const QString& path);
-// The first bytes of the three-page file only.
-bool writeTruncated(const QString& path, int keptBytes);
+// The first part (a fraction of its bytes) of the three-page file only.
+bool writeTruncated(const QString& path, double keptFraction);
 bool writeBytes(const QString& path, const QByteArray& bytes);
 
 // The path of qpdf, or empty when it is not installed.

@@ -67,8 +67,9 @@ TEST(PdfPageResolution, FullResolutionUnlessTheImageLimitForbidsIt)
     EXPECT_EQ(tw::toimg2::chooseResolution({842.0, 595.0}), 300);          // A4 landscape
     EXPECT_EQ(tw::toimg2::chooseResolution({14400.0, 14400.0}), 40);       // 200 × 200 inches
     EXPECT_EQ(tw::toimg2::chooseResolution({100000.0, 100000.0}), 0);      // too large even at 10 dpi
-    // Just within at 10 dpi: 8190 × 8190 pixels (8192 with the bound's margin) fit 256 MiB.
+    // At 10 dpi, 8190 × 8190 pixels (8191 with the bound's margin) fit 256 MiB; 8200 do not.
     EXPECT_EQ(tw::toimg2::chooseResolution({8190.0 * 72 / 10, 8190.0 * 72 / 10}), 10);
+    EXPECT_EQ(tw::toimg2::chooseResolution({8200.0 * 72 / 10, 8200.0 * 72 / 10}), 0);
     for (QSizeF bad : {QSizeF(0, 842), QSizeF(-595, 842), QSizeF(std::numeric_limits<double>::quiet_NaN(), 842),
                        QSizeF(std::numeric_limits<double>::infinity(), 842)})
         EXPECT_EQ(tw::toimg2::chooseResolution(bad), 0);

@@ -189,19 +189,20 @@ TEST_F(RunPdfPageConverterTest, DamagedEmptyAndNonPdfFilesAreDamaged)
     struct Bad {
         const char* name;
         QByteArray bytes;
-        bool truncated;
+        double keptOfThreePages; // > 0: the first part of the three-page file instead of the bytes
     };
     const Bad cases[] = {
-        {"empty.pdf", QByteArray(), false},
-        {"text.pdf", "This is not a PDF file.\n", false},
-        {"picture.pdf", QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(200, '\0'), false},
-        {"truncated.pdf", QByteArray(), true},
-        {"header-only.pdf", "%PDF-1.4\n", false},
+        {"empty.pdf", QByteArray(), 0},
+        {"text.pdf", "This is not a PDF file.\n", 0},
+        {"picture.pdf", QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(200, '\0'), 0},
+        {"cut-short.pdf", QByteArray(), 0.02},
+        {"cut-in-half.pdf", QByteArray(), 0.5},
+        {"header-only.pdf", "%PDF-1.4\n", 0},
     };
     for (const Bad& bad : cases) {
         SCOPED_TRACE(bad.name);
         const QString path = documents + QString::fromLatin1(bad.name);
-        ASSERT_TRUE(bad.truncated ? writeTruncated(path, 300) : writeBytes(path, bad.bytes));
+        ASSERT_TRUE(bad.keptOfThreePages > 0 ? writeTruncated(path, bad.keptOfThreePages) : writeBytes(path, bad.bytes));
         const PdfRunResult result = run(path, QStringLiteral("1"));
         EXPECT_EQ(result.status, PdfRunStatus::Damaged);
         EXPECT_EQ(pdfRunMessageText(result), QStringLiteral("このPDFファイルは壊れているか、PDFではありません。"));
