@@ -8,7 +8,7 @@ packages=(
   libcups2-dev libsane-dev sane-utils libpoppler-qt6-dev
   fonts-ipafont-mincho fonts-ipafont-gothic fontconfig
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  poppler-utils python3
+  poppler-utils python3 qpdf libpng-dev
 )
 
 missing=()
