@@ -72,6 +72,8 @@ struct ReadCase {
     CsvEncoding encodingRead;
 };
 
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
 QByteArray hex(const char* h) { return QByteArray::fromHex(h); }
 
 CsvReadOptions withEncoding(CsvEncoding encoding)
@@ -82,8 +84,6 @@ CsvReadOptions withEncoding(CsvEncoding encoding)
 }
 
 } // namespace
-
-void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 
 class CsvReadTest : public ::testing::TestWithParam<ReadCase> {};
 
