@@ -101,7 +101,7 @@ private:
             while (cut > 0 && s[cut - 1] >= 0x40)
                 --cut;
         }
-        m_output = platform::cp932::decode(m_input.left(cut)).toUtf8();
+        m_output = platform::cp932::decodeToUtf8(QByteArrayView(m_input).first(cut));
         // The code page has no U+FFFD, so one in the text marks bytes that are not cp932.
         const qsizetype bad = m_output.indexOf("\xEF\xBF\xBD");
         if (bad >= 0) {
