@@ -64,8 +64,12 @@ Grey reduceImage(const QImage& image, int factor)
         const QImage band = direct ? QImage() : greyBand(image, top, rows);
         for (int r = 0; r < rows; ++r) {
             const uchar* line = direct ? image.constScanLine(top + r) : band.constScanLine(r);
-            for (int x = 0; x < usedWidth; ++x)
-                sums[size_t(x / factor)] += line[x];
+            for (int ox = 0, x = 0; ox < out.width; ++ox) {
+                quint32 sum = 0;
+                for (const int end = std::min(x + factor, usedWidth); x < end; ++x)
+                    sum += line[x];
+                sums[size_t(ox)] += sum;
+            }
         }
         const quint32 count = quint32(std::max(1, rows) * std::min(factor, usedWidth));
         for (int ox = 0; ox < out.width; ++ox)
