@@ -63,8 +63,8 @@ public:
         return m_output;
     }
 
-    // Whether the encoding was detected (so a failure means neither encoding fits).
-    bool detected() const { return !m_chosen; }
+    // Whether the encoding was detected rather than chosen (so a failure means neither fits).
+    bool autoDetected() const { return !m_chosen; }
 
 private:
     // While undecided: the ASCII prefix that can go through as it is. Decides the encoding
@@ -367,7 +367,7 @@ private:
 CsvError decodeError(const Decoder& decoder, qint64 line)
 {
     QString what;
-    if (decoder.detected())
+    if (decoder.autoDetected())
         what = QStringLiteral("UTF-8 としても Shift_JIS としても読めない文字があります。");
     else
         what = QStringLiteral("%1 として読めない文字があります。").arg(encodingName(decoder.encoding()));
@@ -387,41 +387,42 @@ CsvReadResult failed(CsvReadResult result, CsvError error)
 CsvReadResult readCsv(QIODevice& device, const CsvReadOptions& options)
 {
     CsvReadResult result;
+    const CsvError tooLarge = makeError(CsvErrorKind::TooLarge, 0,
+                                        QStringLiteral("CSV ファイルが大きすぎます。読めるのは 1 GB までのファイルです。"));
     const qint64 total = device.isSequential() ? 0 : device.size();
     if (total > kMaxCsvFileBytes)
-        return failed(std::move(result),
-                      makeError(CsvErrorKind::TooLarge, 0,
-                                QStringLiteral("CSV ファイルが大きすぎます。読めるのは 1 GB までのファイルです。")));
+        return failed(std::move(result), tooLarge);
 
     Decoder decoder(options.encoding);
     Parser parser(result.table);
+    // A failed read still tells which encoding it read in, for the dialog to show.
+    auto fail = [&](const CsvError& error) {
+        result.encoding = decoder.encoding();
+        return failed(std::move(result), error);
+    };
     QByteArray piece(kPieceBytes, Qt::Uninitialized);
     qint64 done = 0;
     for (bool last = false; !last;) {
         if (options.cancel && options.cancel->load())
-            return failed(std::move(result),
-                          makeError(CsvErrorKind::Cancelled, 0, QStringLiteral("CSV ファイルの読み込みを中止しました。")));
+            return fail(makeError(CsvErrorKind::Cancelled, 0, QStringLiteral("CSV ファイルの読み込みを中止しました。")));
         const qint64 got = device.read(piece.data(), piece.size());
         if (got < 0)
-            return failed(std::move(result), makeError(CsvErrorKind::CannotOpen, parser.line(),
-                                                       QStringLiteral("CSV ファイルを読み取れませんでした。")));
+            return fail(makeError(CsvErrorKind::CannotOpen, 0, QStringLiteral("CSV ファイルを読み取れませんでした。")));
         done += got;
         if (done > kMaxCsvFileBytes)
-            return failed(std::move(result),
-                          makeError(CsvErrorKind::TooLarge, 0,
-                                    QStringLiteral("CSV ファイルが大きすぎます。読めるのは 1 GB までのファイルです。")));
+            return fail(tooLarge);
         last = got == 0;
         qsizetype badAt = -1;
         const QByteArrayView text = decoder.decode(QByteArrayView(piece.constData(), got), last, &badAt);
         if (!parser.feed(text))
-            return failed(std::move(result), *parser.error());
+            return fail(*parser.error());
         if (badAt >= 0)
-            return failed(std::move(result), decodeError(decoder, parser.line()));
+            return fail(decodeError(decoder, parser.line()));
         if (options.progress && got > 0)
             options.progress(done, total);
     }
     if (!parser.finish())
-        return failed(std::move(result), *parser.error());
+        return fail(*parser.error());
     result.encoding = decoder.encoding();
     result.table.finish();
     return result;

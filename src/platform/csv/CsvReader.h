@@ -56,7 +56,7 @@ struct CsvReadOptions {
 
 struct CsvReadResult {
     CsvTable table;                          // empty unless ok()
-    CsvEncoding encoding = CsvEncoding::Utf8; // the encoding read (Utf8 or Cp932, never Auto)
+    CsvEncoding encoding = CsvEncoding::Utf8; // the encoding read in (Utf8 or Cp932), also when reading failed
     CsvError error;
 
     bool ok() const { return error.kind == CsvErrorKind::None; }

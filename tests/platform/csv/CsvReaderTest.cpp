@@ -225,6 +225,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "UTF-8 として"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(CsvReader, FailedReadTellsTheEncodingItReadIn)
+{
+    // Detected cp932 from the first Japanese bytes, then a row too short: the dialog can still
+    // show which encoding was used.
+    const CsvReadResult result = readCsvBytes(hex("8e8196bc2c8be08a7a0d0a8e5293630d0a"));
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error.kind, CsvErrorKind::CellCount);
+    EXPECT_EQ(result.encoding, CsvEncoding::Cp932);
+}
+
 TEST(CsvReader, APictureIsNotCsv)
 {
     QImage image(4, 4, QImage::Format_RGB32);
