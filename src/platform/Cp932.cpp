@@ -16,7 +16,9 @@ namespace {
 
 class Converter {
 public:
-    Converter(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
+    // growth: the most output bytes one input byte can give (a half-width katakana byte
+    // of code page 932 becomes three bytes of UTF-8; the other way never grows).
+    Converter(const char* to, const char* from, size_t growth) : m_cd(iconv_open(to, from)), m_growth(growth) {}
     ~Converter()
     {
         if (valid())
@@ -27,18 +29,23 @@ public:
 
     bool valid() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
 
-    // Converts as much of [in, in + inLeft) as possible into out; returns iconv's errno
-    // (0 when everything was converted) and advances in / inLeft past what was consumed.
+    // Converts as much of [in, in + inLeft) as possible onto the end of out; returns iconv's
+    // errno (0 when everything was converted) and advances in / inLeft past what was consumed.
+    // The output goes straight into out with room for all of it: glibc's two-step CP932
+    // conversion redoes its first step whenever the output fills up, so a small output
+    // buffer makes long texts many times slower.
     int convert(const char*& in, size_t& inLeft, QByteArray& out)
     {
-        char buffer[1024];
         while (inLeft > 0) {
+            const qsizetype used = out.size();
+            const size_t room = inLeft * m_growth + 16;
+            out.resize(used + qsizetype(room));
             char* src = const_cast<char*>(in);
-            char* dst = buffer;
-            size_t dstLeft = sizeof buffer;
+            char* dst = out.data() + used;
+            size_t dstLeft = room;
             const size_t rc = iconv(m_cd, &src, &inLeft, &dst, &dstLeft);
             const int error = rc == size_t(-1) ? errno : 0;
-            out.append(buffer, qsizetype(dst - buffer));
+            out.resize(used + qsizetype(room - dstLeft));
             in = src;
             if (error != 0 && error != E2BIG)
                 return error;
@@ -48,6 +55,7 @@ public:
 
 private:
     iconv_t m_cd;
+    size_t m_growth;
 };
 
 // Length of the UTF-8 sequence that starts with lead byte b (1 for anything unexpected).
@@ -73,7 +81,7 @@ QByteArray encode(const QString& text)
     const QByteArray utf8 = text.toUtf8();
     QByteArray out;
     out.reserve(utf8.size());
-    Converter conv("CP932", "UTF-8");
+    Converter conv("CP932", "UTF-8", 1);
     if (!conv.valid()) {
         // Without the converter only ASCII can be written faithfully.
         for (QChar c : text)
@@ -96,14 +104,18 @@ QByteArray encode(const QString& text)
 
 QString decode(const QByteArray& bytes)
 {
+    return QString::fromUtf8(decodeToUtf8(bytes));
+}
+
+QByteArray decodeToUtf8(QByteArrayView bytes)
+{
     QByteArray utf8;
     utf8.reserve(bytes.size() * 2);
-    Converter conv("UTF-8", "CP932");
+    Converter conv("UTF-8", "CP932", 3);
     if (!conv.valid()) {
-        QString text;
         for (char c : bytes)
-            text.append(uchar(c) < 0x80 ? QChar(uchar(c)) : QChar(QChar::ReplacementCharacter));
-        return text;
+            utf8.append(uchar(c) < 0x80 ? QByteArrayView(&c, 1) : QByteArrayView("\xEF\xBF\xBD"));
+        return utf8;
     }
     const char* in = bytes.constData();
     size_t inLeft = size_t(bytes.size());
@@ -118,7 +130,7 @@ QString decode(const QByteArray& bytes)
         in += skip;
         inLeft -= skip;
     }
-    return QString::fromUtf8(utf8);
+    return utf8;
 }
 
 } // namespace tw::platform::cp932

@@ -24,6 +24,7 @@ TEST_P(Cp932RoundTripTest, EncodesToWindowsBytesAndBack)
     const QByteArray expected = QByteArray::fromHex(GetParam().bytes);
     EXPECT_EQ(cp932::encode(text(GetParam().text)).toHex(' '), expected.toHex(' '));
     EXPECT_EQ(cp932::decode(expected), text(GetParam().text));
+    EXPECT_EQ(cp932::decodeToUtf8(expected), QByteArray(GetParam().text));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -80,6 +81,7 @@ class Cp932BadBytesTest : public ::testing::TestWithParam<BadBytes> {};
 TEST_P(Cp932BadBytesTest, InvalidBytesBecomeReplacementAndDecodingGoesOn)
 {
     EXPECT_EQ(cp932::decode(QByteArray::fromHex(GetParam().bytes)), GetParam().expected);
+    EXPECT_EQ(cp932::decodeToUtf8(QByteArray::fromHex(GetParam().bytes)), GetParam().expected.toUtf8());
 }
 
 const QChar kBad(QChar::ReplacementCharacter);

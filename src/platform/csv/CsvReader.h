@@ -1,0 +1,74 @@
+// Reading a CSV file (RFC 4180, UTF-8 or cp932) into a table, in pieces, with progress and cancelling.
+#pragma once
+
+#include "platform/csv/CsvEncoding.h"
+#include "platform/csv/CsvTable.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+
+class QIODevice;
+
+namespace tw::csv {
+
+// The format read:
+// - cells are separated by ",", rows end with CR LF, LF or CR (any mix);
+// - a cell in double quotes may hold commas, line breaks and quotes written twice ("");
+//   blanks between the closing quote and the next comma or line end are ignored;
+// - a quote inside a cell that does not start with one is an ordinary character, as
+//   spreadsheets read it;
+// - the first row names the columns; every other row must have as many cells;
+// - an empty line (nothing at all between two line breaks) is no row and is skipped;
+// - the last row may end without a line break.
+// Line numbers count the lines of the file as a text editor shows them (a line break inside a
+// quoted cell starts a new line), from 1.
+
+enum class CsvErrorKind {
+    None,
+    CannotOpen,        // the file cannot be opened or read
+    TooLarge,          // larger than kMaxCsvFileBytes
+    CannotDecode,      // bytes that are not text in the encoding
+    NotText,           // a NUL byte: a binary file, not CSV at all
+    NoHeader,          // no row at all, or a first row without any column name
+    CellCount,         // a row with more or fewer cells than there are columns
+    UnterminatedQuote, // a quoted cell still open at the end of the file
+    TextAfterQuote,    // something other than "," or a line break after a closing quote
+    Cancelled,         // the cancel flag was set
+};
+
+struct CsvError {
+    CsvErrorKind kind = CsvErrorKind::None;
+    qint64 line = 0;  // 1-based line of the file the message names; 0 when none applies
+    QString message;  // Japanese, for the user, naming the line
+};
+
+struct CsvReadOptions {
+    CsvEncoding encoding = CsvEncoding::Auto;
+    // Called from the reading thread after each piece of about 1 MiB with the bytes read so
+    // far and the file's size (0 when the size is unknown).
+    std::function<void(qint64 bytesRead, qint64 bytesTotal)> progress;
+    // Checked before each piece; when it becomes true the reading stops with Cancelled.
+    const std::atomic_bool* cancel = nullptr;
+};
+
+struct CsvReadResult {
+    CsvTable table;                          // empty unless ok()
+    CsvEncoding encoding = CsvEncoding::Utf8; // the encoding read in (Utf8 or Cp932), also when reading failed
+    CsvError error;
+
+    bool ok() const { return error.kind == CsvErrorKind::None; }
+};
+
+inline constexpr qint64 kMaxCsvFileBytes = qint64(1) << 30; // 1 GiB
+
+// Reads the file. Safe to call off the window thread: it touches nothing but its arguments.
+// Memory: about the size of the text read plus 8 bytes per row, and a few MiB while reading.
+CsvReadResult readCsvFile(const QString& path, const CsvReadOptions& options = {});
+// Reads from an open device to its end.
+CsvReadResult readCsv(QIODevice& device, const CsvReadOptions& options = {});
+CsvReadResult readCsvBytes(const QByteArray& bytes, const CsvReadOptions& options = {});
+
+} // namespace tw::csv

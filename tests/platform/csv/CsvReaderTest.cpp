@@ -1,0 +1,397 @@
+// The CSV reader: quoting, line breaks, encodings, the rows it refuses with the line they are on, progress and cancelling.
+#include "platform/csv/CsvReader.h"
+
+#include "platform/Cp932.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <vector>
+
+using namespace tw::csv;
+
+namespace {
+
+QString u(const char* utf8) { return QString::fromUtf8(utf8); }
+
+QStringList list(std::initializer_list<const char*> cells)
+{
+    QStringList out;
+    for (const char* c : cells)
+        out.append(u(c));
+    return out;
+}
+
+std::vector<QStringList> rowsOf(const CsvTable& table)
+{
+    std::vector<QStringList> rows;
+    for (qsizetype r = 0; r < table.rowCount(); ++r)
+        rows.push_back(table.row(r));
+    return rows;
+}
+
+// A device that hands out its bytes a few at a time, so that every place in the input falls
+// on the edge of a piece once: a CR LF, a quote pair, a character's bytes, the byte order mark.
+class TrickleDevice : public QIODevice {
+public:
+    TrickleDevice(QByteArray bytes, int step) : m_bytes(std::move(bytes)), m_step(step)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 n = std::min({maxSize, qint64(m_step), qint64(m_bytes.size()) - m_pos});
+        std::memcpy(data, m_bytes.constData() + m_pos, size_t(n));
+        m_pos += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    int m_step;
+    qint64 m_pos = 0;
+};
+
+struct ReadCase {
+    const char* name;
+    QByteArray bytes;
+    CsvEncoding option;
+    QStringList columns;
+    std::vector<QStringList> rows;
+    CsvEncoding encodingRead;
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
+QByteArray hex(const char* h) { return QByteArray::fromHex(h); }
+
+CsvReadOptions withEncoding(CsvEncoding encoding)
+{
+    CsvReadOptions options;
+    options.encoding = encoding;
+    return options;
+}
+
+} // namespace
+
+class CsvReadTest : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(CsvReadTest, ReadsColumnsAndRows)
+{
+    const ReadCase& c = GetParam();
+    const CsvReadResult result = readCsvBytes(c.bytes, withEncoding(c.option));
+    ASSERT_TRUE(result.ok()) << result.error.message.toStdString();
+    EXPECT_EQ(result.table.columns(), c.columns);
+    EXPECT_EQ(rowsOf(result.table), c.rows);
+    EXPECT_EQ(result.encoding, c.encodingRead);
+}
+
+TEST_P(CsvReadTest, ReadsTheSameInPiecesOfAFewBytes)
+{
+    const ReadCase& c = GetParam();
+    for (int step : {1, 2, 3, 7}) {
+        TrickleDevice device(c.bytes, step);
+        const CsvReadResult result = readCsv(device, withEncoding(c.option));
+        ASSERT_TRUE(result.ok()) << "step " << step << ": " << result.error.message.toStdString();
+        EXPECT_EQ(result.table.columns(), c.columns) << "step " << step;
+        EXPECT_EQ(rowsOf(result.table), c.rows) << "step " << step;
+        EXPECT_EQ(result.encoding, c.encodingRead) << "step " << step;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CsvReadTest,
+    ::testing::Values(
+        ReadCase{"PlainLf", "name,city\nYamada,Tokyo\nSato,Osaka\n", CsvEncoding::Auto, list({"name", "city"}),
+                 {list({"Yamada", "Tokyo"}), list({"Sato", "Osaka"})}, CsvEncoding::Utf8},
+        // Excel's "CSV (コンマ区切り)": cp932, CR LF, numbers with commas quoted.
+        ReadCase{"ExcelJapaneseCp932Crlf", hex("8e8196bc2c8be08a7a0d0a8e5293632c22312c303030220d0a"), CsvEncoding::Auto,
+                 list({"氏名", "金額"}), {list({"山田", "1,000"})}, CsvEncoding::Cp932},
+        // Second bytes 0x5C ("表", "ソ") are not backslashes, and Windows' own mappings hold.
+        ReadCase{"Cp932BackslashTrailBytes", hex("955c8ea62c835c83748367") + "\r\n" + hex("81608740") + ",x\r\n",
+                 CsvEncoding::Auto, list({"表示", "ソフト"}), {list({"～①", "x"})}, CsvEncoding::Cp932},
+        // LibreOffice's UTF-8 CSV: LF, no byte order mark, every text cell quoted.
+        ReadCase{"LibreOfficeUtf8", "\"氏名\",\"住所\"\n\"山田 太郎\",\"東京都千代田区\"\n", CsvEncoding::Auto,
+                 list({"氏名", "住所"}), {list({"山田 太郎", "東京都千代田区"})}, CsvEncoding::Utf8},
+        // Excel's "CSV UTF-8": byte order mark and CR LF.
+        ReadCase{"Utf8WithBom", "\xEF\xBB\xBF氏名,年齢\r\n鈴木,42\r\n", CsvEncoding::Auto, list({"氏名", "年齢"}),
+                 {list({"鈴木", "42"})}, CsvEncoding::Utf8},
+        ReadCase{"CarriageReturnOnly", "a,b\r1,2\r3,4\r", CsvEncoding::Auto, list({"a", "b"}),
+                 {list({"1", "2"}), list({"3", "4"})}, CsvEncoding::Utf8},
+        ReadCase{"MixedLineEnds", "a,b\r\n1,2\n3,4\r5,6", CsvEncoding::Auto, list({"a", "b"}),
+                 {list({"1", "2"}), list({"3", "4"}), list({"5", "6"})}, CsvEncoding::Utf8},
+        ReadCase{"QuotedCommaQuoteAndLineBreaks",
+                 "a,b\n\"x,y\",\"say \"\"hi\"\"\"\n\"line1\nline2\",\"p\r\nq\"\n\"\"\"\",\"\"\n", CsvEncoding::Auto,
+                 list({"a", "b"}),
+                 {list({"x,y", "say \"hi\""}), list({"line1\nline2", "p\r\nq"}), list({"\"", ""})}, CsvEncoding::Utf8},
+        ReadCase{"LastRowWithoutLineBreak", "a,b\n1,2", CsvEncoding::Auto, list({"a", "b"}), {list({"1", "2"})},
+                 CsvEncoding::Utf8},
+        ReadCase{"EmptyCellsAndTrailingComma", "a,b,c\n,,\n1,,\n,,3", CsvEncoding::Auto, list({"a", "b", "c"}),
+                 {list({"", "", ""}), list({"1", "", ""}), list({"", "", "3"})}, CsvEncoding::Utf8},
+        ReadCase{"EmptyLinesAreNoRows", "\r\na,b\r\n\r\n1,2\n\n\n3,4\r\n\r\n", CsvEncoding::Auto, list({"a", "b"}),
+                 {list({"1", "2"}), list({"3", "4"})}, CsvEncoding::Utf8},
+        ReadCase{"QuotedEmptyCellIsARowOfOneColumn", "a\n\"\"\nx\n", CsvEncoding::Auto, list({"a"}),
+                 {list({""}), list({"x"})}, CsvEncoding::Utf8},
+        ReadCase{"QuoteInsideUnquotedCellIsText", "a,b\n5\" disk,x\"y\"\n", CsvEncoding::Auto, list({"a", "b"}),
+                 {list({"5\" disk", "x\"y\""})}, CsvEncoding::Utf8},
+        ReadCase{"BlanksAfterClosingQuoteIgnored", "a,b\n\"1\"  ,\"2\"\t\n", CsvEncoding::Auto, list({"a", "b"}),
+                 {list({"1", "2"})}, CsvEncoding::Utf8},
+        ReadCase{"ColumnNamesTrimmedValuesKept", " 氏名 ,\t住所\n  山田 , 東京 \n", CsvEncoding::Auto,
+                 list({"氏名", "住所"}), {list({"  山田 ", " 東京 "})}, CsvEncoding::Utf8},
+        ReadCase{"HeaderOnly", "a,b\n", CsvEncoding::Auto, list({"a", "b"}), {}, CsvEncoding::Utf8},
+        // "ﾃｽ" in cp932 (C3 BD) is also valid UTF-8 ("ý"): detection says UTF-8, the choice decides.
+        ReadCase{"ChosenCp932WinsOverValidUtf8", "k\n\xC3\xBD\n", CsvEncoding::Cp932, list({"k"}), {list({"ﾃｽ"})},
+                 CsvEncoding::Cp932},
+        ReadCase{"DetectedUtf8ForAmbiguousBytes", "k\n\xC3\xBD\n", CsvEncoding::Auto, list({"k"}), {list({"ý"})},
+                 CsvEncoding::Utf8},
+        ReadCase{"ChosenUtf8DropsBom", "\xEF\xBB\xBFk\nv\n", CsvEncoding::Utf8, list({"k"}), {list({"v"})},
+                 CsvEncoding::Utf8}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ErrorCase {
+    const char* name;
+    QByteArray bytes;
+    CsvEncoding option;
+    CsvErrorKind kind;
+    qint64 line;
+    const char* messagePart; // UTF-8
+};
+
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
+
+class CsvErrorTest : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(CsvErrorTest, RefusesWithTheLineInAJapaneseMessage)
+{
+    const ErrorCase& c = GetParam();
+    for (int step : {1, 5, 1 << 20}) {
+        TrickleDevice device(c.bytes, step);
+        const CsvReadResult result = readCsv(device, withEncoding(c.option));
+        ASSERT_FALSE(result.ok()) << "step " << step;
+        EXPECT_EQ(result.error.kind, c.kind) << "step " << step << ": " << result.error.message.toStdString();
+        EXPECT_EQ(result.error.line, c.line) << "step " << step << ": " << result.error.message.toStdString();
+        EXPECT_TRUE(result.error.message.contains(u(c.messagePart))) << result.error.message.toStdString();
+        if (c.line > 0) {
+            EXPECT_TRUE(result.error.message.contains(QStringLiteral("%1 行目").arg(c.line)))
+                << result.error.message.toStdString();
+        }
+        EXPECT_EQ(result.table.rowCount(), 0);
+        EXPECT_EQ(result.table.columnCount(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CsvErrorTest,
+    ::testing::Values(
+        ErrorCase{"RowWithMoreCells", "a,b\n1,2\n1,2,3\n4,5\n", CsvEncoding::Auto, CsvErrorKind::CellCount, 3,
+                  "値が 3 個ありますが、列の名前は 2 個です"},
+        ErrorCase{"RowWithFewerCells", "a,b,c\r\n1,2,3\r\n1,2\r\n", CsvEncoding::Auto, CsvErrorKind::CellCount, 3,
+                  "値が 2 個ありますが、列の名前は 3 個です"},
+        // The quoted line break makes the bad row start on line 4 of the file (row 3).
+        ErrorCase{"RaggedRowAfterMultilineCell", "a,b\n\"x\ny\",2\nonly\n", CsvEncoding::Auto,
+                  CsvErrorKind::CellCount, 4, "値が 1 個"},
+        ErrorCase{"LastRowWithoutLineBreakTooShort", "a,b\n1,2\n3", CsvEncoding::Auto, CsvErrorKind::CellCount, 3,
+                  "値が 1 個"},
+        ErrorCase{"UnterminatedQuote", "a,b\n1,2\n3,\"open\n4,5\n", CsvEncoding::Auto,
+                  CsvErrorKind::UnterminatedQuote, 3, "閉じられていません"},
+        ErrorCase{"TextAfterClosingQuote", "a,b\n\"x\"y,2\n", CsvEncoding::Auto, CsvErrorKind::TextAfterQuote, 2,
+                  "「\"\"」と 2 つ重ねて"},
+        ErrorCase{"EmptyFile", "", CsvEncoding::Auto, CsvErrorKind::NoHeader, 0, "ファイルが空です"},
+        ErrorCase{"OnlyEmptyLines", "\r\n\r\n\n", CsvEncoding::Auto, CsvErrorKind::NoHeader, 0, "ファイルが空です"},
+        ErrorCase{"HeaderWithoutNames", "\n , ,\n1,2,3\n", CsvEncoding::Auto, CsvErrorKind::NoHeader, 2,
+                  "列の名前がありません"},
+        ErrorCase{"NulByte", QByteArray("a,b\n1,2\nx", 9) + QByteArray(1, '\0') + "y,z\n", CsvEncoding::Auto,
+                  CsvErrorKind::NotText, 3, "CSV ファイルではない"},
+        ErrorCase{"ChosenUtf8WithCp932Bytes", "a\nok\n" + hex("8e5293630a"), CsvEncoding::Utf8,
+                  CsvErrorKind::CannotDecode, 3, "UTF-8 として読めない文字"},
+        ErrorCase{"ChosenCp932WithInvalidByte", "a\nok\nx\x80y\n", CsvEncoding::Cp932, CsvErrorKind::CannotDecode, 3,
+                  "Shift_JIS として読めない文字"},
+        ErrorCase{"NeitherEncoding", "a\nok\r\n\r\nx\xFF\xFEy\n", CsvEncoding::Auto, CsvErrorKind::CannotDecode, 4,
+                  "UTF-8 としても Shift_JIS としても"},
+        ErrorCase{"Utf8SurrogateIsNotText", "a\n\xED\xA0\x80\n", CsvEncoding::Utf8, CsvErrorKind::CannotDecode, 2,
+                  "UTF-8 として"},
+        ErrorCase{"Utf8CutOffAtTheEnd", "a\n\xE6\x97", CsvEncoding::Utf8, CsvErrorKind::CannotDecode, 2,
+                  "UTF-8 として"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CsvReader, FailedReadTellsTheEncodingItReadIn)
+{
+    // Detected cp932 from the first Japanese bytes, then a row too short: the dialog can still
+    // show which encoding was used.
+    const CsvReadResult result = readCsvBytes(hex("8e8196bc2c8be08a7a0d0a8e5293630d0a"));
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error.kind, CsvErrorKind::CellCount);
+    EXPECT_EQ(result.encoding, CsvEncoding::Cp932);
+}
+
+TEST(CsvReader, APictureIsNotCsv)
+{
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(image.save(&buffer, "PNG"));
+    // 89 50 4E 47 0D 0A 1A 0A 00…: the NUL is on the third line of the bytes taken as text.
+    const CsvReadResult result = readCsvBytes(png);
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error.kind, CsvErrorKind::NotText);
+    EXPECT_EQ(result.error.line, 3);
+}
+
+TEST(CsvReader, MissingFileNamesTheFile)
+{
+    QTemporaryDir dir;
+    const CsvReadResult result = readCsvFile(dir.filePath(QStringLiteral("住所録.csv")));
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error.kind, CsvErrorKind::CannotOpen);
+    EXPECT_TRUE(result.error.message.contains(QStringLiteral("「住所録.csv」"))) << result.error.message.toStdString();
+}
+
+namespace {
+
+// A file of `rows` rows of three cells with Japanese text, a quoted comma and a quoted line break.
+QByteArray generatedCsv(int rows)
+{
+    QByteArray bytes = "番号,氏名,備考\r\n";
+    for (int i = 0; i < rows; ++i)
+        bytes += QByteArray::number(i) + ",山田 太郎" + QByteArray::number(i % 97) + ",\"東京都, 千代田区\r\n" +
+                 QByteArray(i % 13, 'x') + "\"\r\n";
+    return bytes;
+}
+
+QString writeTemp(const QTemporaryDir& dir, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(QStringLiteral("data.csv"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return {};
+    return path;
+}
+
+} // namespace
+
+TEST(CsvReader, ReadsAFileOfManyPiecesWithProgressToTheEnd)
+{
+    QTemporaryDir dir;
+    const int rows = 60000; // about 3.5 MiB: several pieces
+    const QByteArray bytes = generatedCsv(rows);
+    const QString path = writeTemp(dir, bytes);
+    ASSERT_FALSE(path.isEmpty());
+
+    std::vector<qint64> reported;
+    CsvReadOptions options;
+    options.progress = [&](qint64 done, qint64 total) {
+        EXPECT_EQ(total, bytes.size());
+        reported.push_back(done);
+    };
+    const CsvReadResult result = readCsvFile(path, options);
+    ASSERT_TRUE(result.ok()) << result.error.message.toStdString();
+    ASSERT_EQ(result.table.rowCount(), rows);
+    for (int i : {0, 1, 12345, rows - 1}) {
+        EXPECT_EQ(result.table.cell(i, 0), QString::number(i));
+        EXPECT_EQ(result.table.cell(i, 1), QStringLiteral("山田 太郎%1").arg(i % 97));
+        EXPECT_EQ(result.table.cell(i, 2), QStringLiteral("東京都, 千代田区\r\n") + QString(i % 13, QLatin1Char('x')));
+    }
+    ASSERT_GE(reported.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end()));
+    EXPECT_EQ(reported.back(), bytes.size());
+    // The cells take about the text's own size, not several times it.
+    EXPECT_LT(result.table.memoryBytes(), bytes.size() + bytes.size() / 5);
+}
+
+TEST(CsvReader, CancelStopsAtTheNextPiece)
+{
+    QTemporaryDir dir;
+    const QString path = writeTemp(dir, generatedCsv(60000));
+    ASSERT_FALSE(path.isEmpty());
+    std::atomic_bool cancel = false;
+    int calls = 0;
+    CsvReadOptions options;
+    options.cancel = &cancel;
+    options.progress = [&](qint64, qint64) {
+        ++calls;
+        cancel = true;
+    };
+    const CsvReadResult result = readCsvFile(path, options);
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error.kind, CsvErrorKind::Cancelled);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(result.table.rowCount(), 0);
+}
+
+TEST(CsvReader, BadRowDeepInALargeFileNamesItsLine)
+{
+    QByteArray bytes = generatedCsv(30000); // each row spans two lines
+    bytes += "1,2\r\n";
+    const CsvReadResult result = readCsvBytes(bytes);
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error.kind, CsvErrorKind::CellCount);
+    EXPECT_EQ(result.error.line, 1 + 2 * 30000 + 1);
+}
+
+TEST(CsvReader, Cp932FileOfManyPiecesReadsEveryCharacter)
+{
+    // Long enough that pieces end inside two-byte characters when cut blindly.
+    QString text = QStringLiteral("氏名,ﾌﾘｶﾞﾅ\r\n");
+    for (int i = 0; i < 40000; ++i)
+        text += QStringLiteral("表示ソフト%1,ｿﾌﾄ\r\n").arg(i);
+    const QByteArray bytes = tw::platform::cp932::encode(text);
+    const CsvReadResult result = readCsvBytes(bytes);
+    ASSERT_TRUE(result.ok()) << result.error.message.toStdString();
+    EXPECT_EQ(result.encoding, CsvEncoding::Cp932);
+    ASSERT_EQ(result.table.rowCount(), 40000);
+    EXPECT_EQ(result.table.cell(39999, 0), QStringLiteral("表示ソフト39999"));
+    EXPECT_EQ(result.table.cell(20000, 1), QStringLiteral("ｿﾌﾄ"));
+}
+
+TEST(CsvTable, LooksUpColumnsAndRefusesOutOfRangeCells)
+{
+    const CsvReadResult result = readCsvBytes("氏名,住所,氏名\n山田,東京,x\n");
+    ASSERT_TRUE(result.ok());
+    const CsvTable& t = result.table;
+    EXPECT_EQ(t.columnIndex(QStringLiteral("住所")), 1);
+    EXPECT_EQ(t.columnIndex(QStringLiteral(" 住所 ")), 1);
+    EXPECT_EQ(t.columnIndex(QStringLiteral("氏名")), 0); // the first of two
+    EXPECT_EQ(t.columnIndex(QStringLiteral("電話")), -1);
+    EXPECT_EQ(t.cell(0, 2), QStringLiteral("x"));
+    EXPECT_EQ(t.cell(0, 3), QString());
+    EXPECT_EQ(t.cell(1, 0), QString());
+    EXPECT_EQ(t.cell(-1, 0), QString());
+}
+
+struct DetectCase {
+    const char* name;
+    QByteArray head;
+    CsvEncoding expected;
+};
+
+void PrintTo(const DetectCase& c, std::ostream* os) { *os << c.name; }
+
+class CsvDetectTest : public ::testing::TestWithParam<DetectCase> {};
+
+TEST_P(CsvDetectTest, TellsTheEncodingFromTheBytes)
+{
+    EXPECT_EQ(detectEncoding(GetParam().head), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Heads, CsvDetectTest,
+    ::testing::Values(DetectCase{"Ascii", "a,b\r\n1,2", CsvEncoding::Utf8},
+                      DetectCase{"Bom", "\xEF\xBB\xBF", CsvEncoding::Utf8},
+                      DetectCase{"Utf8Japanese", "氏名,住所", CsvEncoding::Utf8},
+                      DetectCase{"Utf8CutOffAtTheEnd", "氏名\xE4\xBD", CsvEncoding::Utf8},
+                      DetectCase{"Cp932Japanese", hex("8e8196bc2c8be08a7a"), CsvEncoding::Cp932},
+                      DetectCase{"Utf8Overlong", "\xC0\xAF", CsvEncoding::Cp932}),
+    [](const auto& info) { return std::string(info.param.name); });
