@@ -20,6 +20,7 @@
 #include "platform/Rounding.h"
 #include "platform/ScreenUnits.h"
 #include "render/PageCanvas.h"
+#include "render/PageRenderer.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -381,7 +382,8 @@ PreviewEnvironment MainWindow::previewEnvironment() const
     return env;
 }
 
-// What the canvas holds: the form image under the persistent drawing, cut to the paper.
+// What the canvas holds: the form image under the persistent drawing, cut to the paper. The preview
+// shows it after the texts were drawn into the drawing.
 QImage MainWindow::pageImage() const
 {
     const QSize paperPixels(px(m_session.paper.paperWidth), py(m_session.paper.paperHeight));
@@ -452,6 +454,10 @@ void MainWindow::showPreview()
     setEditingViewVisible(false);
     m_corner->hide();
     m_actions.value(QStringLiteral("mnuZoomOut"))->setEnabled(false);
+    // The preview stretches the canvas image, so the live text labels and turned texts are drawn into
+    // it first; in the tools that burn the texts in already they are there.
+    if (render::PageRenderer::textsLive(m_session.toolMode))
+        m_session.renderer.ForShape();
     m_preview.FitPreview(previewEnvironment());
     placePreviewWidgets();
 }
