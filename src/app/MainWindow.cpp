@@ -44,6 +44,14 @@ namespace {
 
 constexpr int kWheelStep = 150; // twips per wheel notch
 const QColor kWindowGrey(224, 224, 224);
+const QColor kPreviewGrey(128, 128, 128); // the window behind the preview's page
+
+void setBackground(QWidget* widget, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+}
 
 // The preview's magnifier pointer: a lens with a plus, its hot spot in the lens.
 QCursor drawMagnifierCursor()
@@ -137,15 +145,13 @@ void MainWindow::buildBody()
     m_body->setObjectName(QStringLiteral("FormBody"));
     m_body->setAccessibleName(QStringLiteral("編集画面"));
     m_body->setAutoFillBackground(true);
-    QPalette grey = m_body->palette();
-    grey.setColor(QPalette::Window, kWindowGrey);
-    m_body->setPalette(grey);
+    setBackground(m_body, kWindowGrey);
     setCentralWidget(m_body);
 
     m_grayBottom = new QWidget(m_body);
     m_grayBottom->setObjectName(QStringLiteral("shpGrayBottom"));
     m_grayBottom->setAutoFillBackground(true);
-    m_grayBottom->setPalette(grey);
+    setBackground(m_grayBottom, kWindowGrey);
     m_frame = new PageFrame(m_body);
     m_canvas = new render::PageCanvas(m_session.scene, m_frame);
     m_canvas->setObjectName(QStringLiteral("Picture2"));
@@ -169,7 +175,7 @@ void MainWindow::buildBody()
     m_corner = new QWidget(m_body);
     m_corner->setObjectName(QStringLiteral("picSumi"));
     m_corner->setAutoFillBackground(true);
-    m_corner->setPalette(grey);
+    setBackground(m_corner, kWindowGrey);
     m_corner->hide();
 
     m_previewBox = new QLabel(m_body);
@@ -452,6 +458,7 @@ void MainWindow::showPreview()
     m_session.previewZoomStep = 1;
     m_preview.setActive(true);
     setEditingViewVisible(false);
+    setBackground(m_body, kPreviewGrey);
     m_corner->hide();
     m_actions.value(QStringLiteral("mnuZoomOut"))->setEnabled(false);
     // The preview stretches the canvas image, so the live text labels and turned texts are drawn into
@@ -473,6 +480,7 @@ void MainWindow::leavePreview()
     m_hscroll2->hide();
     m_vscroll2->hide();
     m_corner->hide();
+    setBackground(m_body, kWindowGrey);
     setEditingViewVisible(true);
     FormResize();
     m_session.redrawPage();

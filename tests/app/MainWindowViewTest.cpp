@@ -176,8 +176,11 @@ TEST_F(MainWindowView, KeyReleaseInMoveModeSetsTheMovePointerAgain)
 
 TEST_F(MainWindowView, PreviewReplacesTheEditingViewUntilReturn)
 {
+    const auto background = [&] { return window->centralWidget()->palette().color(QPalette::Window); };
+    EXPECT_EQ(background(), QColor(224, 224, 224));
     window->showPreview();
     EXPECT_TRUE(session->previewActive);
+    EXPECT_EQ(background(), QColor(128, 128, 128));
     EXPECT_FALSE(window->toolBars().toolbar1->isVisible());
     EXPECT_TRUE(window->previewBox()->isVisible());
     EXPECT_TRUE(window->action("mnuReturn")->isVisible());
@@ -191,6 +194,7 @@ TEST_F(MainWindowView, PreviewReplacesTheEditingViewUntilReturn)
     EXPECT_TRUE(window->toolBars().toolbar1->isVisible());
     EXPECT_FALSE(window->previewBox()->isVisible());
     EXPECT_FALSE(window->action("mnuReturn")->isVisible());
+    EXPECT_EQ(background(), QColor(224, 224, 224));
     EXPECT_TRUE(window->isVisible());
 }
 
