@@ -123,12 +123,12 @@ bool OpenFormImageFile(document::Session& session, const QString& path)
         platform::BusyPointer busy;
         loaded = image::loadImage(path);
     }
-    platform::BusyPointer busy;
     if (!loaded) {
         tell(session, QFileInfo::exists(path) ? QStringLiteral("このファイルはロードできません。")
                                               : QStringLiteral("ファイルが見つかりません。"));
         return false;
     }
+    platform::BusyPointer busy;
     const QString store = formimage::storeFilePath(session.tempFolder);
     if (session.tempFolder.isEmpty() || !image::saveBmp(store, loaded->image, loaded->dpi)) {
         tell(session, QStringLiteral("原稿画像を一時フォルダに書き込めませんでした。"));
