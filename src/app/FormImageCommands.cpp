@@ -4,6 +4,7 @@
 #include "document/DocumentCommands.h"
 #include "document/Session.h"
 #include "formimage/FormImageState.h"
+#include "formtools/PdfImport.h"
 #include "platform/BusyPointer.h"
 #include "platform/dialogs/FileDialogs.h"
 #include "platform/image/ImageFile.h"
@@ -112,17 +113,22 @@ void OpenChosenFormImage(document::Session& session, const QString& chosen)
 
 bool OpenFormImageFile(document::Session& session, const QString& path)
 {
+    std::optional<image::LoadedImage> loaded;
     if (path.right(3).compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0) {
-        tell(session, QStringLiteral("PDFファイルからの取り込みには、まだ対応していません。"));
-        return false;
+        // The page chooser and the converter's messages say what went wrong; nothing changed.
+        loaded = formtools::ImportPdfPage(session, path);
+        if (!loaded)
+            return false;
+    } else {
+        platform::BusyPointer busy;
+        loaded = image::loadImage(path);
     }
-    platform::BusyPointer busy;
-    const std::optional<image::LoadedImage> loaded = image::loadImage(path);
     if (!loaded) {
         tell(session, QFileInfo::exists(path) ? QStringLiteral("このファイルはロードできません。")
                                               : QStringLiteral("ファイルが見つかりません。"));
         return false;
     }
+    platform::BusyPointer busy;
     const QString store = formimage::storeFilePath(session.tempFolder);
     if (session.tempFolder.isEmpty() || !image::saveBmp(store, loaded->image, loaded->dpi)) {
         tell(session, QStringLiteral("原稿画像を一時フォルダに書き込めませんでした。"));

@@ -19,9 +19,10 @@ void OpenFormImage(document::Session& session);
 // otherwise opens it with OpenFormImageFile. An empty path (a cancelled dialog) does nothing.
 void OpenChosenFormImage(document::Session& session, const QString& path);
 
-// Loads the file, writes it to the form image store and draws it over the page. A file that
-// cannot be read, or a PDF before PDF pages can be imported, is refused with a message and the
-// current form image stays. Returns true when the form image was replaced.
+// Loads the file (for a PDF: the page the user picks, see formtools::ImportPdfPage), writes it to
+// the form image store and draws it over the page. A file that cannot be read, a PDF page that
+// cannot be had or the page chooser's 取消 leave the current form image as it was, with a
+// message for a failure. Returns true when the form image was replaced.
 bool OpenFormImageFile(document::Session& session, const QString& path);
 
 // 原稿を保存: writes the form image as PNG, JPEG or BMP, chosen by the ending of the name

@@ -12,7 +12,9 @@
 #include "document/DocumentCommands.h"
 #include "document/Session.h"
 #include "document/UndoRecords.h"
+#include "formtools/FormToolCommands.h"
 #include "platform/Millimetres.h"
+#include "platform/dialogs/HelpWindows.h"
 #include "render/PageCanvas.h"
 
 #include <QAction>
@@ -180,6 +182,30 @@ void MainWindow::connectCommands()
     on(document::CommandId::ButtonSaveFormImage, formCommand(&SaveFormImage));
     on(document::CommandId::MenuClearFormImage, formCommand(&ClearFormImage));
     on(document::CommandId::ButtonClearFormImage, formCommand(&ClearFormImage));
+    // The form image tools: 原稿の濃淡・傾きの補正 (menu and FormAjust) and 原稿の縮拡・移動.
+    const auto formTools = [this] {
+        formtools::FormToolsWindow window;
+        window.owner = this;
+        window.showHelp = [this](int context, QWidget* opener) {
+            m_help->showContext(context, opener);
+            m_session.helpOpened = true;
+        };
+        return window;
+    };
+    const auto adjustCommand = [this, formTools](formtools::AdjustOrigin origin) {
+        return [this, formTools, origin] {
+            formtools::AdjustFormImage(m_session, formTools(), origin);
+            m_canvas->update();
+            refreshStatus();
+        };
+    };
+    on(document::CommandId::MenuFormAdjust, adjustCommand(formtools::AdjustOrigin::Menu));
+    on(document::CommandId::ButtonFormAdjust, adjustCommand(formtools::AdjustOrigin::ToolButton));
+    on(document::CommandId::MenuFormScale, [this, formTools] {
+        formtools::ScaleFormImage(m_session, formTools());
+        m_canvas->update();
+        refreshStatus();
+    });
     auto openOverlay = [this] {
         OpenOverlay(m_session);
         refreshStatus();

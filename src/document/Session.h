@@ -39,6 +39,8 @@ struct SessionHooks {
     std::function<void()> closeHelpWindows;
     std::function<void()> applyPageSetup;    // draws the form image store over the page
     std::function<void()> resetScrollValues; // both page scroll bars back to 0
+    std::function<void()> showCopierDisplay;   // ShowSP: the copier's glass shows the current values
+    std::function<void()> showCopierAdjusting; // ShowSP_ajust: the glass shows the adjustment notice
 };
 
 class Session {

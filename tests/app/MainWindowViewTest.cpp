@@ -106,7 +106,7 @@ TEST_F(MainWindowView, CommandsOfLaterWorkStayDisabledWhateverTheirGroupSays)
     EXPECT_TRUE(window->action("mnuEraseOverlay")->isEnabled());
     EXPECT_FALSE(window->isBuilt("mnuScanForm"));
     EXPECT_FALSE(window->action("mnuScanForm")->isEnabled());
-    EXPECT_FALSE(window->button("FormAjust")->isEnabled());
+    EXPECT_TRUE(window->button("FormAjust")->isEnabled());
     EXPECT_TRUE(window->button("Close_F")->isEnabled());
 }
 
@@ -253,11 +253,4 @@ TEST_F(MainWindowView, AnUndecodableFormImageIsRefusedAndTheCurrentOneStays)
     EXPECT_EQ(prompts.beeps(), 1);
     EXPECT_EQ(session->scene.background().pixel(400, 600), qRgb(10, 200, 30));
     EXPECT_TRUE(session->formImage.present);
-}
-
-TEST_F(MainWindowView, APdfIsRefusedUntilPdfPagesCanBeImported)
-{
-    EXPECT_FALSE(OpenFormImageFile(*session, env.path() + "/form.PDF"));
-    ASSERT_EQ(prompts.messages().size(), 1);
-    EXPECT_FALSE(session->formImage.present);
 }

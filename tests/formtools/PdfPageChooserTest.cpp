@@ -1,0 +1,149 @@
+#include "formtools/PdfPageChooser.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace tw::formtools;
+
+TEST(PdfPageChooser, OpensAtPageOneWithItsCaptions)
+{
+    PdfPageChooser chooser;
+    EXPECT_EQ(chooser.windowTitle(), QStringLiteral("PDF表示"));
+    EXPECT_EQ(chooser.field()->text(), QStringLiteral("1"));
+    EXPECT_EQ(chooser.pageNumber(), 1u);
+    EXPECT_EQ(chooser.upButton()->text(), QStringLiteral("∧"));
+    EXPECT_EQ(chooser.downButton()->text(), QStringLiteral("∨"));
+    EXPECT_EQ(chooser.okButton()->text(), QStringLiteral("OK"));
+    EXPECT_EQ(chooser.cancelButton()->text(), QStringLiteral("取消"));
+    bool labelled = false;
+    for (const QLabel* label : chooser.findChildren<QLabel*>())
+        labelled = labelled || label->text() == QStringLiteral("表示頁：");
+    EXPECT_TRUE(labelled);
+    for (const QWidget* w : chooser.findChildren<QWidget*>()) {
+        if (qobject_cast<const QPushButton*>(w) || qobject_cast<const QLineEdit*>(w)) {
+            EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
+        }
+    }
+}
+
+TEST(PdfPageChooser, DownStopsAtOneAndUpAtTheLargestNineDigits)
+{
+    PdfPageChooser chooser;
+    chooser.downButton()->click();
+    EXPECT_EQ(chooser.field()->text(), QStringLiteral("1"));
+    chooser.upButton()->click();
+    chooser.upButton()->click();
+    EXPECT_EQ(chooser.field()->text(), QStringLiteral("3"));
+    EXPECT_EQ(chooser.pageNumber(), 3u);
+    chooser.downButton()->click();
+    EXPECT_EQ(chooser.pageText(), QStringLiteral("2"));
+
+    chooser.field()->setText(QStringLiteral("999999998"));
+    chooser.upButton()->click();
+    chooser.upButton()->click();
+    EXPECT_EQ(chooser.field()->text(), QStringLiteral("999999999"));
+    EXPECT_EQ(chooser.pageNumber(), 999999999u);
+
+    chooser.field()->setText(QStringLiteral("0"));
+    EXPECT_EQ(chooser.pageNumber(), 0u);
+    chooser.downButton()->click();
+    EXPECT_EQ(chooser.field()->text(), QStringLiteral("1"));
+}
+
+TEST(PdfPageChooser, AnEmptyFieldCountsAsPageOne)
+{
+    PdfPageChooser chooser;
+    chooser.field()->setText(QStringLiteral("7"));
+    chooser.field()->clear();
+    EXPECT_EQ(chooser.pageNumber(), 1u);
+    EXPECT_TRUE(chooser.pageText().isEmpty());
+    chooser.upButton()->click();
+    EXPECT_EQ(chooser.field()->text(), QStringLiteral("2"));
+}
+
+TEST(PdfPageChooser, TypingKeepsDigitsAndBackspaceOnly)
+{
+    PdfPageChooser chooser;
+    chooser.show();
+    QLineEdit* field = chooser.field();
+    field->setFocus();
+    field->clear();
+    QTest::keyClicks(field, QStringLiteral("1a2-3 .4"));
+    EXPECT_EQ(field->text(), QStringLiteral("1234"));
+    QTest::keyClick(field, Qt::Key_Backspace);
+    EXPECT_EQ(field->text(), QStringLiteral("123"));
+    EXPECT_EQ(chooser.pageNumber(), 123u);
+    for (const QString& wide : {QStringLiteral("４"), QStringLiteral("５")}) { // full-width digits are not digits here
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, wide);
+        QApplication::sendEvent(field, &press);
+    }
+    EXPECT_EQ(field->text(), QStringLiteral("123"));
+}
+
+TEST(PdfPageChooser, PasteIsDropped)
+{
+    PdfPageChooser chooser;
+    chooser.show();
+    QLineEdit* field = chooser.field();
+    field->setFocus();
+    field->clear();
+    QApplication::clipboard()->setText(QStringLiteral("42"));
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(field->text(), QString());
+    EXPECT_EQ(chooser.pageNumber(), 1u);
+}
+
+TEST(PdfPageChooser, TheFieldTakesAtMostNineDigits)
+{
+    PdfPageChooser chooser;
+    chooser.show();
+    QLineEdit* field = chooser.field();
+    field->setFocus();
+    field->clear();
+    QTest::keyClicks(field, QStringLiteral("12345678901"));
+    EXPECT_EQ(field->text(), QStringLiteral("123456789"));
+    EXPECT_EQ(chooser.pageNumber(), 123456789u);
+}
+
+TEST(PdfPageChooser, TheCloseBoxAndEscapeAreCancel)
+{
+    {
+        PdfPageChooser chooser;
+        chooser.show();
+        chooser.close();
+        EXPECT_EQ(chooser.result(), QDialog::Rejected);
+    }
+    {
+        PdfPageChooser chooser;
+        chooser.show();
+        chooser.field()->setFocus();
+        QTest::keyClick(chooser.field(), Qt::Key_Escape);
+        EXPECT_EQ(chooser.result(), QDialog::Rejected);
+        EXPECT_FALSE(chooser.isVisible());
+    }
+    {
+        PdfPageChooser chooser;
+        chooser.show();
+        chooser.field()->setFocus();
+        QTest::keyClick(chooser.field(), Qt::Key_Return);
+        EXPECT_EQ(chooser.result(), QDialog::Accepted);
+    }
+}
+
+TEST(PdfPageChooser, PageNumberOfATextTable)
+{
+    const struct {
+        const char* text;
+        quint32 page;
+    } cases[] = {{"", 1}, {"1", 1}, {"0", 0}, {"007", 7}, {"999999999", 999999999}, {"1000000000", 1}, {"x", 1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(pdfPageNumberFromText(QString::fromLatin1(c.text)), c.page) << c.text;
+}
