@@ -55,10 +55,11 @@ QImage toElementSize(const QImage& source, int w, int h, bool smooth)
 // lightens it: picture OR (NOT mask), channel by channel.
 void applyMask(QImage& picture, const QImage& mask)
 {
+    const int width = picture.width();
     for (int y = 0; y < picture.height(); ++y) {
         auto* out = reinterpret_cast<QRgb*>(picture.scanLine(y));
         const auto* m = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
-        for (int x = 0; x < picture.width(); ++x)
+        for (int x = 0; x < width; ++x)
             out[x] |= ~m[x] & 0x00FFFFFFu;
     }
 }

@@ -25,6 +25,10 @@ NameKind nameKind(const QString& path)
     return NameKind::Other;
 }
 
+// The picture's pixels on the page must be decodable too: a narrow, very tall picture of a low
+// resolution can grow beyond the decode limit when it is widened.
+bool fitsOnPage(const PictureSizePx& size) { return !image::exceedsDecodeLimit(size.width, size.height); }
+
 void takeTransparency(ChosenPicture& chosen, const image::PictureTransparency& t, qint16 keyedMode)
 {
     if (t.kind == TransparencyKind::AlphaChannel) {
@@ -43,29 +47,29 @@ std::optional<ChosenPicture> readPictureFile(const QString& path, int twipsPerPi
     const std::optional<QByteArray> bytes = image::readImageFileBytes(path);
     if (!bytes)
         return std::nullopt;
-    std::optional<image::LoadedImage> loaded = image::loadImageFromData(*bytes);
+    const NameKind kind = nameKind(path);
+    const auto sizeOnPage = [&](qint64 width, qint64 height, int dpi) {
+        return kind == NameKind::Gif ? plainPictureSize(width, height, twipsPerPixelX)
+                                     : filePictureSize(width, height, dpi, twipsPerPixelX, twipsPerPixelY);
+    };
+    // A large photograph is decoded straight to its size on the page.
+    std::optional<image::LoadedImage> loaded =
+        image::loadImageFromDataAtSize(*bytes, [&](const image::HeaderInfo& header) {
+            const PictureSizePx size = sizeOnPage(header.width, header.height, header.dpi.completed().x);
+            return QSize(size.width, size.height);
+        });
     if (!loaded)
         return std::nullopt;
 
     ChosenPicture chosen;
     chosen.mode = document::Mode::PlacePicture;
     chosen.picture = std::move(loaded->image);
-    const qint64 width = chosen.picture.width();
-    const qint64 height = chosen.picture.height();
-    switch (nameKind(path)) {
-    case NameKind::Gif:
+    chosen.size = sizeOnPage(loaded->fileSize.width(), loaded->fileSize.height(), loaded->dpi.x);
+    if (kind == NameKind::Gif)
         takeTransparency(chosen, image::gifTransparency(*bytes), document::Mode::PlaceGif);
-        chosen.size = plainPictureSize(width, height, twipsPerPixelX);
-        break;
-    case NameKind::Png:
+    else if (kind == NameKind::Png)
         takeTransparency(chosen, image::pngTransparency(*bytes), document::Mode::PlacePngKeyed);
-        chosen.size = filePictureSize(width, height, loaded->dpi.x, twipsPerPixelX, twipsPerPixelY);
-        break;
-    case NameKind::Other:
-        chosen.size = filePictureSize(width, height, loaded->dpi.x, twipsPerPixelX, twipsPerPixelY);
-        break;
-    }
-    if (chosen.mode == document::Mode::PlacePngAlpha && chosen.alphaMask.isNull())
+    if ((chosen.mode == document::Mode::PlacePngAlpha && chosen.alphaMask.isNull()) || !fitsOnPage(chosen.size))
         return std::nullopt;
     return chosen;
 }
@@ -89,6 +93,8 @@ std::optional<ChosenPicture> readScannedPicture(const QString& path, int twipsPe
     chosen.picture = std::move(loaded->image);
     chosen.size = scanPictureSize(chosen.picture.width(), chosen.picture.height(), loaded->dpi.x, twipsPerPixelX,
                                   twipsPerPixelY);
+    if (!fitsOnPage(chosen.size))
+        return std::nullopt;
     return chosen;
 }
 

@@ -28,14 +28,15 @@ struct ChosenPicture {
 //         its pixel size (no resolution rule);
 //  others: 12; size from its resolution.
 // The width limit applies to all. nullopt when the file cannot be read or decoded (missing,
-// truncated, corrupt, or beyond the decode limit).
+// truncated, corrupt, or beyond the decode limit), or when its size on the page would be.
 std::optional<ChosenPicture> readPictureFile(const QString& path, int twipsPerPixelX, int twipsPerPixelY);
 
 // A clipboard picture (mode 122): laid over white, its pixel size cut to the width limit.
 ChosenPicture clipboardChoice(const QImage& picture, int twipsPerPixelX);
 
 // The file a scan wrote (mode 12), its size from the scan's resolution (0 counts as 300).
-// nullopt when it cannot be loaded; the size may come out 0 on a side.
+// nullopt when it cannot be loaded or its size on the page is beyond the decode limit; the size
+// may come out 0 on a side.
 std::optional<ChosenPicture> readScannedPicture(const QString& path, int twipsPerPixelX, int twipsPerPixelY);
 
 // Puts the chosen picture and its values into the handover (PicturePath is the caller's).

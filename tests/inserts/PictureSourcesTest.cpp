@@ -120,6 +120,32 @@ TEST(ChosenFileFixtures, TheOpaquePngSaysTrnsInItsTextOnly)
     EXPECT_FALSE(pngHasChunk(png, "tRNS"));
 }
 
+TEST(ChosenFileTooLargeOnThePage, DoesNotLoad)
+{
+    // 10 × 2200 pixels at 1 dpi: widened to 561 pixels it would be 561 × 123420 on the page,
+    // beyond the decode limit, though the file itself is small.
+    QTemporaryDir dir;
+    const QString path = writeFile(dir.path(), "narrow.png", tw::image::encodePng(opaque(10, 2200), {std::nullopt, {}, 1}));
+    EXPECT_FALSE(readPictureFile(path, 15, 15).has_value());
+    const QString fine = writeFile(dir.path(), "fine.png", tw::image::encodePng(opaque(10, 2000), {std::nullopt, {}, 1}));
+    const auto chosen = readPictureFile(fine, 15, 15);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(QSize(chosen->size.width, chosen->size.height), QSize(561, 112200));
+}
+
+TEST(ChosenFileLargeJpeg, IsDecodedAtItsSizeOnThePage)
+{
+    // 1200 × 600 pixels at 72 dpi: 1600 pixels wide at screen resolution, cut to 561 × 280.
+    QImage photo = opaque(1200, 600);
+    photo.setDotsPerMeterX(2835);
+    photo.setDotsPerMeterY(2835);
+    QTemporaryDir dir;
+    const auto chosen = readPictureFile(writeFile(dir.path(), "big.jpg", qtEncode(photo, "JPEG")), 15, 15);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen->size, (PictureSizePx{561, 280, true}));
+    EXPECT_EQ(chosen->picture.size(), QSize(561, 280));
+}
+
 TEST(ChosenFileMissing, DoesNotLoad)
 {
     EXPECT_FALSE(readPictureFile(QStringLiteral("/nonexistent/picture.png"), 15, 15).has_value());

@@ -37,10 +37,11 @@ QImage withKeyColourForTransparent(const QImage& decoded, const QColor& key)
     if (argb.isNull() || out.isNull())
         return {};
     const QRgb keyPixel = qRgb(key.red(), key.green(), key.blue());
+    const int width = argb.width();
     for (int y = 0; y < argb.height(); ++y) {
         const auto* in = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < argb.width(); ++x)
+        for (int x = 0; x < width; ++x)
             line[x] = qAlpha(in[x]) == 0 ? keyPixel : (in[x] | 0xFF000000u);
     }
     return out;
@@ -73,10 +74,11 @@ QImage colourSamples(const QImage& picture)
     QImage out(argb.size(), QImage::Format_RGB32);
     if (argb.isNull() || out.isNull())
         return {};
+    const int width = argb.width();
     for (int y = 0; y < argb.height(); ++y) {
         const auto* in = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < argb.width(); ++x)
+        for (int x = 0; x < width; ++x)
             line[x] = in[x] | 0xFF000000u;
     }
     return out;
@@ -96,10 +98,11 @@ QImage alphaChannelMask(const QImage& picture)
     const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
     if (argb.isNull())
         return {};
+    const int width = argb.width();
     for (int y = 0; y < argb.height(); ++y) {
         const auto* in = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
         uchar* out = mask.scanLine(y);
-        for (int x = 0; x < argb.width(); ++x)
+        for (int x = 0; x < width; ++x)
             out[x] = uchar(qAlpha(in[x]));
     }
     return mask;
