@@ -85,6 +85,9 @@ void insertionCancelled(document::Session& session)
 
 void InsertPictureFromFile(document::Session& session, PictureInsertHost& host)
 {
+    // The release ending a double-click in the file dialog may land on the page: it must not
+    // switch to move mode before the picture was placed.
+    session.pointer.ignoreNextRelease = true;
     beginInsertion(session);
     document::PictureHandover& handover = session.pictureHandover;
     host.setPointers(kPictureCursor);

@@ -155,7 +155,7 @@ TEST_F(Pictures, FileCommandAsksWithItsTitleAndFiltersThenLeavesThePicturePendin
     EXPECT_TRUE(session->overlay.figures().count() == 0);
 }
 
-TEST_F(Pictures, ThePartsCaseLandsWhereItSays)
+TEST_F(Pictures, A200By100PictureAt150PercentSpansItsScaledBox)
 {
     QImage picture(200, 100, QImage::Format_RGB32);
     picture.fill(kBlue);
@@ -246,6 +246,16 @@ TEST_F(Pictures, ThePressPlacesThePictureTheCommandTookEvenIfTheFileChanged)
     write("changing.bmp", qtEncode(halves(kWhite), "BMP"));
     click({1500, 1500});
     EXPECT_EQ(pixelAt(at(3, 5)), kBlue);
+}
+
+TEST_F(Pictures, AReleaseLeftOverFromTheFileDialogDoesNotEndThePlacement)
+{
+    insertFile(write("photo.png", qtEncode(halvesWithClearLeft(), "PNG")));
+    release({1500, 1500}); // the end of a double-click in the file dialog
+    EXPECT_EQ(session->toolMode, Mode::PlacePngAlpha);
+    click({1500, 1500});
+    EXPECT_EQ(session->overlay.figures().count(), 1);
+    EXPECT_EQ(session->toolMode, Mode::MoveFigures);
 }
 
 TEST_F(Pictures, AfterPlacingThePictureCanBeDraggedAtOnce)
