@@ -206,14 +206,24 @@ canvas::PaletteValues CanvasWindowHost::paletteValues() const
 float CanvasWindowHost::runResizeDialog(float baseWidthTwips, float baseHeightTwips, QPoint firstPointTwips)
 {
     inserts::ScaleDialog dialog(baseWidthTwips, baseHeightTwips, inserts::ScaleRole::Resize, &m_window);
-    const QSize inner = m_window.body()->size();
-    dialog.move(m_window.body()->mapToGlobal(QPoint(inner.width() / 2, inner.height() / 2)));
+    dialog.move(scaleDialogTopLeft());
     connect(&dialog, &inserts::ScaleDialog::scaleChanged, this, [this, firstPointTwips](double w, double h) {
         canvas::showOutline(m_session, QPointF(firstPointTwips), QPointF(firstPointTwips) + QPointF(w, h), false);
         refresh();
     });
     const int result = m_session.prompts().runModal(dialog);
     return result == QDialog::Accepted ? dialog.pictureScale() : 1.0f;
+}
+
+QWidget* CanvasWindowHost::dialogOwner() const
+{
+    return &m_window;
+}
+
+QPoint CanvasWindowHost::scaleDialogTopLeft() const
+{
+    const QSize inner = m_window.body()->size();
+    return m_window.body()->mapToGlobal(QPoint(inner.width() / 2, inner.height() / 2));
 }
 
 void CanvasWindowHost::refresh()

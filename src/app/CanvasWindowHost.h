@@ -1,8 +1,9 @@
-// The main window as the canvas tools see it: pointers, scroll bars, geometry, the entry window,
-// the figure palette and the scale dialog.
+// The main window as the canvas tools and the picture commands see it: pointers, scroll bars,
+// geometry, the entry window, the figure palette and the scale dialog.
 #pragma once
 
 #include "canvas/CanvasHost.h"
+#include "inserts/PictureInsertion.h"
 
 #include <QObject>
 #include <QPointer>
@@ -19,7 +20,7 @@ namespace tw::app {
 
 class MainWindow;
 
-class CanvasWindowHost : public QObject, public canvas::CanvasHost {
+class CanvasWindowHost : public QObject, public canvas::CanvasHost, public inserts::PictureInsertHost {
     Q_OBJECT
 public:
     CanvasWindowHost(MainWindow& window, document::Session& session);
@@ -44,6 +45,8 @@ public:
     float runResizeDialog(float baseWidthTwips, float baseHeightTwips, QPoint firstPointTwips) override;
     void refresh() override;
     void refreshStatus() override;
+    QWidget* dialogOwner() const override;
+    QPoint scaleDialogTopLeft() const override;
 
     entry::TextEntryWindow* entryWindow() const { return m_entry; }
     palettes::FigurePalette* figurePalette() const { return m_palette; }

@@ -13,12 +13,14 @@
 #include "document/Session.h"
 #include "document/UndoRecords.h"
 #include "formtools/FormToolCommands.h"
+#include "inserts/PictureInsertion.h"
 #include "platform/Millimetres.h"
 #include "platform/dialogs/HelpWindows.h"
 #include "render/PageCanvas.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -264,7 +266,8 @@ void MainWindow::connectToolCommands()
 {
     auto on = [this](const QString& key, auto&& slot) {
         m_built.insert(key);
-        connect(m_tools.buttons.value(key), &QAction::triggered, this, [this, slot] {
+        QAction* a = m_tools.buttons.contains(key) ? m_tools.buttons.value(key) : m_actions.value(key);
+        connect(a, &QAction::triggered, this, [this, slot] {
             slot();
             m_canvas->update();
             refreshStatus();
@@ -274,6 +277,13 @@ void MainWindow::connectToolCommands()
     on(QStringLiteral("Idou"), [this] { canvas::idouButton(m_session, *m_canvasHost); });
     on(QStringLiteral("Erase"), [this] { canvas::correctionPenButton(m_session, *m_canvasHost); });
     on(QStringLiteral("Erease"), [this] { canvas::ereaseButton(m_session, *m_canvasHost); });
+    on(QStringLiteral("Picture"), [this] {
+        inserts::pictureButton(m_session);
+        m_pictureMenu->popup(QCursor::pos());
+    });
+    // スキャナから... stays disabled until the scan routine exists.
+    on(QStringLiteral("mnuPictureFile"), [this] { inserts::InsertPictureFromFile(m_session, *m_canvasHost); });
+    on(QStringLiteral("mnuPictureClipboard"), [this] { inserts::InsertPictureFromClipboard(m_session, *m_canvasHost); });
     on(QStringLiteral("LeftAjust"), [this] { canvas::alignLeftButton(m_session); });
     on(QStringLiteral("TopAjust"), [this] { canvas::alignTopButton(m_session); });
 }

@@ -4,6 +4,7 @@
 #include "canvas/FigureEditing.h"
 #include "canvas/FigureTools.h"
 #include "canvas/geometry/EdgeScroll.h"
+#include "canvas/PicturePlacement.h"
 #include "canvas/TextElementEvents.h"
 #include "canvas/TextTool.h"
 #include "document/DocumentCommands.h"
@@ -17,6 +18,9 @@ namespace tw::canvas {
 namespace {
 
 bool isLeftPress(Qt::MouseButton button) { return button != Qt::RightButton; }
+
+// While the scanner command scans, the page takes no presses.
+bool scanning(const document::Session& session) { return session.toolMode == document::Mode::ScanPicture; }
 
 } // namespace
 
@@ -46,6 +50,8 @@ bool CanvasController::onPage(QPointF p) const
 void CanvasController::press(const QPoint& twips, const render::SceneHit& hit, Qt::MouseButton button,
                              Qt::KeyboardModifiers modifiers)
 {
+    if (scanning(m_session))
+        return;
     const QPointF p(twips);
     m_held = elementOf(hit);
     if (m_held) {
@@ -81,7 +87,8 @@ void CanvasController::pressOnPage(QPointF p, Qt::MouseButton button, Qt::Keyboa
         moveModePress(m_session, m_host, p, right, modifiers.testFlag(Qt::ControlModifier));
     else if (mode == document::Mode::DeleteItems)
         deleteModePress(m_session, m_host, p, right);
-    // The placement modes are entered only once pictures can be inserted.
+    else if (document::isPlacementMode(mode))
+        placementPress(m_session, m_host, p, right);
 }
 
 void CanvasController::move(const QPoint& twips, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
@@ -143,6 +150,8 @@ void CanvasController::scrollForGroupDrag(QPointF p, const std::optional<TextEle
 void CanvasController::release(const QPoint& twips, const render::SceneHit& hit, Qt::MouseButton button,
                                Qt::KeyboardModifiers modifiers)
 {
+    if (scanning(m_session))
+        return;
     const QPointF p(twips);
     if (m_session.textDrag.groupDragActive) {
         if (onPage(p))
@@ -162,6 +171,8 @@ void CanvasController::release(const QPoint& twips, const render::SceneHit& hit,
 
 void CanvasController::doubleClick(const QPoint& twips, const render::SceneHit& hit)
 {
+    if (scanning(m_session))
+        return;
     if (const auto e = elementOf(hit)) {
         textElementDoubleClick(m_session, m_host, *e);
     } else if (m_session.toolMode == document::Mode::MoveFigures) {

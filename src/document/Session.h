@@ -2,6 +2,7 @@
 #pragma once
 
 #include "document/CommandState.h"
+#include "document/PictureHandover.h"
 #include "document/StartupSettings.h"
 #include "document/ToolState.h"
 #include "document/UndoRecords.h"
@@ -72,6 +73,7 @@ public:
     document::TextDragState textDrag;
     document::FigureMoveState figureMove;
     render::PaletteState palette; // the figure palette's lists and values, kept while it is closed
+    document::PictureHandover pictureHandover; // the picture, seal or drawing waiting to be placed
     qint16 currentTextItem = 0;   // the item the entry window and the rotation commands act on
     qint16 pixType = 1;           // scan pixel type in force; every run starts with grey
     bool previewActive = false;

@@ -20,6 +20,7 @@ constexpr quint8 DeleteText = 4;
 constexpr quint8 NewFigure = 5;
 constexpr quint8 MoveFigure = 6;
 constexpr quint8 DeleteFigure = 7;
+constexpr quint8 NewPicture = 8; // a picture, seal or hand drawing was placed; the new row is the last
 constexpr quint8 GroupMove = 9;
 constexpr quint8 Rotation = 10;
 constexpr quint8 DeleteOnlyText = 24;

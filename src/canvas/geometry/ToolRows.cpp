@@ -3,6 +3,8 @@
 #include "platform/Rounding.h"
 #include "render/FigureRenderer.h"
 
+#include <algorithm>
+
 namespace tw::canvas {
 
 namespace {
@@ -25,6 +27,26 @@ overlay::FigureRow checkMarkRow(double x, double y)
                               kCheckMarkTransparent,
                               kCheckMarkTransparent,
                               kCheckMarkTransparent};
+}
+
+overlay::FigureRow placedPictureRow(qint32 kind, double x, double y, qint32 widthPx, qint32 heightPx,
+                                    double scale, int twipsPerPixelX, int twipsPerPixelY,
+                                    qint32 pictureIndex, qint32 secondValue)
+{
+    using platform::roundHalfEven;
+    constexpr qint32 kLargest = overlay::FigureTable::MaxPictureCoordinate;
+    const qint32 x2 = roundHalfEven(x + scale * twipsPerPixelX * widthPx);
+    const qint32 y2 = roundHalfEven(y + scale * twipsPerPixelY * heightPx);
+    return overlay::FigureRow{kind,
+                              roundHalfEven(x),
+                              roundHalfEven(y),
+                              std::min(x2, kLargest),
+                              std::min(y2, kLargest),
+                              0,
+                              pictureIndex,
+                              secondValue,
+                              0,
+                              0};
 }
 
 int widthFromText(const QString& text)

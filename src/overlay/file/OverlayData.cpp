@@ -7,14 +7,6 @@ namespace tw::overlay::file {
 
 namespace {
 
-// The picture rows whose pictures are put back when a file is opened.
-bool restoresPicture(qint32 kind)
-{
-    return kind == FigureKind::Picture || kind == FigureKind::PngKeyedPicture
-        || kind == FigureKind::GifKeyedPicture || kind == FigureKind::StampedPicture
-        || kind == FigureKind::AlphaPicture;
-}
-
 void fillStore(PictureStore& store, const QList<QImage>& images, const QList<bool>& restored)
 {
     store.clear();
@@ -76,7 +68,7 @@ void applyToOverlay(const OverlayData& data, Overlay& overlay)
     QList<bool> alphaShown(data.alphas.size(), false);
     if (!rows.isEmpty() && !data.pictures.isEmpty()) {
         for (const FigureRow& row : rows) {
-            if (!restoresPicture(row[0]))
+            if (!pictureRowUsesStore(row[0]))
                 continue;
             if (row[6] >= 0 && row[6] < pictureShown.size())
                 pictureShown[row[6]] = true;
@@ -87,6 +79,13 @@ void applyToOverlay(const OverlayData& data, Overlay& overlay)
     fillStore(overlay.pictures(), data.pictures, pictureShown);
     fillStore(overlay.alphas(), data.alphas, alphaShown);
     overlay.setDirty(false);
+}
+
+bool pictureRowUsesStore(qint32 kind)
+{
+    return kind == FigureKind::Picture || kind == FigureKind::OldPicture || kind == FigureKind::AlphaPicture
+        || kind == FigureKind::PngKeyedPicture || kind == FigureKind::GifKeyedPicture
+        || kind == FigureKind::StampedPicture;
 }
 
 qint16 storedRotation(qint16 degrees)

@@ -27,10 +27,15 @@ struct OverlayData {
 // the rows 0 … `FigureCount` − 1 and every entry of both picture stores.
 OverlayData takeFromOverlay(const Overlay& overlay);
 
+// True for the rows whose column 6 names an entry of the picture store, saved and restored with
+// the file: kinds 12, 122, 51, 54, 55 and 101 (51 also names an alpha entry in column 7). A check
+// mark (14) carries 0 there but shows the program's own tick, not a stored picture.
+bool pictureRowUsesStore(qint32 kind);
+
 // Fills an overlay from what a file held, after emptying its texts, figures and pictures.
-// Pictures are restored only for the rows that show them: kinds 12, 54, 55 and 101 (column 6)
-// and 51 (column 6 and the alpha mask of column 7); other entries stay empty but keep their
-// index, so the store counts equal the file's. The unsaved flag ends false, as after opening.
+// Pictures are restored only for the rows that show them (pictureRowUsesStore); other entries
+// stay empty but keep their index, so the store counts equal the file's. A row keeps its kind.
+// The unsaved flag ends false, as after opening.
 void applyToOverlay(const OverlayData& data, Overlay& overlay);
 
 // The rotation an angle is stored as in the overlay file: degrees + 1000. An angle that cannot be

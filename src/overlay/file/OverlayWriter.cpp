@@ -15,15 +15,6 @@ namespace {
 
 constexpr qsizetype kMaxSectionCount = 32767;
 
-// Rows whose picture entry (column 6) is filled when saving; kind 51 also fills its alpha entry
-// (column 7). A check mark's row carries picture index 0 and so saves picture 0 as well.
-bool savesPicture(qint32 kind)
-{
-    return kind == FigureKind::Picture || kind == FigureKind::CheckMark || kind == FigureKind::AlphaPicture
-        || kind == FigureKind::PngKeyedPicture || kind == FigureKind::GifKeyedPicture
-        || kind == FigureKind::StampedPicture;
-}
-
 struct UsedEntries {
     QList<bool> pictures;
     QList<bool> alphas;
@@ -35,7 +26,7 @@ UsedEntries usedEntries(const OverlayData& data)
     if (data.pictures.isEmpty())
         return used;
     for (const FigureRow& row : data.figures) {
-        if (!savesPicture(row[0]))
+        if (!pictureRowUsesStore(row[0]))
             continue;
         if (row[6] >= 0 && row[6] < used.pictures.size())
             used.pictures[row[6]] = true;

@@ -33,34 +33,61 @@ bool exceedsDecodeLimit(qint64 width, qint64 height)
     return width > kMaxDecodedBytes / kBytesPerPixel / height;
 }
 
-std::optional<LoadedImage> loadImageFromData(const QByteArray& bytes)
-{
-    const auto header = readHeaderInfo(bytes);
-    if (!header || exceedsDecodeLimit(header->width, header->height))
-        return std::nullopt;
+namespace {
 
+std::optional<LoadedImage> decode(const QByteArray& bytes, const HeaderInfo& header, QSize scaledSize)
+{
     raiseQtAllocationLimit();
     QBuffer buffer;
     buffer.setData(bytes);
     if (!buffer.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QByteArray format = qtFormatName(header->format);
+    const QByteArray format = qtFormatName(header.format);
     QImageReader reader(&buffer, format);
     reader.setDecideFormatFromContent(false);
     reader.setAutoTransform(false);
+    if (scaledSize.isValid())
+        reader.setScaledSize(scaledSize);
     QImage image = reader.read();
     if (image.isNull())
         return std::nullopt;
 
     LoadedImage loaded;
     loaded.image = std::move(image);
-    loaded.dpi = header->dpi.completed();
-    loaded.bitsPerPixel = header->bitsPerPixel;
-    loaded.grey = header->bitsPerPixel == 8
-        && (header->greySamples
+    loaded.fileSize = QSize(int(header.width), int(header.height));
+    loaded.dpi = header.dpi.completed();
+    loaded.bitsPerPixel = header.bitsPerPixel;
+    loaded.grey = header.bitsPerPixel == 8
+        && (header.greySamples
             || (loaded.image.format() == QImage::Format_Indexed8 && isGreyColourTable(loaded.image.colorTable())));
     loaded.format = format;
     return loaded;
+}
+
+} // namespace
+
+std::optional<LoadedImage> loadImageFromData(const QByteArray& bytes)
+{
+    const auto header = readHeaderInfo(bytes);
+    if (!header || exceedsDecodeLimit(header->width, header->height))
+        return std::nullopt;
+    return decode(bytes, *header, {});
+}
+
+std::optional<LoadedImage> loadImageFromDataAtSize(const QByteArray& bytes,
+                                                   const std::function<QSize(const HeaderInfo&)>& sizeFor)
+{
+    const auto header = readHeaderInfo(bytes);
+    if (!header || exceedsDecodeLimit(header->width, header->height))
+        return std::nullopt;
+    QSize scaled;
+    if (header->format == ImageFormat::Jpeg && sizeFor) {
+        const QSize shown = sizeFor(*header);
+        // Only a real reduction pays: the decoder skips detail it would otherwise compute.
+        if (shown.isValid() && qint64(shown.width()) * 2 <= header->width && qint64(shown.height()) * 2 <= header->height)
+            scaled = shown;
+    }
+    return decode(bytes, *header, scaled);
 }
 
 std::optional<LoadedImage> loadImage(const QString& path)

@@ -1,12 +1,14 @@
 // Loading picture files (PNG, JPEG, BMP, GIF) together with the resolution and depth the file carries.
 #pragma once
 
+#include "platform/image/ImageHeaders.h"
 #include "platform/image/Resolution.h"
 
 #include <QByteArray>
 #include <QImage>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace tw::image {
@@ -19,6 +21,7 @@ bool exceedsDecodeLimit(qint64 width, qint64 height);
 
 struct LoadedImage {
     QImage image;          // as Qt decodes it (often wider than the file: 24-bit files become RGB32)
+    QSize fileSize;        // the picture's size in the file; the image is smaller when decoded at a size
     Dpi dpi;               // the resolution the file itself carries; {0, 0} when it carries none
     int bitsPerPixel = 0;  // the file's own depth: 1, 4, 8, 16, 24, 32, 48, 64
     bool grey = false;     // 8-bit grey: grey samples, or an 8-bit colour table of grey entries only
@@ -33,6 +36,13 @@ std::optional<LoadedImage> loadImage(const QString& path);
 
 // As loadImage, from the bytes of a file held in memory.
 std::optional<LoadedImage> loadImageFromData(const QByteArray& bytes);
+
+// As loadImageFromData, for a picture that is shown smaller than the file: `sizeFor` tells from
+// the file's header the size it will be shown at. A JPEG at least twice that size on both sides is
+// decoded straight to that size through the decoder's own downscaling, which is several times
+// faster than decoding every pixel; other files (and JPEGs shown nearly at full size) decode whole.
+std::optional<LoadedImage> loadImageFromDataAtSize(const QByteArray& bytes,
+                                                   const std::function<QSize(const HeaderInfo&)>& sizeFor);
 
 // Sets the resolution saved with the image; axes of 0 or less mean "none". Positive values are
 // also set on the QImage (dots per metre), so painting and printing code sees them.

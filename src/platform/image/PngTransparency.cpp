@@ -3,6 +3,7 @@
 #include "platform/image/FileBytes.h"
 #include "platform/image/ImageFile.h"
 #include "platform/image/PngChunks.h"
+#include "platform/image/PictureTransparency.h"
 
 #include <algorithm>
 
@@ -91,16 +92,9 @@ std::optional<QImage> pngAlphaMaskFromData(const QByteArray& png)
     const auto loaded = loadImageFromData(png);
     if (!loaded)
         return std::nullopt;
-    const QImage argb = loaded->image.convertToFormat(QImage::Format_ARGB32);
-    QImage mask(argb.size(), QImage::Format_Grayscale8);
-    if (argb.isNull() || mask.isNull())
+    QImage mask = alphaChannelMask(loaded->image);
+    if (mask.isNull())
         return std::nullopt;
-    for (int y = 0; y < argb.height(); ++y) {
-        const auto* in = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-        uchar* out = mask.scanLine(y);
-        for (int x = 0; x < argb.width(); ++x)
-            out[x] = uchar(qAlpha(in[x]));
-    }
     return mask;
 }
 

@@ -23,6 +23,31 @@ TEST(ToolRows, CheckMarkRoundsHalvesToEven)
     EXPECT_EQ(r[4], 2046);
 }
 
+TEST(ToolRows, PlacedPictureSpansItsScaledSize)
+{
+    // 200 × 100 pixels at 150 % on a screen of 15 twips per pixel, placed at (1000, 2000).
+    EXPECT_EQ(placedPictureRow(12, 1000, 2000, 200, 100, 1.5, 15, 15, 3, 0),
+              (FigureRow{12, 1000, 2000, 5500, 4250, 0, 3, 0, 0, 0}));
+}
+
+TEST(ToolRows, PlacedPictureCornerBeyond32767IsStoredAs32767)
+{
+    const FigureRow r = placedPictureRow(54, 11000, 30000.4, 561, 400, 2.0, 15, 15, 0, 0x00FF00);
+    EXPECT_EQ(r[1], 11000);
+    EXPECT_EQ(r[2], 30000);
+    EXPECT_EQ(r[3], 27830);
+    EXPECT_EQ(r[4], 32767);
+    EXPECT_EQ(r[7], 0x00FF00);
+}
+
+TEST(ToolRows, HandDrawingComesAtAQuarterOfThePadSize)
+{
+    // A 2270 × 1135 twip drawing is 151 × 76 pixels; at 0.25 it spans about 566 × 285 twips.
+    const FigureRow r = placedPictureRow(101, 100, 200, 151, 76, 0.25, 15, 15, 0, 16777215);
+    EXPECT_EQ(r[3] - r[1], 566);
+    EXPECT_EQ(r[4] - r[2], 285);
+}
+
 TEST(ToolRows, WidthTextGivesDots)
 {
     const struct {

@@ -66,25 +66,38 @@ TEST(OverlayFile, OverlaySurvivesSaveAndOpen)
 TEST(OverlayFile, OpeningRestoresPicturesOnlyForRowsThatShowThem)
 {
     OverlayData d;
-    // Picture 0 is saved for the check mark but a check mark shows the program's own tick.
+    // Picture 0 is referred to by nothing but a check mark's column 6, which is no picture index:
+    // a picture the user deleted must not stay in the file because of it.
     d.figures = {FigureRow{14, 0, 0, 10, 10, 4, 0, 255, 255, 255}, FigureRow{54, 0, 0, 10, 10, 0, 1, 0, 0, 0},
                  FigureRow{122, 0, 0, 10, 10, 0, 2, 0, 0, 0}, FigureRow{51, 0, 0, 10, 10, 0, 3, 1, 0, 0}};
     d.pictures = {patternPicture(2, 2, 1), patternPicture(2, 2, 2), patternPicture(2, 2, 3), patternPicture(2, 2, 4)};
     d.alphas = {patternPicture(2, 2, 5), patternPicture(2, 2, 6)};
     const ReadResult r = readBinaryOverlay(encodeOverlay(d));
-    EXPECT_FALSE(r.data.pictures[0].isNull()); // in the file …
-    EXPECT_TRUE(r.data.pictures[2].isNull());  // kind 122 rows save nothing
+    ASSERT_EQ(r.data.pictures.size(), 4);
+    EXPECT_TRUE(r.data.pictures[0].isNull());  // the check mark saves nothing
+    EXPECT_EQ(r.data.pictures[2], d.pictures[2]); // a kind-122 row saves its picture like kind 12
 
     Overlay o;
     applyToOverlay(r.data, o);
     EXPECT_EQ(o.pictures().count(), 4);
-    EXPECT_TRUE(o.pictures().picture(0).isNull()); // … but not put back
+    EXPECT_TRUE(o.pictures().picture(0).isNull());
     EXPECT_EQ(o.pictures().picture(1), d.pictures[1]);
-    EXPECT_TRUE(o.pictures().picture(2).isNull());
+    EXPECT_EQ(o.pictures().picture(2), d.pictures[2]); // … and gets it back, keeping its kind
+    EXPECT_EQ(o.figures().row(2)[0], 122);
     EXPECT_EQ(o.pictures().picture(3), d.pictures[3]);
     EXPECT_EQ(o.alphas().count(), 2);
     EXPECT_TRUE(o.alphas().picture(0).isNull());
     EXPECT_EQ(o.alphas().picture(1), d.alphas[1]);
+}
+
+TEST(OverlayFile, ACheckMarkSharingIndexZeroWithAPictureKeepsThatPicture)
+{
+    OverlayData d;
+    d.figures = {FigureRow{14, 0, 0, 10, 10, 4, 0, 255, 255, 255}, FigureRow{12, 0, 0, 10, 10, 0, 0, 0, 0, 0}};
+    d.pictures = {patternPicture(3, 2, 7)};
+    const ReadResult r = readBinaryOverlay(encodeOverlay(d));
+    ASSERT_EQ(r.data.pictures.size(), 1);
+    EXPECT_EQ(r.data.pictures[0], d.pictures[0]);
 }
 
 TEST(OverlayFile, OpeningPicturePositionsAreClampedLikeNewPictures)

@@ -1,0 +1,235 @@
+#include "canvas/PicturePlacement.h"
+
+#include "canvas/CanvasHost.h"
+#include "canvas/FigureTools.h"
+#include "canvas/geometry/ToolRows.h"
+#include "document/DocumentCommands.h"
+#include "document/Session.h"
+#include "document/ToolState.h"
+#include "document/UndoRecords.h"
+#include "platform/image/ImageFile.h"
+#include "platform/image/PenDrawing.h"
+#include "platform/image/PictureTransparency.h"
+#include "platform/Prompts.h"
+#include "platform/Rounding.h"
+
+#include <QFile>
+#include <QPainter>
+
+#include <optional>
+
+namespace tw::canvas {
+
+namespace {
+
+namespace Mode = document::Mode;
+namespace Kind = overlay::FigureKind;
+
+constexpr qint32 kWhite = 16777215; // the key colour of seals and hand drawings
+constexpr qint32 kLargestCount = 32767;
+constexpr float kDrawingScale = 0.25f; // the handwriting pad draws four times enlarged
+constexpr float kSealScale = 1.0f;
+
+// The pixels of picture element k (and alpha element a in mode 51).
+struct ElementPictures {
+    QImage picture;
+    QImage alpha;
+};
+
+bool placeableSize(int w, int h) { return w > 0 && h > 0 && !image::exceedsDecodeLimit(w, h); }
+
+// The source stretched to w × h; smooth for photographs and masks, nearest where a key colour
+// must stay exactly that colour.
+QImage toElementSize(const QImage& source, int w, int h, bool smooth)
+{
+    if (source.isNull())
+        return {};
+    const QImage scaled = source.size() == QSize(w, h)
+                              ? source
+                              : source.scaled(w, h, Qt::IgnoreAspectRatio,
+                                              smooth ? Qt::SmoothTransformation : Qt::FastTransformation);
+    return scaled.convertToFormat(QImage::Format_RGB32);
+}
+
+// Where the mask is black the picture turns white, where it is white the picture stays, grey
+// lightens it: picture OR (NOT mask), channel by channel.
+void applyMask(QImage& picture, const QImage& mask)
+{
+    const int width = picture.width();
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* out = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        const auto* m = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
+        for (int x = 0; x < width; ++x)
+            out[x] |= ~m[x] & 0x00FFFFFFu;
+    }
+}
+
+std::optional<ElementPictures> pendingPictures(const document::PictureHandover& h, qint16 mode)
+{
+    const int w = h.pictureWidthPx;
+    const int h2 = h.pictureHeightPx;
+    if (h.picture.isNull() || !placeableSize(w, h2))
+        return std::nullopt;
+    ElementPictures made;
+    switch (mode) {
+    case Mode::PlacePicture:
+    case Mode::PlaceClipboard:
+        made.picture = toElementSize(image::laidOverWhite(h.picture), w, h2, true);
+        break;
+    case Mode::PlacePngAlpha:
+        if (h.alphaMask.isNull())
+            return std::nullopt;
+        made.picture = toElementSize(image::colourSamples(h.picture), w, h2, true);
+        made.alpha = toElementSize(h.alphaMask, w, h2, true);
+        if (made.alpha.isNull())
+            return std::nullopt;
+        if (!made.picture.isNull())
+            applyMask(made.picture, made.alpha);
+        break;
+    case Mode::PlacePngKeyed:
+    case Mode::PlaceGif:
+        made.picture = toElementSize(image::withKeyColourForTransparent(h.picture, image::colourFromRef(h.pictureKeyColour)),
+                                     w, h2, false);
+        break;
+    default:
+        return std::nullopt;
+    }
+    if (made.picture.isNull())
+        return std::nullopt;
+    return made;
+}
+
+// picLabel as the element shows it: its picture from the top-left corner over white.
+QImage stagedPicture(const document::StagingPicture& staging, int w, int h)
+{
+    if (staging.isEmpty() || !placeableSize(w, h))
+        return {};
+    QImage element(w, h, QImage::Format_RGB32);
+    if (element.isNull())
+        return {};
+    element.fill(Qt::white);
+    QPainter painter(&element);
+    painter.drawImage(0, 0, staging.picture);
+    painter.end();
+    return element;
+}
+
+qint32 rowKind(qint16 mode)
+{
+    switch (mode) {
+    case Mode::PlacePicture:
+    case Mode::PlaceClipboard: return Kind::Picture;
+    case Mode::PlaceDrawing:
+    case Mode::PlaceSeal: return Kind::StampedPicture;
+    default: return mode; // 51, 54 and 55 make rows of their own number
+    }
+}
+
+qint32 secondValue(const document::Session& session, qint16 mode)
+{
+    switch (mode) {
+    case Mode::PlacePngAlpha: return session.overlay.alphas().count();
+    case Mode::PlacePngKeyed:
+    case Mode::PlaceGif: return qint32(session.pictureHandover.pictureKeyColour);
+    case Mode::PlaceDrawing:
+    case Mode::PlaceSeal: return kWhite;
+    default: return 0;
+    }
+}
+
+// The counts are 16-bit: the 32768th row, picture or mask cannot be numbered.
+std::optional<QString> fullCount(const document::Session& session, bool needsAlpha)
+{
+    const overlay::Overlay& o = session.overlay;
+    if (o.figures().count() >= kLargestCount)
+        return QStringLiteral("図形と画像は合わせて %1 個までしか置けません。").arg(kLargestCount);
+    if (o.pictures().count() >= kLargestCount || (needsAlpha && o.alphas().count() >= kLargestCount))
+        return QStringLiteral("画像は %1 枚までしか置けません（削除した画像も数に入ります）。")
+            .arg(kLargestCount);
+    return std::nullopt;
+}
+
+void failed(document::Session& session)
+{
+    document::ShapeFlag0(session);
+    session.renderer.ForString2();
+}
+
+void recordPlacement(document::Session& session, int r)
+{
+    const overlay::FigureRow& row = session.overlay.figures().row(r);
+    session.lastAction = document::Action::NewPicture;
+    session.undo.savedRow = document::SavedRow{qint16(r), qint16(row[0]), row[1], row[2], row[3], row[4],
+                                                row[5], row[6], row[7], qint16(row[8]), qint16(row[9])};
+}
+
+void placeLeft(document::Session& session, CanvasHost& host, QPointF p)
+{
+    const qint16 mode = session.toolMode;
+    document::PictureHandover& handover = session.pictureHandover;
+    std::optional<ElementPictures> made;
+    if (mode == Mode::PlaceDrawing || mode == Mode::PlaceSeal) {
+        const QSize box = handover.picLabel.sizeTwips;
+        handover.pictureWidthPx = platform::roundHalfEven(double(box.width()) / session.twipsPerPixelX);
+        handover.pictureHeightPx = platform::roundHalfEven(double(box.height()) / session.twipsPerPixelY);
+        handover.pictureScale = mode == Mode::PlaceDrawing ? kDrawingScale : kSealScale;
+        QImage element = stagedPicture(handover.picLabel, handover.pictureWidthPx, handover.pictureHeightPx);
+        if (!element.isNull())
+            made = ElementPictures{std::move(element), {}};
+    } else {
+        made = pendingPictures(handover, mode);
+    }
+    if (!made) {
+        failed(session);
+        return;
+    }
+    if (const auto reason = fullCount(session, mode == Mode::PlacePngAlpha)) {
+        session.prompts().message({*reason, QStringLiteral("画像の配置"), platform::PromptIcon::Warning,
+                                   platform::PromptButtons::Ok});
+        failed(session);
+        return;
+    }
+
+    overlay::Overlay& overlay = session.overlay;
+    const overlay::FigureRow row =
+        placedPictureRow(rowKind(mode), p.x(), p.y(), handover.pictureWidthPx, handover.pictureHeightPx,
+                         handover.pictureScale, session.twipsPerPixelX, session.twipsPerPixelY,
+                         overlay.pictures().count(), secondValue(session, mode));
+    overlay.pictures().add(made->picture);
+    if (mode == Mode::PlacePngAlpha)
+        overlay.alphas().add(made->alpha);
+    overlay.addFigure(row);
+    session.commands.enableOverlayCommands();
+    const int r = overlay.figures().count() - 1;
+    recordPlacement(session, r);
+    drawFigureOnPage(session, overlay.figures().row(r));
+    session.renderer.ForShape();
+    overlay.setDirty(true);
+    handover.releasePicture();
+
+    if ((mode == Mode::PlacePicture || mode == Mode::PlaceClipboard) && !session.tempFolder.isEmpty()) {
+        const QString scanFile = session.tempFolder + QStringLiteral("scan.bmp");
+        if (QFile::exists(scanFile))
+            QFile::remove(scanFile);
+    }
+    if (mode == Mode::PlaceSeal)
+        host.showFigurePalette();
+    session.scene.changed();
+}
+
+} // namespace
+
+void placementPress(document::Session& session, CanvasHost& host, QPointF p, bool rightButton)
+{
+    if (!rightButton) {
+        placeLeft(session, host, p);
+        return;
+    }
+    const qint16 mode = session.toolMode;
+    if (mode == Mode::PlacePicture || mode == Mode::PlacePngAlpha || mode == Mode::PlaceClipboard)
+        session.renderer.ForString2();
+    else
+        document::CommandChr(session);
+}
+
+} // namespace tw::canvas

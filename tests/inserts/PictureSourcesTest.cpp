@@ -1,0 +1,173 @@
+// Reading a chosen picture file: the placement mode per kind of file, its key colour, its size; files that do not load.
+#include "ImageBytes.h"
+
+#include "document/ToolState.h"
+#include "inserts/PictureSources.h"
+#include "platform/image/ImageSave.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace tw::inserts;
+using namespace tw::image::test;
+namespace Mode = tw::document::Mode;
+
+namespace {
+
+QImage rgba()
+{
+    QImage image(4, 2, QImage::Format_ARGB32);
+    image.fill(qRgba(200, 0, 0, 255));
+    image.setPixel(0, 0, qRgba(0, 0, 0, 0));
+    return image;
+}
+
+QImage opaque(int w = 4, int h = 2)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(qRgb(0, 128, 255));
+    return image;
+}
+
+QByteArray keyedPng()
+{
+    QImage image = opaque();
+    image.setPixel(1, 1, qRgb(0, 255, 0));
+    return tw::image::encodePng(image, {QColor(0, 255, 0), {}, {}});
+}
+
+QByteArray opaquePngSayingTrns()
+{
+    return tw::image::encodePng(opaque(), {std::nullopt, QStringLiteral("a tRNS chunk"), {}});
+}
+
+QByteArray gifTransparentOnlyLater()
+{
+    QByteArray gif = tinyGif(-1, 0);
+    gif.chop(1);
+    const QByteArray second = tinyGif(0x01, 1);
+    gif.append(second.mid(second.indexOf("\x21\xF9\x04")));
+    return gif;
+}
+
+QByteArray gifWithControlBytesInItsPalette()
+{
+    QByteArray gif = tinyGif(-1, 0);
+    gif.replace(13, 6, QByteArray("\x21\xF9\x04" "\x01\x00\x00", 6));
+    return gif;
+}
+
+struct FileCase {
+    const char* name;
+    const char* fileName;
+    QByteArray bytes;
+    qint16 mode;        // 0: the file does not load
+    quint32 keyColour;
+    QSize size;
+};
+
+void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
+
+class ChosenFile : public ::testing::TestWithParam<FileCase> {};
+
+TEST_P(ChosenFile, GivesItsPlacementModeKeyColourAndSize)
+{
+    const FileCase& c = GetParam();
+    QTemporaryDir dir;
+    const QString path = writeFile(dir.path(), QString::fromLatin1(c.fileName), c.bytes);
+    ASSERT_FALSE(path.isEmpty());
+    const std::optional<ChosenPicture> chosen = readPictureFile(path, 15, 15);
+    if (c.mode == 0) {
+        EXPECT_FALSE(chosen.has_value());
+        return;
+    }
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen->mode, c.mode);
+    EXPECT_EQ(chosen->keyColour, c.keyColour);
+    EXPECT_EQ(QSize(chosen->size.width, chosen->size.height), c.size);
+    EXPECT_FALSE(chosen->picture.isNull());
+    EXPECT_EQ(chosen->alphaMask.isNull(), c.mode != Mode::PlacePngAlpha);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, ChosenFile,
+    ::testing::Values(
+        FileCase{"OpaquePng", "a.png", tw::image::encodePng(opaque()), Mode::PlacePicture, 0, {4, 2}},
+        FileCase{"RgbaPng", "b.png", qtEncode(rgba(), "PNG"), Mode::PlacePngAlpha, 0, {4, 2}},
+        FileCase{"RgbaPngNamedInCapitals", "B.PNG", qtEncode(rgba(), "PNG"), Mode::PlacePngAlpha, 0, {4, 2}},
+        FileCase{"PngWithTrns", "k.png", keyedPng(), Mode::PlacePngKeyed, 0x00FF00u, {4, 2}},
+        FileCase{"OpaquePngWhoseTextSaysTrns", "t.png", opaquePngSayingTrns(), Mode::PlacePicture, 0, {4, 2}},
+        FileCase{"PngAt300Dpi", "r.png", tw::image::encodePng(opaque(600, 300), {std::nullopt, {}, 300}),
+                 Mode::PlacePicture, 0, {192, 96}},
+        FileCase{"GifTransparentInFrameOne", "g.gif", tinyGif(0x01, 3), Mode::PlaceGif, 0xFFFFFFu, {2, 2}},
+        FileCase{"GifTransparentOnlyLater", "l.gif", gifTransparentOnlyLater(), Mode::PlacePicture, 0, {2, 2}},
+        FileCase{"GifWhosePaletteHolds33_249_4", "p.gif", gifWithControlBytesInItsPalette(), Mode::PlacePicture,
+                 0, {2, 2}},
+        FileCase{"Jpeg", "j.jpg", qtEncode(opaque(8, 8), "JPEG"), Mode::PlacePicture, 0, {8, 8}},
+        FileCase{"Bmp", "m.bmp", qtEncode(opaque(), "BMP"), Mode::PlacePicture, 0, {4, 2}},
+        // The name decides: an alpha PNG named .bmp is placed opaque.
+        FileCase{"AlphaPngNamedBmp", "x.bmp", qtEncode(rgba(), "PNG"), Mode::PlacePicture, 0, {4, 2}},
+        FileCase{"CorruptPng", "c.png", qtEncode(rgba(), "PNG").left(50), 0, 0, {}},
+        FileCase{"NotAPicture", "n.jpg", QByteArray("just some text, not a picture"), 0, 0, {}},
+        FileCase{"EmptyFile", "e.gif", QByteArray(), 0, 0, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ChosenFileFixtures, TheOpaquePngSaysTrnsInItsTextOnly)
+{
+    const QByteArray png = opaquePngSayingTrns();
+    EXPECT_TRUE(png.contains("tRNS"));
+    EXPECT_FALSE(pngHasChunk(png, "tRNS"));
+}
+
+TEST(ChosenFileTooLargeOnThePage, DoesNotLoad)
+{
+    // 10 × 2200 pixels at 1 dpi: widened to 561 pixels it would be 561 × 123420 on the page,
+    // beyond the decode limit, though the file itself is small.
+    QTemporaryDir dir;
+    const QString path = writeFile(dir.path(), "narrow.png", tw::image::encodePng(opaque(10, 2200), {std::nullopt, {}, 1}));
+    EXPECT_FALSE(readPictureFile(path, 15, 15).has_value());
+    const QString fine = writeFile(dir.path(), "fine.png", tw::image::encodePng(opaque(10, 2000), {std::nullopt, {}, 1}));
+    const auto chosen = readPictureFile(fine, 15, 15);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(QSize(chosen->size.width, chosen->size.height), QSize(561, 112200));
+}
+
+TEST(ChosenFileLargeJpeg, IsDecodedAtItsSizeOnThePage)
+{
+    // 1200 × 600 pixels at 72 dpi: 1600 pixels wide at screen resolution, cut to 561 × 280.
+    QImage photo = opaque(1200, 600);
+    photo.setDotsPerMeterX(2835);
+    photo.setDotsPerMeterY(2835);
+    QTemporaryDir dir;
+    const auto chosen = readPictureFile(writeFile(dir.path(), "big.jpg", qtEncode(photo, "JPEG")), 15, 15);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen->size, (PictureSizePx{561, 280, true}));
+    EXPECT_EQ(chosen->picture.size(), QSize(561, 280));
+}
+
+TEST(ChosenFileMissing, DoesNotLoad)
+{
+    EXPECT_FALSE(readPictureFile(QStringLiteral("/nonexistent/picture.png"), 15, 15).has_value());
+}
+
+TEST(ChosenPictures, TheAlphaMaskOfAPngHoldsItsTransparency)
+{
+    QTemporaryDir dir;
+    const auto chosen = readPictureFile(writeFile(dir.path(), "a.png", qtEncode(rgba(), "PNG")), 15, 15);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(qGray(chosen->alphaMask.pixel(0, 0)), 0);
+    EXPECT_EQ(qGray(chosen->alphaMask.pixel(1, 0)), 255);
+}
+
+TEST(ChosenPictures, AClipboardPictureIsLaidOverWhiteAndCutToTheWidthLimit)
+{
+    QImage image(1000, 10, QImage::Format_ARGB32);
+    image.fill(qRgba(0, 0, 0, 0));
+    const ChosenPicture chosen = clipboardChoice(image, 15);
+    EXPECT_EQ(chosen.mode, Mode::PlaceClipboard);
+    EXPECT_EQ(chosen.picture.pixel(3, 3), qRgb(255, 255, 255));
+    EXPECT_EQ(chosen.size, (PictureSizePx{561, 6, true}));
+}
+
+} // namespace
