@@ -3,6 +3,7 @@
 #include "palettes/PalettePictures.h"
 #include "platform/ButtonLook.h"
 #include "platform/Rounding.h"
+#include "platform/ScreenUnits.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -120,7 +121,7 @@ MoveArrow* MoveAllPalette::arrow(int direction) const
 void MoveAllPalette::showPalette(const QSize& screenTwips)
 {
     const QPoint twips = m_placement.showAt(screenTwips);
-    move(twips.x() / m_tppX, twips.y() / m_tppY);
+    move(platform::pixelsFromTwips(twips.x(), m_tppX), platform::pixelsFromTwips(twips.y(), m_tppY));
     show();
     raise();
 }
@@ -151,7 +152,7 @@ void MoveAllPalette::mouseMoveEvent(QMouseEvent* event)
     }
     const QPoint at = m_placement.dragTo(QPoint(pos().x() * m_tppX, pos().y() * m_tppY), event->position(),
                                          m_tppX, m_tppY);
-    move(at.x() / m_tppX, at.y() / m_tppY);
+    move(platform::pixelsFromTwips(at.x(), m_tppX), platform::pixelsFromTwips(at.y(), m_tppY));
     event->accept();
 }
 
