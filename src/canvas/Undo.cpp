@@ -157,9 +157,6 @@ void removeText(UndoRun& run, int i)
         run.noteText(k);
 }
 
-// The status texts of the item worked on: "｛" and its first five characters, "････｝の始点".
-void readOut(Session& session, int i) { showItemReadout(session, i); }
-
 // 1 → 11: the new item goes; the status texts from before it come back.
 bool undoNewText(UndoRun& run)
 {
@@ -191,7 +188,7 @@ void restoreText(UndoRun& run, quint8 next)
             run.host.setPointers(kEraseToolPointer);
         }
     }
-    readOut(session, i);
+    showItemReadout(session, i);
     session.lastAction = next;
 }
 
@@ -293,7 +290,7 @@ bool toggleTextChange(UndoRun& run, bool undoing)
     if (angle != 0)
         session.renderer.RotateText3(qint16(i), angle);
     run.noteText(i);
-    readOut(session, i);
+    showItemReadout(session, i);
     session.lastAction = undoing ? Action::ChangeTextUndone : Action::ChangeText;
     return true;
 }
@@ -479,7 +476,7 @@ bool toggleGroupMove(UndoRun& run)
     if (!moved)
         return false;
     if (run.validText(entries.first().index))
-        readOut(session, entries.first().index);
+        showItemReadout(session, entries.first().index);
     return true;
 }
 
