@@ -70,8 +70,8 @@ public:
     // A right press on item i opens the decoration menu, which is closed again without a choice.
     void rightClick(int i)
     {
-        QTimer::singleShot(0, [this] { window->textMenu()->close(); });
         click(inside(i), Qt::NoModifier, Qt::RightButton);
+        window->textMenu()->close();
     }
     void menuCommand(const char* id) { window->action(QString::fromLatin1(id))->trigger(); }
     void toolButton(const char* key) { window->button(QString::fromLatin1(key))->trigger(); }
