@@ -7,6 +7,7 @@
 #include "canvas/FigureTools.h"
 #include "canvas/TextEntryCommands.h"
 #include "canvas/ToolButtons.h"
+#include "document/AllMove.h"
 #include "document/Session.h"
 #include "entry/TextEntryWindow.h"
 #include "inserts/ScaleDialog.h"
@@ -195,6 +196,22 @@ void CanvasWindowHost::closePalette()
 {
     if (m_palette && m_palette->isVisible())
         m_palette->close();
+    if (m_moveAll && m_moveAll->isVisible())
+        m_moveAll->close();
+}
+
+void CanvasWindowHost::showMoveAllPalette()
+{
+    if (!m_moveAll) {
+        m_moveAll = new palettes::MoveAllPalette(m_moveAllPlacement, tppX(), tppY(), &m_window);
+        connect(m_moveAll, &palettes::MoveAllPalette::arrowClicked, this, [this](int direction) {
+            document::AllMove(m_session, direction);
+            refresh();
+        });
+    }
+    if (!m_moveAll->isVisible())
+        m_moveAll->showPalette(screenTwips());
+    m_moveAll->raise();
 }
 
 canvas::PaletteValues CanvasWindowHost::paletteValues() const

@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include "palettes/FigurePalette.h"
+#include "palettes/MoveAllPalette.h"
 
 namespace tw::entry { class TextEntryWindow; }
 
@@ -50,8 +51,11 @@ public:
 
     entry::TextEntryWindow* entryWindow() const { return m_entry; }
     palettes::FigurePalette* figurePalette() const { return m_palette; }
-    // Closes the figure palette, remembering where it was.
+    // Closes the figure and the move-all palettes, remembering where they were.
     void closePalette();
+    // Shows the move-all palette (not modal); its arrows run AllMove.
+    void showMoveAllPalette();
+    palettes::MoveAllPalette* moveAllPalette() const { return m_moveAll; }
 
 private:
     QRect entryGeometryTwips() const;
@@ -63,6 +67,8 @@ private:
     document::Session& m_session;
     entry::TextEntryWindow* m_entry = nullptr;
     QPointer<palettes::FigurePalette> m_palette;
+    palettes::MoveAllPlacement m_moveAllPlacement; // for this run only
+    QPointer<palettes::MoveAllPalette> m_moveAll;
 };
 
 } // namespace tw::app

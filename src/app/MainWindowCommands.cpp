@@ -8,7 +8,9 @@
 #include "app/OverlayCommands.h"
 #include "app/PrintCommands.h"
 #include "canvas/RotationCommands.h"
+#include "canvas/TextItems.h"
 #include "canvas/ToolButtons.h"
+#include "canvas/Undo.h"
 #include "document/DocumentCommands.h"
 #include "document/Session.h"
 #include "document/UndoRecords.h"
@@ -286,6 +288,11 @@ void MainWindow::connectToolCommands()
     on(QStringLiteral("mnuPictureClipboard"), [this] { inserts::InsertPictureFromClipboard(m_session, *m_canvasHost); });
     on(QStringLiteral("LeftAjust"), [this] { canvas::alignLeftButton(m_session); });
     on(QStringLiteral("TopAjust"), [this] { canvas::alignTopButton(m_session); });
+    on(QStringLiteral("Return"), [this] { canvas::Undo(m_session, *m_canvasHost); });
+    on(QStringLiteral("AllMove"), [this] {
+        if (canvas::allMoveButton(m_session))
+            m_canvasHost->showMoveAllPalette();
+    });
 }
 
 // The decoration menu 文字の修飾 acts on the item it was opened on; what it changes is kept for undo.
@@ -294,8 +301,8 @@ void MainWindow::connectTextMenu()
     auto rotated = [this](const std::optional<canvas::RotationChange>& change) {
         if (!change)
             return;
+        canvas::recordHeldSnapshot(m_session, change->lastAction);
         m_session.undo.textSnapshot.rotation = change->oldRotation;
-        m_session.lastAction = change->lastAction;
         m_session.overlay.setDirty(true);
     };
     auto on = [this](const QString& id, auto&& slot) {
@@ -323,7 +330,7 @@ void MainWindow::connectTextMenu()
         const auto change = canvas::ChangeTextFont(m_session.renderer, m_session.prompts(), m_session.currentTextItem);
         m_session.overlay.setDirty(true);
         if (change && change->applied)
-            m_session.lastAction = change->lastAction;
+            canvas::recordHeldSnapshot(m_session, change->lastAction);
     });
 }
 

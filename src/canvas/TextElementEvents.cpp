@@ -139,7 +139,7 @@ void decorationMenu(document::Session& session, CanvasHost& host, const TextElem
 {
     session.currentTextItem = qint16(e.item);
     showItemReadout(session, e.item);
-    session.undo.textSnapshot = snapshotOf(session, e.item, true);
+    session.undo.heldSnapshot = snapshotOf(session, e.item, true);
     host.refresh();
     host.popupTextMenu(!e.isLabel);
 }
@@ -293,7 +293,7 @@ void textElementDoubleClick(document::Session& session, CanvasHost& host, const 
     const overlay::TextItem& item = session.overlay.text(e.item);
     session.entryFont = {item.fontName, double(item.fontSize), item.bold, item.italic,
                          item.strikethrough, item.underline, item.color};
-    session.undo.textSnapshot = snapshotOf(session, e.item, !e.isLabel);
+    session.undo.heldSnapshot = snapshotOf(session, e.item, !e.isLabel);
     session.pointer.editExistingText = 1;
     const int below = roundHalfEven(double(item.top) + double(item.fontSize) * 20.0);
     const QRect place = entryWindowPlace(session, host, QPointF(item.left, item.top), below);

@@ -79,7 +79,7 @@ bool finishExistingItem(document::Session& session, const QString& text)
     session.status.startLabel = QStringLiteral("････｝の始点");
     applyEntryFont(session, i);
     session.renderer.syncLabel(i);
-    session.lastAction = document::Action::ChangeText;
+    recordHeldSnapshot(session, document::Action::ChangeText);
     const qint16 angle = session.overlay.rotation(i);
     if (angle != 0)
         session.renderer.RotateText3(qint16(i), angle);

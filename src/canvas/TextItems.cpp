@@ -66,6 +66,12 @@ document::TextSnapshot snapshotOf(const document::Session& session, int item, bo
     return s;
 }
 
+void recordHeldSnapshot(document::Session& session, quint8 lastAction)
+{
+    session.undo.textSnapshot = session.undo.heldSnapshot;
+    session.lastAction = lastAction;
+}
+
 TextElementRef shownElement(const document::Session& session, int item)
 {
     return {item, session.overlay.rotation(item) == 0};

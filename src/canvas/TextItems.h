@@ -25,6 +25,9 @@ void rememberReadout(document::Session& session);
 
 // The item as the undo record keeps it; rotation 0 unless taken from its rotated image.
 document::TextSnapshot snapshotOf(const document::Session& session, int item, bool withRotation);
+// The command the decoration menu or the double-click led to has made its edit: the snapshot
+// they held aside becomes the undo record, under the code given.
+void recordHeldSnapshot(document::Session& session, quint8 lastAction);
 
 // The element of item i: its label, or its rotated-text image.
 struct TextElementRef {

@@ -78,6 +78,19 @@ void alignTopButton(document::Session& session)
         AlignSelectionTop(session);
 }
 
+bool allMoveButton(document::Session& session)
+{
+    document::ClosePalettes(session);
+    if (session.overlay.figures().count() == 0 && session.overlay.textCount() == 0)
+        return false;
+    deselectIfAny(session);
+    document::ShapeFlag0(session);
+    session.toolMode = document::Mode::MoveAll;
+    session.renderer.ForString2();
+    session.scene.changed();
+    return true;
+}
+
 void paletteButton(document::Session& session, CanvasHost& host, int n)
 {
     const render::PaletteButtonResult result = render::pressPaletteButton(session.palette, n, session.toolMode);

@@ -13,6 +13,9 @@ void correctionPenButton(document::Session& session, CanvasHost& host); // 修�
 void ereaseButton(document::Session& session, CanvasHost& host);      // 個別消去
 void alignLeftButton(document::Session& session);                     // 左端揃え
 void alignTopButton(document::Session& session);                      // 上端揃え
+// 全データ移動: with something on the overlay, the move-all tool (mode 30) with its texts brought
+// back as elements. True when the move-all palette is to be shown.
+bool allMoveButton(document::Session& session);
 // A press on the figure palette's button n.
 void paletteButton(document::Session& session, CanvasHost& host, int n);
 

@@ -11,7 +11,8 @@
 
 namespace tw::document {
 
-// The last action codes the text and figure operations set.
+// The last action codes: those the text and figure operations set, and those undo sets after
+// taking an action back (its reverse, so that the next undo redoes it).
 namespace Action {
 constexpr quint8 NewText = 1;
 constexpr quint8 MoveLabel = 2;
@@ -23,9 +24,17 @@ constexpr quint8 DeleteFigure = 7;
 constexpr quint8 NewPicture = 8; // a picture, seal or hand drawing was placed; the new row is the last
 constexpr quint8 GroupMove = 9;
 constexpr quint8 Rotation = 10;
+constexpr quint8 NewTextUndone = 11;
 constexpr quint8 DeleteOnlyText = 24;
+constexpr quint8 ChangeTextUndone = 33;
+constexpr quint8 DeleteTextUndone = 44;
+constexpr quint8 NewFigureUndone = 55;
+constexpr quint8 MoveFigureUndone = 66;
+constexpr quint8 DeleteFigureUndone = 77;
 constexpr quint8 MoveRotated = 102;
+constexpr quint8 DeleteOnlyTextUndone = 144;
 constexpr quint8 GroupCopy = 201;
+constexpr quint8 GroupCopyUndone = 211;
 } // namespace Action
 
 // A text item and its properties (16-bit where the record keeps them so).
@@ -44,6 +53,23 @@ struct TextSnapshot {
     qint16 rotation = 0;
 
     bool operator==(const TextSnapshot&) const = default;
+};
+
+// The text, font and place that undoing a text change replaced, for redoing it. The place is kept
+// because the entry window moves an item's top when its size changes.
+struct RedoText {
+    QString caption;
+    QString fontName;
+    qint16 fontSize = 0;
+    qint16 bold = 0;
+    qint16 italic = 0;
+    qint16 strikethrough = 0;
+    qint16 underline = 0;
+    quint32 color = 0;
+    qint16 left = 0;
+    qint16 top = 0;
+
+    bool operator==(const RedoText&) const = default;
 };
 
 // A figure row as undo keeps it.
@@ -65,6 +91,10 @@ struct ReadoutMemory {
 
 struct UndoState {
     TextSnapshot textSnapshot;
+    RedoText redoText;
+    // The snapshot the decoration menu and the double-click take of their item. It becomes the
+    // record only when the command they lead to sets its code; a cancelled one leaves the record.
+    TextSnapshot heldSnapshot;
     SavedRow savedRow;
     QList<overlay::SelectionEntry> groupSnapshot;
     QList<TextSnapshot> copyRecords; // CopyRecordList

@@ -4,7 +4,7 @@
 #include "formtools/ArrowPicture.h"
 #include "formtools/FormScale.h"
 #include "platform/BusyPointer.h"
-#include "platform/PressedLook.h"
+#include "platform/ButtonLook.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -75,7 +75,7 @@ FormScaleDialog::FormScaleDialog(document::Session& session, QWidget* parent)
 FormScaleDialog::~FormScaleDialog()
 {
     if (m_heldArrow)
-        platform::ReleaseButtonLook(*m_heldArrow);
+        platform::ReleaseButtonLook(m_heldArrow);
 }
 
 void FormScaleDialog::buildScaleFrame()
@@ -228,7 +228,7 @@ void FormScaleDialog::arrowPressed(ArrowPicture* arrow)
 {
     if (m_heldArrow || m_stepDelta != 0)
         return;
-    platform::PressButtonLook(*arrow);
+    platform::PressButtonLook(arrow);
     m_heldArrow = arrow;
     repeatStep();
     m_repeat->start();
@@ -240,7 +240,7 @@ void FormScaleDialog::arrowReleased(ArrowPicture* arrow)
         return;
     stopRepeat();
     redrawPage();
-    platform::ReleaseButtonLook(*arrow);
+    platform::ReleaseButtonLook(arrow);
 }
 
 void FormScaleDialog::repeatStep()
@@ -319,7 +319,7 @@ void FormScaleDialog::showCopierDisplay()
 void FormScaleDialog::accept()
 {
     if (m_heldArrow)
-        platform::ReleaseButtonLook(*m_heldArrow);
+        platform::ReleaseButtonLook(m_heldArrow);
     stopRepeat();
     showCopierDisplay();
     QDialog::accept();
@@ -329,7 +329,7 @@ void FormScaleDialog::accept()
 void FormScaleDialog::reject()
 {
     if (m_heldArrow)
-        platform::ReleaseButtonLook(*m_heldArrow);
+        platform::ReleaseButtonLook(m_heldArrow);
     stopRepeat();
     m_session.formImage.magnification = m_openMagnification;
     m_session.formImage.shiftXmm = m_openShiftX;

@@ -122,6 +122,39 @@ QPixmap paletteClosePicture(const QSize& size)
     return pixmap;
 }
 
+QPixmap moveArrowPicture(int direction, const QSize& size)
+{
+    QPixmap pixmap(size.expandedTo(QSize(1, 1)));
+    pixmap.fill(QColor(212, 208, 200));
+    QPainter p(&pixmap);
+    const int w = pixmap.width();
+    const int h = pixmap.height();
+    // A raised edge: light on the top and left, dark on the bottom and right.
+    p.setPen(Qt::white);
+    p.drawLine(0, 0, w - 1, 0);
+    p.drawLine(0, 0, 0, h - 1);
+    p.setPen(QColor(128, 128, 128));
+    p.drawLine(0, h - 1, w - 1, h - 1);
+    p.drawLine(w - 1, 0, w - 1, h - 1);
+
+    // The arrow pointing up, turned for the other directions.
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(w / 2.0, h / 2.0);
+    p.rotate(-90.0 * (direction & 3));
+    const double s = std::min(w, h) / 30.0;
+    QPainterPath arrow;
+    arrow.moveTo(0, -10 * s);
+    arrow.lineTo(9 * s, 0);
+    arrow.lineTo(4 * s, 0);
+    arrow.lineTo(4 * s, 9 * s);
+    arrow.lineTo(-4 * s, 9 * s);
+    arrow.lineTo(-4 * s, 0);
+    arrow.lineTo(-9 * s, 0);
+    arrow.closeSubpath();
+    p.fillPath(arrow, QColor(0, 0, 128));
+    return pixmap;
+}
+
 QPixmap widthSamplePicture(int dots, const QSize& size)
 {
     QPixmap pixmap = transparentPixmap(size);

@@ -15,6 +15,10 @@ QPixmap paletteButtonPicture(int button, const QSize& size);
 // The small × of the title band's close button.
 QPixmap paletteClosePicture(const QSize& size);
 
+// A move-all arrow button's face: a raised square with an arrow pointing up (0), left (1), down (2)
+// or right (3).
+QPixmap moveArrowPicture(int direction, const QSize& size);
+
 // A horizontal line sample `dots` pixels thick.
 QPixmap widthSamplePicture(int dots, const QSize& size);
 

@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tw::render {
 
@@ -246,7 +247,7 @@ void PageRenderer::afterChange(const QRegion* clipPixels)
         const TargetScale s = scale();
         for (int i = 0; i < m_overlay.textCount(); ++i) {
             const qint16 angle = m_overlay.rotation(i);
-            if (!clipped || !bounds.isEmpty())
+            if (!clipped || textMayReach(i, angle, bounds))
                 drawItemAngled(painter, s, m_overlay.text(i), angle);
             m_scene.label(i).visible = false;
             if (angle != 0 && m_scene.hasRotatedImage(i))
@@ -254,6 +255,24 @@ void PageRenderer::afterChange(const QRegion* clipPixels)
         }
     }
     painter.end();
+}
+
+bool PageRenderer::textMayReach(int i, qint16 angle, const QRect& clipPixels)
+{
+    if (clipPixels.isEmpty())
+        return false;
+    // Laying out a text is the costly part of a small repair; a text whose ink cannot reach the
+    // clip is left out. The ink lies within the label's box turned about its top-left corner,
+    // so within the label's diagonal of that corner; a line height more keeps the test loose.
+    syncLabel(i);
+    const QRect label = m_scene.label(i).rectTwips;
+    const int margin = label.height() + 4 * std::max(m_view.twipsPerPixelX, m_view.twipsPerPixelY);
+    QRect reach = label;
+    if (angle != 0) {
+        const int d = int(std::ceil(std::hypot(double(label.width()), double(label.height()))));
+        reach = QRect(label.left() - d, label.top() - d, 2 * d, 2 * d);
+    }
+    return m_scene.pixelRect(reach.adjusted(-margin, -margin, margin, margin)).intersects(clipPixels);
 }
 
 QRect PageRenderer::partialEraseRect(qint32 old1, qint32 old2, qint32 old3, qint32 old4) const

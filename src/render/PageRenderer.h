@@ -70,6 +70,8 @@ private:
                       const QRect& clipBounds);
     void resetPointers();
     void afterChange(const QRegion* clipPixels);
+    // Whether item i's burnt-in text could put ink inside a pixel rectangle.
+    bool textMayReach(int i, qint16 angle, const QRect& clipPixels);
 
     overlay::Overlay& m_overlay;
     PageScene& m_scene;

@@ -248,7 +248,8 @@ TEST_F(TextSelection, ARightClickOpensTheDecorationMenuForTheItem)
 {
     placeAt(1995, 3000, QStringLiteral("飾り"));
     placeAt(1995, 4500, QStringLiteral("回す"));
-    QTimer::singleShot(0, window.get(), [this] { window->textMenu()->close(); });
+    // The timer goes with the menu, so it cannot fire into a later test's window.
+    QTimer::singleShot(0, window->textMenu(), [menu = window->textMenu()] { menu->close(); });
     click(inside(1), Qt::NoModifier, Qt::RightButton);
     EXPECT_EQ(session->currentTextItem, 1);
     EXPECT_EQ(session->status.firstPoint, QStringLiteral("｛回す"));

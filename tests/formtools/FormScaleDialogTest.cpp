@@ -5,7 +5,7 @@
 #include "formtools/ArrowPicture.h"
 #include "formtools/FormScaleDialog.h"
 #include "formtools/FormToolCommands.h"
-#include "platform/PressedLook.h"
+#include "platform/ButtonLook.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -186,7 +186,7 @@ TEST_F(ScaleAndPosition, AHeldArrowLooksPressedRepeatsAndRedrawsOnRelease)
         ArrowPicture* right = dialog.arrow(int(ArrowDirection::Right));
         const QPoint home = right->pos();
         pressArrow(right);
-        EXPECT_EQ(tw::platform::pressedLookControl(), right);
+        EXPECT_EQ(tw::platform::pressedButtonLook(), right);
         EXPECT_EQ(right->pos(), home + QPoint(1, 1));
         EXPECT_EQ(session->formImage.shiftXmm, 0.5);
         QTest::qWait(700); // three ticks
@@ -194,7 +194,7 @@ TEST_F(ScaleAndPosition, AHeldArrowLooksPressedRepeatsAndRedrawsOnRelease)
         EXPECT_EQ(dialog.pageRedraws(), 0);
         releaseArrow(right);
         EXPECT_EQ(dialog.pageRedraws(), 1);
-        EXPECT_EQ(tw::platform::pressedLookControl(), nullptr);
+        EXPECT_EQ(tw::platform::pressedButtonLook(), nullptr);
         EXPECT_EQ(right->pos(), home);
         EXPECT_EQ(dialog.horizontalLabel()->text(),
                   QStringLiteral("右へ") + QString::number(session->formImage.shiftXmm) + QStringLiteral("mm"));

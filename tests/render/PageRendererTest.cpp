@@ -261,6 +261,31 @@ TEST_F(PageRedraw, ClippedRepairGivesTheSamePixelsAsAFullRebuild)
     EXPECT_GT(countNot(scene.drawing(), area, Qt::white), 100);
 }
 
+// A small repair leaves out the texts that cannot reach it, and draws those that can, however
+// they are turned: its pixels are those of a full rebuild.
+TEST_F(PageRedraw, ClippedRepairDrawsEveryTextThatReachesTheArea)
+{
+    addText(QStringLiteral("縦に長く伸びる回転した見出しの文字列"), 60, 170, 14.0f); // turned 90°: reaches up
+    overlay.textRotation()[0] = 90;
+    addText(QStringLiteral("左へ伸びる文字列"), 150, 60); // turned 180°: reaches left into the area
+    overlay.textRotation()[1] = 180;
+    addText(QStringLiteral("遠くの文字"), 150, 180);      // far from the area
+    addText(QStringLiteral("太字の斜体"), 30, 85, 18.0f);
+    overlay.text(3).bold = overlay.text(3).italic = true;
+    toolMode = 15;
+
+    renderer.PartialErase3(900, 900, 1800, 1500); // pixels 56 … 124, 56 … 104
+    const QRect area = renderer.partialEraseRect(900, 900, 1800, 1500);
+
+    tw::render::PageScene reference;
+    reference.setTwipsPerPixel(kTpp, kTpp);
+    reference.setPageSizePixels({200, 200});
+    tw::render::PageRenderer full(overlay, reference, {toolMode, formImagePresent, tppX, tppY});
+    full.AfterChange();
+    EXPECT_EQ(scene.drawing().copy(area), reference.scratch().copy(area));
+    EXPECT_GT(countNot(scene.drawing(), area, Qt::white), 50);
+}
+
 TEST_F(PageRedraw, CanvasAndOffscreenSurfaceGetTheSamePixels)
 {
     overlay.pictures().add([] {

@@ -1,0 +1,241 @@
+// 元に戻す and the move-all step on the rendering benchmarks' page (1,000 rows, 200 texts, 20 rotated):
+// the undo and redo of a deleted and of a moved 2 cm box, of 20 rotated copies, one AllMove step.
+#include <benchmark/benchmark.h>
+
+#include "canvas/CanvasHost.h"
+#include "canvas/FigureEditing.h"
+#include "canvas/TextElementEvents.h"
+#include "canvas/Undo.h"
+#include "document/AllMove.h"
+#include "document/Session.h"
+#include "document/ToolState.h"
+#include "platform/FontFaces.h"
+#include "platform/ScriptedPrompts.h"
+#include "platform/SettingsStore.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+using namespace tw;
+
+constexpr int kTpp = 15;
+constexpr qint32 kBoxSide = 1134; // 2 cm
+
+// The window around the page, as the tools see it away from its edges.
+class QuietHost : public canvas::CanvasHost {
+public:
+    void setPointers(int) override {}
+    void setCanvasPointer(int) override {}
+    canvas::ScrollBarState horizontalScroll() const override { return {0, 0}; }
+    canvas::ScrollBarState verticalScroll() const override { return {0, 0}; }
+    void setScrollValues(int, int) override {}
+    QPoint canvasOffsetTwips() const override { return {90, 330}; }
+    QPoint marginAreaOffsetTwips() const override { return {0, 900}; }
+    QSize innerSizeTwips() const override { return {21000, 15000}; }
+    QPoint windowTopLeftTwips() const override { return {}; }
+    int frameHeightTerm() const override { return 0; }
+    int screenHeightTwips() const override { return 16200; }
+    void runTextEntry(const QRect&, const QString&) override {}
+    void popupTextMenu(bool) override {}
+    void showFigurePalette(bool) override {}
+    void raiseFigurePalette() override {}
+    canvas::PaletteValues paletteValues() const override { return {}; }
+    float runResizeDialog(float, float, QPoint) override { return 1.0f; }
+    void refresh() override {}
+    void refreshStatus() override {}
+};
+
+// A small deterministic generator, so every run builds the same page.
+struct Lcg {
+    quint32 state = 12345;
+    int next(int bound)
+    {
+        state = state * 1103515245u + 12345u;
+        return int((state >> 16) % quint32(bound));
+    }
+};
+
+QImage makePicture(int w, int h, QRgb key, int seed)
+{
+    QImage picture(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            picture.setPixel(x, y, ((x / 8 + y / 8 + seed) % 3 == 0) ? key
+                                                                     : qRgb((x * 7 + seed) & 255, (y * 5) & 255, 128));
+    return picture;
+}
+
+// The rendering benchmarks' page in a session: a form image, 1,000 figure rows of mixed kinds
+// (20 of them pictures) and 200 texts (20 rotated).
+struct UndoPage {
+    QTemporaryDir dir;
+    platform::SettingsStore settings{dir.path() + QStringLiteral("/Trawell.ini")};
+    platform::ScriptedPrompts prompts;
+    document::Session session{settings, prompts};
+    QuietHost host;
+    QList<int> rotatedItems;
+
+    UndoPage()
+    {
+        session.twipsPerPixelX = session.twipsPerPixelY = kTpp;
+        render::PageScene& scene = session.scene;
+        scene.setTwipsPerPixel(kTpp, kTpp);
+        scene.setPageSizePixels(QSize(11907 / kTpp, 16840 / kTpp + 1));
+        QImage form(scene.pageSizePixels(), QImage::Format_RGB32);
+        form.fill(QColor(250, 250, 245));
+        {
+            QPainter p(&form);
+            p.setPen(QColor(120, 120, 120));
+            for (int y = 40; y < form.height(); y += 30)
+                p.drawLine(40, y, form.width() - 40, y);
+        }
+        scene.setBackground(form);
+        session.formImage.present = true;
+
+        overlay::Overlay& overlay = session.overlay;
+        Lcg lcg;
+        for (int i = 0; i < 10; ++i)
+            overlay.pictures().add(makePicture(60 + 10 * i, 40 + 8 * i, qRgb(255, 255, 255), i));
+        overlay.alphas().add(makePicture(80, 60, qRgb(0, 0, 0), 3));
+        const qint32 figureKinds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 1, 4, 11};
+        const qint32 pictureKinds[] = {12, 54, 55, 101, 51};
+        int pictures = 0;
+        for (int r = 0; r < 1000; ++r) {
+            const int x = 20 + lcg.next(700);
+            const int y = 20 + lcg.next(1030);
+            const int w = 10 + lcg.next(80);
+            const int h = 10 + lcg.next(60);
+            overlay::FigureRow row{};
+            if (r % 50 == 25 && pictures < 20) {
+                const qint32 kind = pictureKinds[pictures % 5];
+                row = {kind, x * kTpp, y * kTpp, (x + w) * kTpp, (y + h) * kTpp, 0,
+                       pictures % 10, kind == 51 ? 0 : 0xFFFFFF, 0, 0};
+                ++pictures;
+            } else {
+                const qint32 kind = figureKinds[lcg.next(16)];
+                if (kind == 14) {
+                    row = {14, x * kTpp - 60, y * kTpp - 180, x * kTpp + 180, y * kTpp + 45, 4, 0, 255, 255, 255};
+                } else {
+                    row = {kind, x * kTpp, y * kTpp, (x + w) * kTpp, (y + h) * kTpp,
+                           1 + lcg.next(3), kind >= 7 ? 0 : lcg.next(5), lcg.next(16), 0, 0};
+                }
+            }
+            overlay.addFigure(row);
+        }
+        for (int t = 0; t < 200; ++t) {
+            overlay::TextItem item;
+            item.caption = QStringLiteral("記入欄の文字%1番目").arg(t);
+            if (t % 10 == 3)
+                item.caption += QStringLiteral("\r\n二行目の文字");
+            item.fontName = t % 2 ? QStringLiteral("ＭＳ 明朝") : QStringLiteral("ＭＳ ゴシック");
+            item.fontSize = 9.0f + float(t % 4) * 1.5f;
+            item.bold = t % 7 == 0;
+            item.left = float((30 + lcg.next(600)) * kTpp);
+            item.top = float((30 + lcg.next(1050)) * kTpp);
+            const qint16 number = overlay.addText(item);
+            if (t % 10 == 5) {
+                overlay.textRotation()[number] = qint16(t % 20 == 5 ? 90 : 30 + t);
+                rotatedItems << number;
+            }
+        }
+    }
+
+    // The page as the tool shows it: texts live in the text tools, burnt in elsewhere.
+    void enterTool(qint16 mode)
+    {
+        session.toolMode = mode;
+        session.redrawPage();
+    }
+
+    // A 2 cm box in the middle of the page, as the last row.
+    void addBox()
+    {
+        session.overlay.addFigure({4, 5000, 8000, 5000 + kBoxSide, 8000 + kBoxSide, 2, 0, 12, 0, 0});
+        session.renderer.PartialErase3(5000, 8000, 5000 + kBoxSide, 8000 + kBoxSide);
+    }
+};
+
+// Times the undo alone; each pass takes the edit back or redoes it, in turn.
+void timeUndo(benchmark::State& state, UndoPage& page, quint8 expectFirst)
+{
+    if (page.session.lastAction != expectFirst) {
+        state.SkipWithError("the edit did not record its code");
+        return;
+    }
+    for (auto _ : state) {
+        canvas::Undo(page.session, page.host);
+        benchmark::DoNotOptimize(page.session.scene.drawing().constBits());
+    }
+}
+
+// The box deleted with the erase tool (7), then brought back and deleted again (77, 7 …).
+void UndoDeletedBoxBench(benchmark::State& state)
+{
+    UndoPage page;
+    page.addBox();
+    page.enterTool(document::Mode::DeleteItems);
+    canvas::deleteModePress(page.session, page.host, QPointF(5000 + kBoxSide / 2, 8000), false);
+    timeUndo(state, page, document::Action::DeleteFigure);
+}
+
+// The box dragged 1 cm to the right and down in move mode (6), then moved back and again (66, 6 …).
+void UndoMovedBoxBench(benchmark::State& state)
+{
+    UndoPage page;
+    page.addBox();
+    page.enterTool(document::Mode::MoveFigures);
+    const QPointF grab(5000 + kBoxSide / 2, 8000 + kBoxSide);
+    canvas::moveModePress(page.session, page.host, grab, false, false);
+    canvas::moveModeRelease(page.session, page.host, grab + QPointF(567, 567));
+    timeUndo(state, page, document::Action::MoveFigure);
+}
+
+// The 20 rotated items copied by a Ctrl drag in the text tool (201), the copies taken away and
+// appended again (211, 201 …).
+void UndoRotatedCopiesBench(benchmark::State& state)
+{
+    UndoPage page;
+    page.enterTool(document::Mode::Text);
+    for (int i : page.rotatedItems)
+        canvas::textElementPress(page.session, page.host, {i, false}, QPointF(5, 5), Qt::LeftButton, true);
+    const render::RotatedImageElement& anchor = page.session.scene.rotatedImage(page.rotatedItems.last());
+    canvas::groupDrop(page.session, QPointF(anchor.left + 5 + 600, anchor.top + 5 + 600), std::nullopt);
+    state.counters["copies"] = double(page.session.undo.copyRecords.size());
+    timeUndo(state, page, document::Action::GroupCopy);
+}
+
+// One step of the move-all palette, alternately right and left.
+void AllMoveStepBench(benchmark::State& state)
+{
+    UndoPage page;
+    page.enterTool(document::Mode::MoveAll);
+    int step = 0;
+    for (auto _ : state) {
+        document::AllMove(page.session, step++ % 2 ? document::MoveDirection::Left : document::MoveDirection::Right);
+        benchmark::DoNotOptimize(page.session.scene.drawing().constBits());
+    }
+}
+
+} // namespace
+
+BENCHMARK(UndoDeletedBoxBench)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(UndoMovedBoxBench)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(UndoRotatedCopiesBench)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(AllMoveStepBench)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    platform::registerFaceSubstitutions();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,596 @@
+#include "canvas/Undo.h"
+
+#include "canvas/CanvasHost.h"
+#include "canvas/FigureTools.h"
+#include "canvas/TextItems.h"
+#include "canvas/geometry/FigureMove.h"
+#include "document/DocumentCommands.h"
+#include "document/Session.h"
+#include "document/ToolState.h"
+#include "platform/Rounding.h"
+#include "render/PageRenderer.h"
+
+#include <QSet>
+
+namespace tw::canvas {
+
+namespace {
+
+namespace Action = document::Action;
+using document::Session;
+using document::TextSnapshot;
+using platform::roundHalfEven;
+using platform::toInt16Clamped;
+
+constexpr int kEraseToolPointer = 117;
+
+qint16 round16(double v) { return toInt16Clamped(roundHalfEven(v)); }
+qint16 flag16(bool on) { return on ? qint16(-1) : qint16(0); }
+
+// One use of the command: what it touched, so that the page can show it at the end.
+struct UndoRun {
+    Session& session;
+    CanvasHost& host;
+    bool startedBurnt = false;  // the texts were burnt into the drawing layer when it began
+    QList<QRect> textAreas;     // twips: where touched text elements were and now are
+    QSet<int> touchedTexts;
+
+    bool validText(int i) const { return i >= 0 && i < session.overlay.textCount(); }
+    bool validRow(int r) const { return r >= 0 && r < session.overlay.figures().count(); }
+
+    // Remembers the area of item i's element as it is now.
+    void noteText(int i)
+    {
+        if (!validText(i))
+            return;
+        session.renderer.syncLabel(i);
+        const QRect area = session.renderer.elementRectTwips(i);
+        if (!area.isEmpty())
+            textAreas << area;
+        touchedTexts << i;
+    }
+
+    // Repairs a figure's area of the page (the move-all tool is redrawn whole at the end).
+    void repairFigure(const FigureBox& box)
+    {
+        if (session.toolMode != document::Mode::MoveAll)
+            session.renderer.PartialErase3(box.x1, box.y1, box.x2, box.y2);
+    }
+};
+
+overlay::TextItem textItemOf(const TextSnapshot& s)
+{
+    overlay::TextItem t;
+    t.caption = s.caption;
+    t.fontName = s.fontName;
+    t.fontSize = float(s.fontSize);
+    t.bold = s.bold != 0;
+    t.italic = s.italic != 0;
+    t.strikethrough = s.strikethrough != 0;
+    t.underline = s.underline != 0;
+    t.color = s.color;
+    t.left = float(s.left);
+    t.top = float(s.top);
+    return t;
+}
+
+void setRotation(overlay::Overlay& overlay, int i, qint16 angle)
+{
+    QList<qint16>& rotations = overlay.textRotation();
+    if (rotations.size() <= i)
+        rotations.resize(i + 1, 0);
+    rotations[i] = angle;
+}
+
+// The item gets a place given as whole twips, unless it already lies there once rounded: an
+// item at a fraction of a twip stays where it is when its place did not change.
+void placeText(overlay::TextItem& t, qint16 left, qint16 top)
+{
+    if (round16(t.left) != left || round16(t.top) != top) {
+        t.left = float(left);
+        t.top = float(top);
+    }
+}
+
+// Appends an item made from a record, with its rotation; a rotated item gets its picture.
+int appendText(UndoRun& run, const TextSnapshot& record)
+{
+    overlay::Overlay& overlay = run.session.overlay;
+    const int i = overlay.addText(textItemOf(record));
+    setRotation(overlay, i, record.rotation);
+    run.session.renderer.syncLabel(i);
+    if (record.rotation != 0)
+        run.session.renderer.RotateText3(qint16(i), record.rotation);
+    run.noteText(i);
+    return i;
+}
+
+// Removes the last text item: the only one leaves element 0 empty, hidden and at (0, 0), and,
+// with no figure left either, the overlay commands in their no-data state and the text tool.
+void removeLastText(UndoRun& run)
+{
+    Session& session = run.session;
+    overlay::Overlay& overlay = session.overlay;
+    render::PageScene& scene = session.scene;
+    const int n = overlay.textCount();
+    if (n == 0)
+        return;
+    run.noteText(n - 1);
+    run.touchedTexts.remove(n - 1);
+    if (n > 1) {
+        scene.destroyLabelsFrom(n - 1);
+        if (scene.hasRotatedImage(n - 1))
+            scene.destroyRotatedImage(n - 1);
+        overlay.removeLastTexts(1);
+        scene.changed();
+        return;
+    }
+    render::LabelElement& label = scene.label(0);
+    label.caption.clear();
+    label.left = label.top = 0.0f;
+    label.rectTwips.moveTopLeft(QPoint(0, 0));
+    label.visible = false;
+    render::RotatedImageElement& image = scene.rotatedImage(0);
+    image.picture = QImage();
+    image.pictureKey.clear();
+    image.visible = false;
+    overlay.removeLastTexts(1);
+    overlay.textRotation().clear();
+    if (overlay.figures().count() == 0) {
+        noItemsLeft(session);
+        document::ShapeFlag0(session);
+    }
+    scene.changed();
+}
+
+// Removes item i: the last one as above, another one with the later items moving down.
+void removeText(UndoRun& run, int i)
+{
+    if (i == run.session.overlay.textCount() - 1) {
+        removeLastText(run);
+        return;
+    }
+    run.noteText(i);
+    removeTextItem(run.session, i);
+    run.touchedTexts.clear();
+    for (int k = i; k < run.session.overlay.textCount(); ++k)
+        run.noteText(k);
+}
+
+// 1 → 11: the new item goes; the status texts from before it come back.
+bool undoNewText(UndoRun& run)
+{
+    Session& session = run.session;
+    TextSnapshot& snapshot = session.undo.textSnapshot;
+    if (!run.validText(snapshot.item))
+        return false;
+    snapshot = snapshotOf(session, snapshot.item, true);
+    removeText(run, snapshot.item);
+    const document::ReadoutMemory& memory = session.undo.readoutMemory;
+    session.status.firstPoint = memory.firstPoint;
+    session.status.endPoint = memory.endPoint;
+    session.status.startLabel = memory.firstPoint.isEmpty() ? QStringLiteral("始点") : QStringLiteral("････｝の始点");
+    session.lastAction = Action::NewTextUndone;
+    return true;
+}
+
+// 11 → 1, 4 → 44, 24 → 144: the item comes back as the last one.
+void restoreText(UndoRun& run, quint8 next)
+{
+    Session& session = run.session;
+    const bool hadNone = session.overlay.textCount() == 0;
+    const int i = appendText(run, session.undo.textSnapshot);
+    session.undo.textSnapshot.item = qint16(i);
+    if (hadNone) {
+        session.commands.enableOverlayCommands();
+        if (session.lastAction == Action::DeleteText) {
+            session.toolMode = document::Mode::DeleteItems;
+            run.host.setPointers(kEraseToolPointer);
+        }
+    }
+    showItemReadout(session, i);
+    session.lastAction = next;
+}
+
+// 44 → 4, 144 → 24: the restored item goes again.
+bool removeRestoredText(UndoRun& run, quint8 next)
+{
+    Session& session = run.session;
+    TextSnapshot& snapshot = session.undo.textSnapshot;
+    if (!run.validText(snapshot.item))
+        return false;
+    snapshot = snapshotOf(session, snapshot.item, true);
+    removeText(run, snapshot.item);
+    clearItemReadout(session);
+    session.lastAction = next;
+    return true;
+}
+
+// 2: the label goes back to the recorded place, which then holds the place it left.
+bool undoLabelMove(UndoRun& run)
+{
+    Session& session = run.session;
+    TextSnapshot& snapshot = session.undo.textSnapshot;
+    const int i = snapshot.item;
+    if (!run.validText(i))
+        return false;
+    run.noteText(i);
+    const overlay::TextItem& t = session.overlay.text(i);
+    const QPointF was(t.left, t.top);
+    moveLabelTo(session, i, QPointF(snapshot.left, snapshot.top));
+    const qint16 angle = session.overlay.rotation(i);
+    if (angle != 0)
+        session.renderer.RotateText3(qint16(i), angle); // the picture follows its label
+    snapshot.left = round16(was.x());
+    snapshot.top = round16(was.y());
+    run.noteText(i);
+    ShowPoint(session, i);
+    return true;
+}
+
+// 102: the rotated image and its label go back by the same distance.
+bool undoRotatedMove(UndoRun& run)
+{
+    Session& session = run.session;
+    TextSnapshot& snapshot = session.undo.textSnapshot;
+    const int i = snapshot.item;
+    if (!run.validText(i) || session.overlay.rotation(i) == 0 || !session.scene.hasRotatedImage(i))
+        return false;
+    run.noteText(i);
+    const render::RotatedImageElement& image = session.scene.rotatedImage(i);
+    const QPointF was(image.left, image.top);
+    moveElementTo(session, {i, false}, QPointF(snapshot.left, snapshot.top));
+    snapshot.left = round16(was.x());
+    snapshot.top = round16(was.y());
+    run.noteText(i);
+    ShowPoint(session, i);
+    return true;
+}
+
+document::RedoText redoTextOf(const overlay::TextItem& t)
+{
+    return {t.caption, t.fontName, round16(t.fontSize), flag16(t.bold), flag16(t.italic),
+            flag16(t.strikethrough), flag16(t.underline), t.color, round16(t.left), round16(t.top)};
+}
+
+void applyRedoText(overlay::TextItem& t, const document::RedoText& r)
+{
+    t.caption = r.caption;
+    t.fontName = r.fontName;
+    t.fontSize = float(r.fontSize);
+    t.bold = r.bold != 0;
+    t.italic = r.italic != 0;
+    t.strikethrough = r.strikethrough != 0;
+    t.underline = r.underline != 0;
+    t.color = r.color;
+    placeText(t, r.left, r.top);
+}
+
+// 3 → 33 and 33 → 3: the item's text, font, colour and place toggle between the two records.
+bool toggleTextChange(UndoRun& run, bool undoing)
+{
+    Session& session = run.session;
+    const TextSnapshot& snapshot = session.undo.textSnapshot;
+    const int i = snapshot.item;
+    if (!run.validText(i))
+        return false;
+    run.noteText(i);
+    overlay::TextItem& t = session.overlay.text(i);
+    if (undoing) {
+        session.undo.redoText = redoTextOf(t);
+        document::RedoText before{snapshot.caption, snapshot.fontName, snapshot.fontSize, snapshot.bold,
+                                  snapshot.italic, snapshot.strikethrough, snapshot.underline, snapshot.color,
+                                  snapshot.left, snapshot.top};
+        applyRedoText(t, before);
+    } else {
+        applyRedoText(t, session.undo.redoText);
+    }
+    session.renderer.syncLabel(i);
+    const qint16 angle = session.overlay.rotation(i);
+    if (angle != 0)
+        session.renderer.RotateText3(qint16(i), angle);
+    run.noteText(i);
+    showItemReadout(session, i);
+    session.lastAction = undoing ? Action::ChangeTextUndone : Action::ChangeText;
+    return true;
+}
+
+// 10: the recorded item's old and current angles swap.
+bool toggleRotation(UndoRun& run)
+{
+    Session& session = run.session;
+    TextSnapshot& snapshot = session.undo.textSnapshot;
+    const int i = snapshot.item;
+    if (!run.validText(i))
+        return false;
+    run.noteText(i);
+    const qint16 current = session.overlay.rotation(i);
+    const qint16 old = snapshot.rotation;
+    render::PageScene& scene = session.scene;
+    if (old != 0) {
+        session.renderer.RotateText3(qint16(i), old);
+    } else {
+        if (scene.hasRotatedImage(i))
+            scene.rotatedImage(i).visible = false;
+        if (i > 0)
+            scene.destroyRotatedImage(i);
+    }
+    setRotation(session.overlay, i, old);
+    snapshot.rotation = current;
+    run.noteText(i);
+    return true;
+}
+
+document::SavedRow savedRowOf(const overlay::FigureRow& row, int r)
+{
+    document::SavedRow s;
+    s.row = qint16(r);
+    s.kind = qint16(row[0]);
+    s.x1 = row[1];
+    s.y1 = row[2];
+    s.x2 = row[3];
+    s.y2 = row[4];
+    s.col5 = row[5];
+    s.col6 = row[6];
+    s.col7 = row[7];
+    s.col8 = qint16(row[8]);
+    s.col9 = qint16(row[9]);
+    return s;
+}
+
+overlay::FigureRow rowOf(const document::SavedRow& s)
+{
+    return {s.kind, s.x1, s.y1, s.x2, s.y2, s.col5, s.col6, s.col7, s.col8, s.col9};
+}
+
+// The figure table lost its last row: with no text either, the overlay commands follow the form image.
+void afterLastRowGone(Session& session)
+{
+    if (session.overlay.figures().count() == 0 && session.overlay.textCount() == 0)
+        noItemsLeft(session);
+}
+
+// 5 and 8 → 55: the row the action added goes (a placed picture stays in the picture store).
+bool undoNewFigure(UndoRun& run)
+{
+    Session& session = run.session;
+    document::SavedRow& saved = session.undo.savedRow;
+    if (!run.validRow(saved.row))
+        return false;
+    overlay::FigureTable& table = session.overlay.figures();
+    const overlay::FigureRow row = table.row(saved.row);
+    saved = savedRowOf(row, saved.row);
+    table.remove(saved.row);
+    afterLastRowGone(session);
+    run.repairFigure(figureBox(row));
+    session.lastAction = Action::NewFigureUndone;
+    return true;
+}
+
+// 55 → 5: the row comes back as the last one and is drawn.
+void redoNewFigure(UndoRun& run)
+{
+    Session& session = run.session;
+    document::SavedRow& saved = session.undo.savedRow;
+    session.overlay.addFigure(rowOf(saved));
+    overlay::FigureTable& table = session.overlay.figures();
+    saved.row = qint16(table.count() - 1);
+    const overlay::FigureRow& row = table.row(saved.row);
+    drawFigureOnPage(session, row);
+    run.repairFigure(figureBox(row));
+    session.commands.enableOverlayCommands();
+    session.lastAction = Action::NewFigure;
+}
+
+// 6 → 66 and 66 → 6: the row's corners swap with the recorded ones.
+bool toggleFigureMove(UndoRun& run, quint8 next)
+{
+    Session& session = run.session;
+    document::SavedRow& saved = session.undo.savedRow;
+    if (!run.validRow(saved.row))
+        return false;
+    overlay::FigureRow& row = session.overlay.figures().row(saved.row);
+    const FigureBox was = figureBox(row);
+    row[1] = saved.x1;
+    row[2] = saved.y1;
+    row[3] = saved.x2;
+    row[4] = saved.y2;
+    saved.x1 = was.x1;
+    saved.y1 = was.y1;
+    saved.x2 = was.x2;
+    saved.y2 = was.y2;
+    run.repairFigure(was);
+    run.repairFigure(figureBox(row));
+    session.lastAction = next;
+    return true;
+}
+
+// 7 → 77: the deleted row goes back at its number (after the last row when the table is shorter).
+void restoreDeletedFigure(UndoRun& run)
+{
+    Session& session = run.session;
+    document::SavedRow& saved = session.undo.savedRow;
+    overlay::FigureTable& table = session.overlay.figures();
+    const int at = std::clamp(int(saved.row), 0, int(table.count()));
+    table.insert(at, rowOf(saved));
+    saved.row = qint16(at);
+    session.overlay.setDirty(true);
+    session.commands.enableOverlayCommands();
+    run.repairFigure(figureBox(table.row(at)));
+    session.lastAction = Action::DeleteFigureUndone;
+}
+
+// 77 → 7: the row is deleted again as the erase tool deletes it.
+bool deleteFigureAgain(UndoRun& run)
+{
+    Session& session = run.session;
+    document::SavedRow& saved = session.undo.savedRow;
+    if (!run.validRow(saved.row))
+        return false;
+    overlay::FigureTable& table = session.overlay.figures();
+    const overlay::FigureRow row = table.row(saved.row);
+    saved = savedRowOf(row, saved.row);
+    table.remove(saved.row);
+    if (table.count() == 0 && session.overlay.textCount() == 0) {
+        noItemsLeft(session);
+        document::ShapeFlag0(session);
+    }
+    run.repairFigure(figureBox(row));
+    session.lastAction = Action::DeleteFigure;
+    return true;
+}
+
+// 9: every moved element goes back to its entry's place, which then holds the place it left.
+bool toggleGroupMove(UndoRun& run)
+{
+    Session& session = run.session;
+    QList<overlay::SelectionEntry>& entries = session.undo.groupSnapshot;
+    bool moved = false;
+    for (overlay::SelectionEntry& entry : entries) {
+        const int i = entry.index;
+        if (!run.validText(i))
+            continue;
+        const qint16 angle = session.overlay.rotation(i);
+        if (entry.isText != 0) {
+            run.noteText(i);
+            const overlay::TextItem& t = session.overlay.text(i);
+            const QPointF was(t.left, t.top);
+            moveLabelTo(session, i, QPointF(entry.left, entry.top));
+            if (angle != 0)
+                session.renderer.RotateText3(qint16(i), angle);
+            entry.left = round16(was.x());
+            entry.top = round16(was.y());
+        } else {
+            if (angle == 0 || !session.scene.hasRotatedImage(i))
+                continue;
+            run.noteText(i);
+            const render::RotatedImageElement& image = session.scene.rotatedImage(i);
+            const QPointF was(image.left, image.top);
+            moveElementTo(session, {i, false}, QPointF(entry.left, entry.top));
+            entry.left = round16(was.x());
+            entry.top = round16(was.y());
+        }
+        run.noteText(i);
+        moved = true;
+    }
+    if (!moved)
+        return false;
+    if (run.validText(entries.first().index))
+        showItemReadout(session, entries.first().index);
+    return true;
+}
+
+// 201 → 211: the copies go; their records are taken afresh, so that they come back as they were.
+bool undoGroupCopy(UndoRun& run)
+{
+    Session& session = run.session;
+    QList<TextSnapshot>& records = session.undo.copyRecords;
+    const int m = int(records.size());
+    const int n = session.overlay.textCount();
+    if (m == 0 || m > n)
+        return false;
+    for (int k = 0; k < m; ++k)
+        records[k] = snapshotOf(session, n - m + k, true);
+    for (int k = 0; k < m; ++k)
+        removeLastText(run);
+    session.lastAction = Action::GroupCopyUndone;
+    return true;
+}
+
+// 211 → 201: the copies come back with all their properties.
+void redoGroupCopy(UndoRun& run)
+{
+    for (TextSnapshot& record : run.session.undo.copyRecords)
+        record.item = qint16(appendText(run, record));
+    run.session.lastAction = Action::GroupCopy;
+}
+
+bool isUndoCode(quint8 code)
+{
+    switch (code) {
+    case Action::NewText: case Action::NewTextUndone: case Action::MoveLabel: case Action::MoveRotated:
+    case Action::ChangeText: case Action::ChangeTextUndone: case Action::DeleteText: case Action::DeleteOnlyText:
+    case Action::DeleteTextUndone: case Action::DeleteOnlyTextUndone: case Action::Rotation:
+    case Action::NewFigure: case Action::NewPicture: case Action::NewFigureUndone: case Action::MoveFigure:
+    case Action::MoveFigureUndone: case Action::DeleteFigure: case Action::DeleteFigureUndone:
+    case Action::GroupMove: case Action::GroupCopy: case Action::GroupCopyUndone:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool act(UndoRun& run)
+{
+    switch (run.session.lastAction) {
+    case Action::NewText: return undoNewText(run);
+    case Action::NewTextUndone: restoreText(run, Action::NewText); return true;
+    case Action::MoveLabel: return undoLabelMove(run);
+    case Action::MoveRotated: return undoRotatedMove(run);
+    case Action::ChangeText: return toggleTextChange(run, true);
+    case Action::ChangeTextUndone: return toggleTextChange(run, false);
+    case Action::DeleteText: restoreText(run, Action::DeleteTextUndone); return true;
+    case Action::DeleteOnlyText: restoreText(run, Action::DeleteOnlyTextUndone); return true;
+    case Action::DeleteTextUndone: return removeRestoredText(run, Action::DeleteText);
+    case Action::DeleteOnlyTextUndone: return removeRestoredText(run, Action::DeleteOnlyText);
+    case Action::Rotation: return toggleRotation(run);
+    case Action::NewFigure:
+    case Action::NewPicture: return undoNewFigure(run);
+    case Action::NewFigureUndone: redoNewFigure(run); return true;
+    case Action::MoveFigure: return toggleFigureMove(run, Action::MoveFigureUndone);
+    case Action::MoveFigureUndone: return toggleFigureMove(run, Action::MoveFigure);
+    case Action::DeleteFigure: restoreDeletedFigure(run); return true;
+    case Action::DeleteFigureUndone: return deleteFigureAgain(run);
+    case Action::GroupMove: return toggleGroupMove(run);
+    case Action::GroupCopy: return undoGroupCopy(run);
+    case Action::GroupCopyUndone: redoGroupCopy(run); return true;
+    default: return false;
+    }
+}
+
+// The page shows the overlay as it now is: texts live in the text modes, burnt in elsewhere.
+void showOnPage(UndoRun& run)
+{
+    Session& session = run.session;
+    const qint16 mode = session.toolMode;
+    if (mode == document::Mode::MoveAll) {
+        session.redrawPage();
+        return;
+    }
+    const bool live = render::PageRenderer::textsLive(mode);
+    if (live) {
+        render::PageScene& scene = session.scene;
+        for (int i : run.touchedTexts) {
+            if (!run.validText(i))
+                continue;
+            const bool rotated = session.overlay.rotation(i) != 0;
+            scene.label(i).visible = !rotated;
+            if (scene.hasRotatedImage(i))
+                scene.rotatedImage(i).visible = rotated;
+        }
+    }
+    // Burnt-in texts are drawn again where they changed, or wiped where the texts went live.
+    if (!live || run.startedBurnt) {
+        for (const QRect& area : run.textAreas)
+            session.renderer.PartialErase3(area.left(), area.top(), area.left() + area.width(),
+                                           area.top() + area.height());
+    }
+    session.scene.changed();
+}
+
+} // namespace
+
+void Undo(document::Session& session, CanvasHost& host)
+{
+    if (!isUndoCode(session.lastAction))
+        return;
+    if (session.overlay.selection().count() > 0)
+        document::DeselectAll(session);
+    UndoRun run{session, host, !render::PageRenderer::textsLive(session.toolMode), {}, {}};
+    if (!act(run))
+        return;
+    session.overlay.setDirty(true);
+    showOnPage(run);
+}
+
+} // namespace tw::canvas
