@@ -62,6 +62,7 @@ public:
             return;
         m_painter.save();
         m_painter.setRenderHint(QPainter::Antialiasing, false);
+        image::clipToDevice(m_painter);
         m_painter.setPen(image::penFromRecord(pen));
     }
     ~LineBatch()
