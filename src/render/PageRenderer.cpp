@@ -96,9 +96,12 @@ void PageRenderer::figurePasses(QPainter& painter, DrawTarget whiteTarget, DrawT
                                 const QRect& clipBounds)
 {
     const overlay::FigureTable& table = m_overlay.figures();
-    const FigureSources sources{&m_overlay.pictures(), &m_overlay.alphas()};
+    const FigureSources sources{&m_overlay.pictures(), &m_overlay.alphas(), &m_stamps};
     const TargetScale s = scale();
     const int rows = std::min<int>(table.count(), table.storedRows());
+    // Once for all rows instead of once a row (it lets Qt draw 1-pixel lines directly).
+    painter.save();
+    image::clipToDevice(painter);
     // White rows first, so white boxes lie under everything else.
     for (int pass = 0; pass < 2; ++pass) {
         const DrawTarget target = pass == 0 ? whiteTarget : otherTarget;
@@ -111,6 +114,7 @@ void PageRenderer::figurePasses(QPainter& painter, DrawTarget whiteTarget, DrawT
             RenderFigureRow(painter, target, row, s, sources);
         }
     }
+    painter.restore();
 }
 
 void PageRenderer::AfterForm()

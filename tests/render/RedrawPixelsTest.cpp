@@ -255,12 +255,37 @@ TEST(RedrawPixels, FullRedrawEqualsPlainDrawingOfEveryRow)
     for (const FigureRow& row : rows)
         overlay.addFigure(row);
 
-    renderer.AfterForm2();
-
     const QImage expected = referencePage(rows, DrawTarget::Canvas, true);
     ASSERT_GT(tw::test::countNot(expected, expected.rect(), Qt::white), 10000);
-    EXPECT_TRUE(scene.drawing() == expected)
-        << firstDifference(scene.drawing(), expected).toStdString();
+    // Later redraws of the same rows may take other paths than the first: all must agree.
+    for (int redraw = 1; redraw <= 3; ++redraw) {
+        scene.eraseDrawing();
+        renderer.AfterForm2();
+        EXPECT_TRUE(scene.drawing() == expected)
+            << "redraw " << redraw << ": " << firstDifference(scene.drawing(), expected).toStdString();
+    }
+}
+
+TEST(RedrawPixels, ErasingShowsTheFormImageOverWhite)
+{
+    PageScene scene;
+    scene.setTwipsPerPixel(kTpp, kTpp);
+    scene.setPageSizePixels({60, 40});
+    struct Case {
+        QImage::Format format;
+        QSize size;
+    };
+    for (const Case& c : {Case{QImage::Format_RGB32, {60, 40}}, Case{QImage::Format_RGB32, {35, 30}},
+                          Case{QImage::Format_ARGB32, {60, 40}}}) {
+        QImage form(c.size, c.format);
+        form.fill(QColor(40, 90, 200, 128));
+        scene.setBackground(form);
+        QPainter(&scene.drawing()).fillRect(0, 0, 60, 40, Qt::red);
+        scene.eraseDrawing();
+        QImage expected = tw::test::blankSurface(60, 40);
+        QPainter(&expected).drawImage(0, 0, form);
+        EXPECT_TRUE(scene.drawing() == expected) << c.size.width() << " " << c.format;
+    }
 }
 
 TEST(RedrawPixels, PrintTargetEqualsPlainDrawingOfEveryRow)
