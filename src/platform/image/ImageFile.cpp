@@ -5,6 +5,7 @@
 #include "platform/image/ImageType.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QImageReader>
 
 namespace tw::image {
@@ -29,28 +30,38 @@ bool exceedsDecodeLimit(qint64 width, qint64 height)
 {
     if (width <= 0 || height <= 0)
         return false;
-    constexpr qint64 kBytesPerPixel = 4;
-    return width > kMaxDecodedBytes / kBytesPerPixel / height;
+    return width > kMaxDecodedPixels / height;
 }
 
-std::optional<LoadedImage> loadImageFromData(const QByteArray& bytes)
+LoadAttempt tryLoadImageFromData(const QByteArray& bytes)
 {
+    LoadAttempt attempt;
     const auto header = readHeaderInfo(bytes);
-    if (!header || exceedsDecodeLimit(header->width, header->height))
-        return std::nullopt;
+    if (!header) {
+        attempt.failure = sniffImageFormat(bytes) == ImageFormat::Unknown ? LoadFailure::NotAPicture
+                                                                          : LoadFailure::Damaged;
+        return attempt;
+    }
+    attempt.declaredWidth = header->width;
+    attempt.declaredHeight = header->height;
+    if (exceedsDecodeLimit(header->width, header->height)) {
+        attempt.failure = LoadFailure::TooLarge;
+        return attempt;
+    }
 
     raiseQtAllocationLimit();
+    attempt.failure = LoadFailure::Damaged; // unless Qt decodes it below
     QBuffer buffer;
     buffer.setData(bytes);
     if (!buffer.open(QIODevice::ReadOnly))
-        return std::nullopt;
+        return attempt;
     const QByteArray format = qtFormatName(header->format);
     QImageReader reader(&buffer, format);
     reader.setDecideFormatFromContent(false);
     reader.setAutoTransform(false);
     QImage image = reader.read();
     if (image.isNull())
-        return std::nullopt;
+        return attempt;
 
     LoadedImage loaded;
     loaded.image = std::move(image);
@@ -60,15 +71,31 @@ std::optional<LoadedImage> loadImageFromData(const QByteArray& bytes)
         && (header->greySamples
             || (loaded.image.format() == QImage::Format_Indexed8 && isGreyColourTable(loaded.image.colorTable())));
     loaded.format = format;
-    return loaded;
+    attempt.loaded = std::move(loaded);
+    return attempt;
+}
+
+LoadAttempt tryLoadImage(const QString& path)
+{
+    const auto bytes = readImageFileBytes(path);
+    if (!bytes) {
+        LoadAttempt attempt;
+        const QFileInfo file(path);
+        attempt.failure = file.isFile() && file.size() > kMaxImageFileBytes ? LoadFailure::FileTooLarge
+                                                                            : LoadFailure::Unreadable;
+        return attempt;
+    }
+    return tryLoadImageFromData(*bytes);
+}
+
+std::optional<LoadedImage> loadImageFromData(const QByteArray& bytes)
+{
+    return tryLoadImageFromData(bytes).loaded;
 }
 
 std::optional<LoadedImage> loadImage(const QString& path)
 {
-    const auto bytes = readImageFileBytes(path);
-    if (!bytes)
-        return std::nullopt;
-    return loadImageFromData(*bytes);
+    return tryLoadImage(path).loaded;
 }
 
 void setDpi(LoadedImage& loaded, Dpi dpi)
