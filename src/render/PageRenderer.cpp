@@ -68,16 +68,13 @@ void PageRenderer::syncLabel(int i)
     label.top = item.top;
     // Measuring text is the costly part of a redraw; the size only changes with text and font.
     const TargetScale s = scale();
-    const QString key = QStringLiteral("%1|%2|%3|%4%5%6%7|%8x%9")
-                            .arg(item.caption, item.fontName)
-                            .arg(double(item.fontSize))
-                            .arg(int(item.bold)).arg(int(item.italic))
-                            .arg(int(item.strikethrough)).arg(int(item.underline))
-                            .arg(s.twipsPerPixelX).arg(s.twipsPerPixelY);
+    const LabelSizeSource source{item.caption, item.fontName, item.fontSize, item.bold, item.italic,
+                                 item.strikethrough, item.underline, s.twipsPerPixelX,
+                                 s.twipsPerPixelY};
     QSize size = label.rectTwips.size();
-    if (key != label.sizeKey) {
+    if (!(source == label.sizeSource)) {
         size = labelSizeTwips(item, s);
-        label.sizeKey = key;
+        label.sizeSource = source;
     }
     label.rectTwips = QRect(QPoint(roundHalfEven(item.left), roundHalfEven(item.top)), size);
 }
