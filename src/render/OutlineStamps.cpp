@@ -121,7 +121,8 @@ bool OutlineStamps::capture(const QPainter& painter, const Key& key, const Strok
         return false;
     {
         QPainter capture(&m_surface);
-        capture.setRenderHints(painter.renderHints());
+        capture.setRenderHints(capture.renderHints(), false);
+        capture.setRenderHints(painter.renderHints(), true);
         stroke(capture, 0x000000u);
     }
     const bool trusted = !inkOutside(m_surface, area, reach);
