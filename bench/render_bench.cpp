@@ -159,6 +159,21 @@ void AfterForm2Bench(benchmark::State& state)
     }
 }
 
+// Full redraw of figure rows never drawn before, as after opening a page or moving every row:
+// nothing learnt by earlier redraws (wide outlines are stroked, not filled).
+void AfterFormFirstTimeBench(benchmark::State& state)
+{
+    Page& p = page();
+    p.toolMode = 0;
+    p.renderer.AfterForm(); // the rotated pictures and label sizes, as in AfterFormBench
+    for (auto _ : state) {
+        render::PageRenderer fresh(p.overlay, p.scene, {p.toolMode, p.formImagePresent, p.tppX, p.tppY});
+        p.scene.eraseDrawing();
+        fresh.AfterForm();
+        benchmark::DoNotOptimize(p.scene.drawing().constBits());
+    }
+}
+
 // Full redraw with every rotated picture drawn again.
 void AfterFormColdRotationsBench(benchmark::State& state)
 {
@@ -216,6 +231,8 @@ void RotateText3Bench(benchmark::State& state)
 BENCHMARK(AfterFormBench)->Arg(0)->Arg(15)->Unit(benchmark::kMillisecond)->Repetitions(7)
     ->ReportAggregatesOnly(true);
 BENCHMARK(AfterForm2Bench)->Unit(benchmark::kMillisecond)->Repetitions(7)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(AfterFormFirstTimeBench)->Unit(benchmark::kMillisecond)->Repetitions(7)
     ->ReportAggregatesOnly(true);
 BENCHMARK(AfterFormColdRotationsBench)->Unit(benchmark::kMillisecond)->Repetitions(7)
     ->ReportAggregatesOnly(true);

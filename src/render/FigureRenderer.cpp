@@ -1,6 +1,7 @@
 #include "render/FigureRenderer.h"
 
 #include "overlay/PictureStore.h"
+#include "render/OutlineStamps.h"
 #include "platform/Rounding.h"
 #include "platform/image/ImageSurface.h"
 
@@ -52,35 +53,49 @@ bool fitsInt16(qint64 v)
 }
 
 // Draws many lines with one pen: the same pixels as image::drawLine for each line, with the
-// painter set up once instead of per line (hatching draws thousands of lines per page).
+// painter set up once instead of per line (hatching draws thousands of lines per page). Lines of
+// a 1-pixel pen go to Qt in one call, which draws each of them on its own exactly as one call a
+// line would; wider lines are stroked one by one, as overlapping outlines in one path could
+// differ from separate ones.
 class LineBatch {
 public:
-    LineBatch(QPainter& painter, const image::PenRecord& pen) : m_painter(painter)
+    LineBatch(QPainter& painter, const image::PenRecord& pen)
+        : m_painter(painter), m_thin(pen.width <= 1)
     {
         m_active = painter.isActive();
         if (!m_active)
             return;
         m_painter.save();
         m_painter.setRenderHint(QPainter::Antialiasing, false);
+        image::clipToDevice(m_painter);
         m_painter.setPen(image::penFromRecord(pen));
     }
     ~LineBatch()
     {
-        if (m_active)
-            m_painter.restore();
+        if (!m_active)
+            return;
+        if (!m_lines.empty())
+            m_painter.drawLines(m_lines.data(), int(m_lines.size()));
+        m_painter.restore();
     }
     LineBatch(const LineBatch&) = delete;
     LineBatch& operator=(const LineBatch&) = delete;
 
     void line(qint32 x1, qint32 y1, qint32 x2, qint32 y2)
     {
-        if (m_active && (x1 != x2 || y1 != y2))
+        if (!m_active || (x1 == x2 && y1 == y2))
+            return;
+        if (m_thin)
+            m_lines.emplace_back(x1, y1, x2, y2);
+        else
             m_painter.drawLine(QLineF(x1, y1, x2, y2));
     }
 
 private:
     QPainter& m_painter;
+    bool m_thin;
     bool m_active = false;
+    std::vector<QLineF> m_lines;
 };
 
 quint32 keyColourOf(qint32 red, qint32 green, qint32 blue)
@@ -168,6 +183,37 @@ void drawAlphaMaskedPicture(QPainter& painter, const QImage& picture, const QIma
                         y, x + w, y + h, true);
     }
     painter.restore();
+}
+
+// Kinds 1 to 4 and 13: lines and outlines drawn with the row's pen.
+void drawOutline(QPainter& painter, qint32 kind, qint32 x1, qint32 y1, qint32 x2, qint32 y2,
+                 const image::PenRecord& pen)
+{
+    namespace Kind = overlay::FigureKind;
+    switch (kind) {
+    case Kind::Line:
+        image::drawLine(painter, x1, y1, x2, y2, pen);
+        break;
+    case Kind::Cross:
+        image::drawLine(painter, x1, y1, x2, y2, pen);
+        image::drawLine(painter, x1, y2, x2, y1, pen);
+        break;
+    case Kind::RoundedBox: {
+        const qint64 w = std::abs(qint64(x2) - x1);
+        const qint64 h = std::abs(qint64(y2) - y1);
+        const qint32 corner = qint32(w >= h ? h : w);
+        image::drawRoundRect(painter, x1, y1, x2, y2, corner, corner, pen);
+        break;
+    }
+    case Kind::Box:
+        image::drawRectangle(painter, x1, y1, x2, y2, pen);
+        break;
+    case Kind::Ellipse:
+        image::drawEllipse(painter, x1, y1, x2, y2, pen);
+        break;
+    default:
+        break;
+    }
 }
 
 QImage makeCheckMark()
@@ -390,23 +436,28 @@ bool RenderFigureRow(QPainter& painter, DrawTarget target, const overlay::Figure
         return store ? store->picture(index) : QImage();
     };
 
+    // Outlines wider than a pixel take Qt's general stroker; a redraw can fill their pixels.
+    const bool outline = row[0] == Kind::Line || row[0] == Kind::Cross || row[0] == Kind::RoundedBox
+                         || row[0] == Kind::Box || row[0] == Kind::Ellipse;
+    if (outline && pen.width > 1 && sources.stamps && painter.device()) {
+        const OutlineStamps::Key key{row[0], x1, y1, x2, y2, pen.width, pen.style,
+                                     QSize(painter.device()->width(), painter.device()->height()),
+                                     figureRowBounds(target, row, scale)};
+        sources.stamps->draw(painter, key, colour, [&](QPainter& p, quint32 c) {
+            image::PenRecord stampPen = pen;
+            stampPen.colour = c;
+            drawOutline(p, row[0], x1, y1, x2, y2, stampPen);
+        });
+        return true;
+    }
+
     switch (row[0]) {
     case Kind::Line:
-        image::drawLine(painter, x1, y1, x2, y2, pen);
-        break;
     case Kind::Cross:
-        image::drawLine(painter, x1, y1, x2, y2, pen);
-        image::drawLine(painter, x1, y2, x2, y1, pen);
-        break;
-    case Kind::RoundedBox: {
-        const qint64 w = std::abs(qint64(x2) - x1);
-        const qint64 h = std::abs(qint64(y2) - y1);
-        const qint32 corner = qint32(w >= h ? h : w);
-        image::drawRoundRect(painter, x1, y1, x2, y2, corner, corner, pen);
-        break;
-    }
+    case Kind::RoundedBox:
     case Kind::Box:
-        image::drawRectangle(painter, x1, y1, x2, y2, pen);
+    case Kind::Ellipse:
+        drawOutline(painter, row[0], x1, y1, x2, y2, pen);
         break;
     case Kind::HatchHorizontal:
         hatchStraight(painter, false, x1, y1, x2, y2, step, hatchPen);
@@ -438,9 +489,6 @@ bool RenderFigureRow(QPainter& painter, DrawTarget target, const overlay::Figure
         if (x1 == x2 || y1 == y2)
             return false;
         drawOpaquePicture(painter, picture(sources.pictures, row[6]), x1, y1, x2, y2);
-        break;
-    case Kind::Ellipse:
-        image::drawEllipse(painter, x1, y1, x2, y2, pen);
         break;
     case Kind::CheckMark:
         KeyedStretchCopy(painter, x1, y1, x2 - x1, y2 - y1, checkMarkPicture(),

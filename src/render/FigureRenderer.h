@@ -62,10 +62,13 @@ qint32 targetY(qint32 twips, const TargetScale& scale);
 // The base spacing of hatch lines in target units: 60 twips on screen targets, 240 on print.
 qint16 HatchStep(DrawTarget target, const TargetScale& scale);
 
-// The pictures a row may refer to.
+class OutlineStamps;
+
+// The pictures a row may refer to, and where wide outlines may be stamped instead of stroked.
 struct FigureSources {
     const overlay::PictureStore* pictures = nullptr;
     const overlay::PictureStore* alphas = nullptr;
+    OutlineStamps* stamps = nullptr;
 };
 
 // The check-mark picture: a black tick on white, 42 × 41 pixels.

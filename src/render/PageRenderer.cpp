@@ -69,16 +69,13 @@ void PageRenderer::syncLabel(int i)
     label.top = item.top;
     // Measuring text is the costly part of a redraw; the size only changes with text and font.
     const TargetScale s = scale();
-    const QString key = QStringLiteral("%1|%2|%3|%4%5%6%7|%8x%9")
-                            .arg(item.caption, item.fontName)
-                            .arg(double(item.fontSize))
-                            .arg(int(item.bold)).arg(int(item.italic))
-                            .arg(int(item.strikethrough)).arg(int(item.underline))
-                            .arg(s.twipsPerPixelX).arg(s.twipsPerPixelY);
+    const LabelSizeSource source{item.caption, item.fontName, item.fontSize, item.bold, item.italic,
+                                 item.strikethrough, item.underline, s.twipsPerPixelX,
+                                 s.twipsPerPixelY};
     QSize size = label.rectTwips.size();
-    if (key != label.sizeKey) {
+    if (!(source == label.sizeSource)) {
         size = labelSizeTwips(item, s);
-        label.sizeKey = key;
+        label.sizeSource = source;
     }
     label.rectTwips = QRect(QPoint(roundHalfEven(item.left), roundHalfEven(item.top)), size);
 }
@@ -97,9 +94,12 @@ void PageRenderer::figurePasses(QPainter& painter, DrawTarget whiteTarget, DrawT
                                 const QRect& clipBounds)
 {
     const overlay::FigureTable& table = m_overlay.figures();
-    const FigureSources sources{&m_overlay.pictures(), &m_overlay.alphas()};
+    const FigureSources sources{&m_overlay.pictures(), &m_overlay.alphas(), &m_stamps};
     const TargetScale s = scale();
     const int rows = std::min<int>(table.count(), table.storedRows());
+    // Once for all rows instead of once a row (it lets Qt draw 1-pixel lines directly).
+    painter.save();
+    image::clipToDevice(painter);
     // White rows first, so white boxes lie under everything else.
     for (int pass = 0; pass < 2; ++pass) {
         const DrawTarget target = pass == 0 ? whiteTarget : otherTarget;
@@ -112,6 +112,7 @@ void PageRenderer::figurePasses(QPainter& painter, DrawTarget whiteTarget, DrawT
             RenderFigureRow(painter, target, row, s, sources);
         }
     }
+    painter.restore();
 }
 
 void PageRenderer::AfterForm()

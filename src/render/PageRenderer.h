@@ -3,6 +3,7 @@
 
 #include "render/AngledText.h"
 #include "render/FigureRenderer.h"
+#include "render/OutlineStamps.h"
 #include "render/PageScene.h"
 
 #include <QRect>
@@ -77,6 +78,7 @@ private:
     PageScene& m_scene;
     ViewState m_view;
     std::function<void()> m_resetPointers;
+    OutlineStamps m_stamps; // wide outlines of earlier redraws
 };
 
 } // namespace tw::render

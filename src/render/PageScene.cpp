@@ -86,8 +86,12 @@ void PageScene::paintBackground(QImage& surface, const QRect& pixels) const
     if (area.isEmpty())
         return;
     QPainter painter(&surface);
+    // An opaque picture covering the area leaves nothing of the white to show.
+    const bool covered = !m_background.isNull() && !m_background.hasAlphaChannel()
+                         && m_background.rect().contains(area);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(area, Qt::white);
+    if (!covered)
+        painter.fillRect(area, Qt::white);
     if (!m_background.isNull()) {
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
         painter.drawImage(area.topLeft(), m_background, area);

@@ -20,6 +20,20 @@ struct TextItem;
 
 namespace tw::render {
 
+// What a label's size is measured from: its text, its font and the twips per pixel.
+struct LabelSizeSource {
+    QString caption;
+    QString fontName;
+    float fontSize = 0.0f;
+    bool bold = false;
+    bool italic = false;
+    bool strikethrough = false;
+    bool underline = false;
+    int twipsPerPixelX = 0; // 0: never measured
+    int twipsPerPixelY = 0;
+    bool operator==(const LabelSizeSource&) const = default;
+};
+
 // A text label lblTitle(i): the text item shown live, sized to its text.
 struct LabelElement {
     bool visible = false;
@@ -34,7 +48,7 @@ struct LabelElement {
     quint32 color = 0;      // red in the low byte
     float left = 0.0f;      // twips, as the item holds them
     float top = 0.0f;
-    QString sizeKey;        // what rectTwips's size was measured from
+    LabelSizeSource sizeSource; // what rectTwips's size was measured from
 
     // The label's text and font as a text item at the label's place.
     overlay::TextItem asTextItem() const;

@@ -92,6 +92,37 @@ TEST_F(PageRedraw, RotatedItemIsShownByItsImageInTheTextMode)
     EXPECT_EQ(scene.rotatedImage(0).rectTwips.bottomLeft() + QPoint(0, 1), QPoint(750, 1500));
 }
 
+// A redraw measures a label again only when what its size depends on has changed.
+TEST_F(PageRedraw, LabelSizeFollowsTextFontAndScale)
+{
+    addText(QStringLiteral("ABC"), 20, 30, 10.0f);
+    renderer.AfterForm();
+    const QSize first = scene.label(0).rectTwips.size();
+    ASSERT_FALSE(first.isEmpty());
+    const std::function<void(tw::overlay::TextItem&)> changes[] = {
+        [](auto& t) { t.caption = QStringLiteral("ABCDEFGH"); },
+        [](auto& t) { t.caption = QStringLiteral("ABCDEFGH\r\n2"); },
+        [](auto& t) { t.fontSize = 20.0f; },
+        [](auto& t) { t.fontName = QStringLiteral("ＭＳ 明朝"); },
+        [](auto& t) { t.bold = true; },
+        [](auto& t) { t.italic = true; },
+        [](auto& t) { t.underline = true; },
+        [](auto& t) { t.strikethrough = true; },
+    };
+    for (const auto& change : changes) {
+        change(overlay.text(0));
+        renderer.AfterForm();
+        EXPECT_EQ(scene.label(0).rectTwips.size(), labelSizeTwips(overlay.text(0), renderer.scale()));
+    }
+    EXPECT_NE(scene.label(0).rectTwips.size(), first);
+    const QSize atFifteen = scene.label(0).rectTwips.size();
+    tppX = 10;
+    tppY = 10;
+    renderer.AfterForm();
+    EXPECT_EQ(scene.label(0).rectTwips.size(), labelSizeTwips(overlay.text(0), renderer.scale()));
+    EXPECT_NE(scene.label(0).rectTwips.size(), atFifteen);
+}
+
 TEST_F(PageRedraw, ForShapeBurnsTwoLinesOneLineHeightApart)
 {
     addText(QStringLiteral("漢字\r\n漢字"), 20, 20);

@@ -1,6 +1,7 @@
 // twlexport: writes an overlay's A4 page, as the print job composes it, to a PDF or PNG file.
 #include "overlay/file/OverlayFile.h"
 #include "platform/FontFaces.h"
+#include "platform/image/FileBytes.h"
 #include "platform/image/ImageFile.h"
 #include "print/job/ExportArguments.h"
 #include "print/job/PageExport.h"
@@ -25,6 +26,33 @@ int fail(const QString& message)
 {
     err() << "twlexport: " << message << Qt::endl;
     return 1;
+}
+
+// Why the form image could not be read, in the words of the message.
+QString formImageProblem(const QString& path, const image::LoadAttempt& attempt)
+{
+    switch (attempt.failure) {
+    case image::LoadFailure::FileTooLarge:
+        return QStringLiteral("the form image %1 is too large: the file holds more than %2 MiB.")
+            .arg(path)
+            .arg(image::kMaxImageFileBytes / (1024 * 1024));
+    case image::LoadFailure::NotAPicture:
+        return QStringLiteral("the form image %1 is not a PNG, JPEG, BMP or GIF file.").arg(path);
+    case image::LoadFailure::Damaged:
+        return QStringLiteral("the form image %1 is damaged: it is cut short or its data are invalid.")
+            .arg(path);
+    case image::LoadFailure::TooLarge:
+        return QStringLiteral("the form image %1 is too large: it declares %2 × %3 pixels; at most "
+                              "%4 pixels (%5 MiB decoded) can be read.")
+            .arg(path)
+            .arg(attempt.declaredWidth)
+            .arg(attempt.declaredHeight)
+            .arg(image::kMaxDecodedPixels)
+            .arg(image::kMaxDecodedBytes / (1024 * 1024));
+    case image::LoadFailure::Unreadable:
+        break;
+    }
+    return QStringLiteral("cannot read the form image %1.").arg(path);
 }
 
 print::PaperGeometry a4Paper(bool landscape)
@@ -60,9 +88,10 @@ int run(const print::ExportRequest& request)
     input.shiftYmm = request.shiftYmm;
     input.documentName = QFileInfo(request.overlayPath).completeBaseName();
     if (!request.formImagePath.isEmpty()) {
-        const auto form = image::loadImage(request.formImagePath);
-        if (!form)
-            return fail(QStringLiteral("cannot read the form image %1.").arg(request.formImagePath));
+        const image::LoadAttempt attempt = image::tryLoadImage(request.formImagePath);
+        if (!attempt.loaded)
+            return fail(formImageProblem(request.formImagePath, attempt));
+        const auto& form = attempt.loaded;
         input.formImagePath = request.formImagePath;
         input.formImagePresent = true;
         input.IncludeFormImage = true;

@@ -5,6 +5,7 @@
 #include "platform/image/ImageType.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QImageReader>
 
 namespace tw::image {
@@ -29,19 +30,23 @@ bool exceedsDecodeLimit(qint64 width, qint64 height)
 {
     if (width <= 0 || height <= 0)
         return false;
-    constexpr qint64 kBytesPerPixel = 4;
-    return width > kMaxDecodedBytes / kBytesPerPixel / height;
+    return width > kMaxDecodedPixels / height;
 }
 
 namespace {
 
-std::optional<LoadedImage> decode(const QByteArray& bytes, const HeaderInfo& header, QSize scaledSize)
+// Decodes a picture whose header was read and found within the limits, at scaledSize when valid.
+LoadAttempt decode(const QByteArray& bytes, const HeaderInfo& header, QSize scaledSize)
 {
+    LoadAttempt attempt;
+    attempt.declaredWidth = header.width;
+    attempt.declaredHeight = header.height;
     raiseQtAllocationLimit();
+    attempt.failure = LoadFailure::Damaged; // unless Qt decodes it below
     QBuffer buffer;
     buffer.setData(bytes);
     if (!buffer.open(QIODevice::ReadOnly))
-        return std::nullopt;
+        return attempt;
     const QByteArray format = qtFormatName(header.format);
     QImageReader reader(&buffer, format);
     reader.setDecideFormatFromContent(false);
@@ -50,7 +55,7 @@ std::optional<LoadedImage> decode(const QByteArray& bytes, const HeaderInfo& hea
         reader.setScaledSize(scaledSize);
     QImage image = reader.read();
     if (image.isNull())
-        return std::nullopt;
+        return attempt;
 
     LoadedImage loaded;
     loaded.image = std::move(image);
@@ -61,24 +66,61 @@ std::optional<LoadedImage> decode(const QByteArray& bytes, const HeaderInfo& hea
         && (header.greySamples
             || (loaded.image.format() == QImage::Format_Indexed8 && isGreyColourTable(loaded.image.colorTable())));
     loaded.format = format;
-    return loaded;
+    attempt.loaded = std::move(loaded);
+    return attempt;
+}
+
+// The header of a picture that may be decoded, or the attempt that says why not.
+std::optional<HeaderInfo> decodableHeader(const QByteArray& bytes, LoadAttempt& refusal)
+{
+    const auto header = readHeaderInfo(bytes);
+    if (!header) {
+        refusal.failure = sniffImageFormat(bytes) == ImageFormat::Unknown ? LoadFailure::NotAPicture
+                                                                          : LoadFailure::Damaged;
+        return std::nullopt;
+    }
+    refusal.declaredWidth = header->width;
+    refusal.declaredHeight = header->height;
+    if (exceedsDecodeLimit(header->width, header->height)) {
+        refusal.failure = LoadFailure::TooLarge;
+        return std::nullopt;
+    }
+    return header;
 }
 
 } // namespace
 
+LoadAttempt tryLoadImageFromData(const QByteArray& bytes)
+{
+    LoadAttempt refusal;
+    const auto header = decodableHeader(bytes, refusal);
+    return header ? decode(bytes, *header, {}) : refusal;
+}
+
+LoadAttempt tryLoadImage(const QString& path)
+{
+    const auto bytes = readImageFileBytes(path);
+    if (!bytes) {
+        LoadAttempt attempt;
+        const QFileInfo file(path);
+        attempt.failure = file.isFile() && file.size() > kMaxImageFileBytes ? LoadFailure::FileTooLarge
+                                                                            : LoadFailure::Unreadable;
+        return attempt;
+    }
+    return tryLoadImageFromData(*bytes);
+}
+
 std::optional<LoadedImage> loadImageFromData(const QByteArray& bytes)
 {
-    const auto header = readHeaderInfo(bytes);
-    if (!header || exceedsDecodeLimit(header->width, header->height))
-        return std::nullopt;
-    return decode(bytes, *header, {});
+    return tryLoadImageFromData(bytes).loaded;
 }
 
 std::optional<LoadedImage> loadImageFromDataAtSize(const QByteArray& bytes,
                                                    const std::function<QSize(const HeaderInfo&)>& sizeFor)
 {
-    const auto header = readHeaderInfo(bytes);
-    if (!header || exceedsDecodeLimit(header->width, header->height))
+    LoadAttempt refusal;
+    const auto header = decodableHeader(bytes, refusal);
+    if (!header)
         return std::nullopt;
     QSize scaled;
     if (header->format == ImageFormat::Jpeg && sizeFor) {
@@ -87,15 +129,12 @@ std::optional<LoadedImage> loadImageFromDataAtSize(const QByteArray& bytes,
         if (shown.isValid() && qint64(shown.width()) * 2 <= header->width && qint64(shown.height()) * 2 <= header->height)
             scaled = shown;
     }
-    return decode(bytes, *header, scaled);
+    return decode(bytes, *header, scaled).loaded;
 }
 
 std::optional<LoadedImage> loadImage(const QString& path)
 {
-    const auto bytes = readImageFileBytes(path);
-    if (!bytes)
-        return std::nullopt;
-    return loadImageFromData(*bytes);
+    return tryLoadImage(path).loaded;
 }
 
 void setDpi(LoadedImage& loaded, Dpi dpi)

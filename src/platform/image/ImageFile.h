@@ -15,6 +15,8 @@ namespace tw::image {
 
 // Images whose decoded pixels would take more than this many bytes are refused.
 inline constexpr qint64 kMaxDecodedBytes = qint64(256) * 1024 * 1024;
+// The same limit in pixels, at 4 bytes a pixel.
+inline constexpr qint64 kMaxDecodedPixels = kMaxDecodedBytes / 4;
 
 // True when a width x height image at 4 bytes per pixel would exceed kMaxDecodedBytes.
 bool exceedsDecodeLimit(qint64 width, qint64 height);
@@ -27,6 +29,26 @@ struct LoadedImage {
     bool grey = false;     // 8-bit grey: grey samples, or an 8-bit colour table of grey entries only
     QByteArray format;     // "png", "jpeg", "bmp" or "gif", from the file's signature
 };
+
+// Why a picture file was not loaded.
+enum class LoadFailure {
+    Unreadable,   // the file cannot be opened or read
+    FileTooLarge, // the file holds more than kMaxImageFileBytes
+    NotAPicture,  // not a PNG, JPEG, BMP or GIF file
+    Damaged,      // cut short, or its header or pixel data are invalid
+    TooLarge,     // the size its header declares would exceed kMaxDecodedBytes
+};
+
+struct LoadAttempt {
+    std::optional<LoadedImage> loaded;
+    LoadFailure failure = LoadFailure::Unreadable; // why, when nothing was loaded
+    qint64 declaredWidth = 0;  // the size the file's header declares; 0 when it was not read
+    qint64 declaredHeight = 0;
+};
+
+// As loadImage, with the reason for a refusal.
+LoadAttempt tryLoadImage(const QString& path);
+LoadAttempt tryLoadImageFromData(const QByteArray& bytes);
 
 // Loads a PNG, JPEG, BMP or GIF file (the format is taken from the content, not the name).
 // nullopt when the file cannot be read, is of another format, is truncated or corrupt (see

@@ -3,6 +3,7 @@
 #include <QRect>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace tw::image {
@@ -42,6 +43,7 @@ public:
     {
         m_painter.save();
         m_painter.setRenderHint(QPainter::Antialiasing, false);
+        clipToDevice(m_painter);
     }
     ~PenScope() { m_painter.restore(); }
     PenScope(const PenScope&) = delete;
@@ -86,6 +88,18 @@ void drawShape(QPainter& painter, Shape shape, const QRect& box, qint32 cornerWi
 }
 
 } // namespace
+
+void clipToDevice(QPainter& painter)
+{
+    if (!painter.isActive() || painter.hasClipping() || !painter.device())
+        return;
+    const QTransform t = painter.combinedTransform();
+    if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx())
+        || t.dy() != std::floor(t.dy()))
+        return;
+    const QPaintDevice* device = painter.device();
+    painter.setClipRect(QRect(-int(t.dx()), -int(t.dy()), device->width(), device->height()));
+}
 
 QColor colourFromRef(quint32 colour)
 {

@@ -34,6 +34,12 @@ quint32 colourRef(const QColor& colour);
 // flat ends at width 1 and round ends above, the record's dash style.
 QPen penFromRecord(const PenRecord& pen);
 
+// Gives a painter that has no clip and no transform beyond a whole-pixel shift the clip of its
+// whole device, until the painter's state is restored. No pixel changes, but Qt's raster engine
+// writes 1-pixel lines straight into the pixels only under a rectangular clip; without one it
+// sends every pixel through its clipping blend, one call per pixel for a line drawn upwards.
+void clipToDevice(QPainter& painter);
+
 // Coordinates are device pixels in the painter's coordinate system. Antialiasing is off while
 // drawing, so a 1-pixel pen sets whole pixels. The painter's own pen, brush and hints are kept.
 //

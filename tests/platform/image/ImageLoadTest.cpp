@@ -1,9 +1,11 @@
 // Loading picture files: resolution carried by the file, file depth, refusal of bad or huge files.
 #include "ImageBytes.h"
 
+#include "platform/image/FileBytes.h"
 #include "platform/image/ImageFile.h"
 #include "platform/image/ImageType.h"
 
+#include <QFile>
 #include <QImageReader>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -150,6 +152,9 @@ INSTANTIATE_TEST_SUITE_P(
 struct BadFileCase {
     const char* name;
     std::function<QByteArray()> bytes;
+    LoadFailure failure = LoadFailure::Damaged;
+    qint64 declaredWidth = 0; // what the header declares, for an oversize file
+    qint64 declaredHeight = 0;
 };
 
 void PrintTo(const BadFileCase& c, std::ostream* os) { *os << c.name; }
@@ -159,6 +164,17 @@ class ImageLoadRefusal : public ::testing::TestWithParam<BadFileCase> {};
 TEST_P(ImageLoadRefusal, GivesNothing)
 {
     EXPECT_FALSE(loadImageFromData(GetParam().bytes()).has_value());
+}
+
+TEST_P(ImageLoadRefusal, SaysWhy)
+{
+    const LoadAttempt attempt = tryLoadImageFromData(GetParam().bytes());
+    EXPECT_FALSE(attempt.loaded.has_value());
+    EXPECT_EQ(attempt.failure, GetParam().failure);
+    if (GetParam().failure == LoadFailure::TooLarge) {
+        EXPECT_EQ(attempt.declaredWidth, GetParam().declaredWidth);
+        EXPECT_EQ(attempt.declaredHeight, GetParam().declaredHeight);
+    }
 }
 
 QByteArray cut(const QByteArray& bytes, qsizetype keep) { return bytes.left(keep); }
@@ -200,8 +216,9 @@ QByteArray pngClaiming(quint32 width, quint32 height)
 INSTANTIATE_TEST_SUITE_P(
     TruncatedOrCorrupt, ImageLoadRefusal,
     ::testing::Values(
-        BadFileCase{"Empty", [] { return QByteArray(); }},
-        BadFileCase{"NotAPicture", [] { return QByteArray("just some text, not a picture"); }},
+        BadFileCase{"Empty", [] { return QByteArray(); }, LoadFailure::NotAPicture},
+        BadFileCase{"NotAPicture", [] { return QByteArray("just some text, not a picture"); },
+                    LoadFailure::NotAPicture},
         BadFileCase{"PngHalf", [] { const QByteArray b = rgbPng(); return cut(b, b.size() / 2); }},
         BadFileCase{"PngWithoutIendCrc", [] { const QByteArray b = rgbPng(); return cut(b, b.size() - 1); }},
         BadFileCase{"PngSignatureOnly", [] { return cut(rgbPng(), 8); }},
@@ -236,11 +253,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Oversize, ImageLoadRefusal,
-    ::testing::Values(BadFileCase{"PngClaiming40000Square", [] { return pngClaiming(40000, 40000); }},
-                      BadFileCase{"PngJustOverTheLimit", [] { return pngClaiming(8193, 8192); }},
-                      BadFileCase{"JpegFrame60000Square", [] { return jpegWithOversizeFrame(); }},
-                      BadFileCase{"BmpHeader40000Square", [] { return bmpWithOversizeHeader(); }},
-                      BadFileCase{"GifScreen65535Square", [] { return gifWithOversizeScreen(); }}),
+    ::testing::Values(BadFileCase{"PngClaiming40000Square", [] { return pngClaiming(40000, 40000); },
+                                  LoadFailure::TooLarge, 40000, 40000},
+                      BadFileCase{"PngJustOverTheLimit", [] { return pngClaiming(8193, 8192); },
+                                  LoadFailure::TooLarge, 8193, 8192},
+                      BadFileCase{"JpegFrame60000Square", [] { return jpegWithOversizeFrame(); },
+                                  LoadFailure::TooLarge, 60000, 60000},
+                      // Uncompressed, it lacks the rows its header declares: damaged first.
+                      BadFileCase{"BmpHeader40000Square", [] { return bmpWithOversizeHeader(); },
+                                  LoadFailure::Damaged},
+                      BadFileCase{"GifScreen65535Square", [] { return gifWithOversizeScreen(); },
+                                  LoadFailure::TooLarge, 65535, 65535}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct LimitCase {
@@ -314,6 +337,37 @@ TEST(ImageLoad, MissingFileGivesNothing)
     QTemporaryDir dir;
     EXPECT_FALSE(loadImage(dir.path() + "/absent.png").has_value());
     EXPECT_FALSE(loadImage(dir.path()).has_value()); // a folder
+}
+
+TEST(ImageLoad, RefusedFilesSayWhy)
+{
+    QTemporaryDir dir;
+    EXPECT_EQ(tryLoadImage(dir.path() + "/absent.png").failure, LoadFailure::Unreadable);
+    EXPECT_EQ(tryLoadImage(dir.path()).failure, LoadFailure::Unreadable);
+
+    // A tiny file whose header declares 60000 x 60000 pixels.
+    const LoadAttempt huge = tryLoadImage(writeFile(dir.path(), "huge.png", pngClaiming(60000, 60000)));
+    EXPECT_FALSE(huge.loaded.has_value());
+    EXPECT_EQ(huge.failure, LoadFailure::TooLarge);
+    EXPECT_EQ(huge.declaredWidth, 60000);
+    EXPECT_EQ(huge.declaredHeight, 60000);
+
+    const QByteArray png = rgbPng();
+    EXPECT_EQ(tryLoadImage(writeFile(dir.path(), "cut.png", png.left(png.size() - 5))).failure,
+              LoadFailure::Damaged);
+
+    // A file above the byte limit is not read at all (a sparse file: no disk space is used).
+    QFile big(dir.filePath(QStringLiteral("big.png")));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    big.write(png);
+    ASSERT_TRUE(big.resize(kMaxImageFileBytes + 1));
+    big.close();
+    EXPECT_EQ(tryLoadImage(big.fileName()).failure, LoadFailure::FileTooLarge);
+
+    const LoadAttempt good = tryLoadImage(writeFile(dir.path(), "good.png", png));
+    ASSERT_TRUE(good.loaded.has_value());
+    EXPECT_EQ(good.loaded->image.size(), QSize(2, 2));
+    EXPECT_EQ(good.declaredWidth, 2);
 }
 
 TEST(ImageLoad, GifDecodesWithItsTransparentPixel)

@@ -108,13 +108,38 @@ TEST(PenLine, PainterStateIsKept)
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(QPen(Qt::green, 7));
     drawLine(painter, 0, 3, 39, 20, pen(1));
+    drawRectangle(painter, 2, 2, 30, 15, pen(2));
     EXPECT_TRUE(painter.testRenderHint(QPainter::Antialiasing));
     EXPECT_EQ(painter.pen().color(), QColor(Qt::green));
+    // The clip taken while drawing is given back: the caller's painting is not clipped.
+    EXPECT_FALSE(painter.hasClipping());
     painter.end();
     // No antialiasing: only pure black or white pixels.
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             ASSERT_TRUE(image.pixel(x, y) == kWhite || image.pixel(x, y) == qRgb(0, 0, 0)) << x << "," << y;
+}
+
+TEST(PenClip, WholeSurfaceClipOnlyWhereThereIsNone)
+{
+    QImage image = blank();
+    QPainter painter(&image);
+    clipToDevice(painter);
+    ASSERT_TRUE(painter.hasClipping());
+    EXPECT_EQ(painter.clipBoundingRect(), QRectF(image.rect()));
+    // A caller's own clip stays as it is.
+    painter.setClipRect(QRect(3, 4, 5, 6));
+    clipToDevice(painter);
+    EXPECT_EQ(painter.clipBoundingRect(), QRectF(3, 4, 5, 6));
+    // Under a shift the clip still covers exactly the surface; under a scale none is set.
+    painter.setClipping(false);
+    painter.translate(7, -2);
+    clipToDevice(painter);
+    EXPECT_EQ(painter.clipBoundingRect(), QRectF(image.rect().translated(-7, 2)));
+    painter.setClipping(false);
+    painter.scale(2, 2);
+    clipToDevice(painter);
+    EXPECT_FALSE(painter.hasClipping());
 }
 
 struct StyleCase {
