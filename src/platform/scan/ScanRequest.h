@@ -38,8 +38,9 @@ struct ScanRequest {
 
     // True: look the name up among the listed devices first, so a source no longer attached is
     // reported as missing and nothing else is opened. False: open a stored "backend:device" name
-    // directly, which skips the slow search of every backend; an empty or colon-less name is
-    // still looked up.
+    // directly, which skips the slow search of every backend (network discovery can take
+    // seconds); the backend then opens that device or answers that it has none. An empty or
+    // colon-less name (which a backend would take as "your first device") is still looked up.
     bool checkListed = true;
 
     qint64 memoryLimit = kPageMemoryLimit;
