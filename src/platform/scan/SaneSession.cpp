@@ -1,6 +1,7 @@
 #include "platform/scan/SaneSession.h"
 
 #include <mutex>
+#include <thread>
 
 namespace tw::scan {
 
@@ -86,10 +87,23 @@ SANE_Status SaneDevice::open(const QString& name)
     return s;
 }
 
+SANE_Status SaneDevice::start()
+{
+    const SANE_Status s = sane_start(m_handle);
+    m_runningSince = std::chrono::steady_clock::now();
+    return s;
+}
+
 void SaneDevice::close()
 {
     if (!m_handle)
         return;
+    if (m_runningSince) {
+        const auto left = kReaderSettle - (std::chrono::steady_clock::now() - *m_runningSince);
+        if (left > left.zero())
+            std::this_thread::sleep_for(left);
+        m_runningSince.reset();
+    }
     // A device is left ready for the next scan only after a cancel, even when the page ended.
     sane_cancel(m_handle);
     sane_close(m_handle);

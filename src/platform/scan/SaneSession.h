@@ -9,6 +9,7 @@
 #include <sane/sane.h>
 
 #include <chrono>
+#include <optional>
 
 namespace tw::scan {
 
@@ -41,19 +42,32 @@ private:
 };
 
 // An open device: sane_open … sane_cancel, sane_close.
+//
+// Backends built on SANE's thread helper stop their reader thread with an asynchronous
+// pthread_cancel. Stopped in its first moments, while it allocates its buffers, the thread can
+// leave the C library's allocator locked and hang the program (seen with the test backend of
+// libsane 1.2.1). A scan that is stopped early (failed or cancelled) is therefore cancelled no
+// sooner than kReaderSettle after its start.
 class SaneDevice {
 public:
+    static constexpr std::chrono::milliseconds kReaderSettle{100};
+
     SaneDevice() = default;
     ~SaneDevice();
     SaneDevice(const SaneDevice&) = delete;
     SaneDevice& operator=(const SaneDevice&) = delete;
 
     SANE_Status open(const QString& name);
+    // sane_start, remembering when a frame began.
+    SANE_Status start();
+    // The page's last frame has ended: nothing is left running to be stopped.
+    void pageEnded() { m_runningSince.reset(); }
     void close();
     SANE_Handle handle() const { return m_handle; }
 
 private:
     SANE_Handle m_handle = nullptr;
+    std::optional<std::chrono::steady_clock::time_point> m_runningSince;
 };
 
 } // namespace tw::scan

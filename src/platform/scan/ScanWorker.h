@@ -5,8 +5,12 @@
 #include "platform/scan/ScanResult.h"
 
 #include <QObject>
+#include <QTimer>
 
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <mutex>
 
 class QThread;
 
@@ -14,23 +18,33 @@ namespace tw::scan {
 
 class ScanControl;
 
-// Lives on the window thread; its signals arrive there. One scan at a time.
+// Lives on the window thread and emits every signal there. One scan at a time.
+//
+// A device that does not stop within kGiveUpAfterCancel of a cancel is given up: the scan
+// finishes as cancelled and its thread is left to end (or not) on its own, so the window never
+// waits on a hung backend. Until that thread lets SANE go, later scans report the scanner busy.
 class ScanWorker : public QObject {
     Q_OBJECT
 public:
+    using ScanFunction = std::function<ScanResult(const ScanRequest&, ScanControl*)>;
+    static constexpr std::chrono::milliseconds kGiveUpAfterCancel{15000};
+
     explicit ScanWorker(QObject* parent = nullptr);
-    // Cancels a running scan and waits for it to end (no finished signal then).
+    // Another scan function in place of scanPage and another patience, for tests.
+    ScanWorker(ScanFunction scan, std::chrono::milliseconds giveUpAfterCancel, QObject* parent = nullptr);
+    // Cancels a running scan and waits for it (no finished signal then).
     ~ScanWorker() override;
 
     // Starts the scan; false (nothing started) while another one runs.
     bool start(const ScanRequest& request);
-    bool isRunning() const;
+    bool isRunning() const { return m_thread != nullptr; }
 
     // From any thread: the running scan stops as soon as the device lets it and finishes with
     // ScanStatus::Cancelled. Nothing happens when no scan runs.
     void cancel();
-    // Cancels and blocks until the scan's thread has ended, then emits finished() at once; for
-    // closing the main window in the middle of a scan. Nothing happens when no scan runs.
+    // Cancels and blocks until the scan has ended (or was given up), then emits finished() before
+    // returning; for closing the main window in the middle of a scan. Nothing happens when no scan
+    // runs.
     void cancelAndWait();
 
     // The last finished scan's result.
@@ -38,17 +52,28 @@ public:
 
 signals:
     // Bytes read so far against the page's bytes; `bytesExpected` is −1 while the page's height is
-    // unknown (hand scanners), where only a moving bar makes sense.
+    // unknown (hand scanners), where only a moving bar makes sense. Never after finished().
     void progress(qint64 bytesRead, qint64 bytesExpected);
     void finished(const tw::scan::ScanResult& result);
 
 private:
-    void collect();
+    struct Job;
+    static constexpr int kCancelRepeatMs = 250;
 
-    std::unique_ptr<ScanControl> m_control;
+    void collect();
+    void giveUp();
+    void finish(ScanResult result);
+    void stopTimers();
+
+    ScanFunction m_scan;
+    std::chrono::milliseconds m_giveUpAfter;
+    std::mutex m_jobMutex;      // start() replaces the job that cancel() may be reaching from elsewhere
+    std::shared_ptr<Job> m_job; // the running scan, shared with its thread
     QThread* m_thread = nullptr;
+    quint64 m_generation = 0;   // which scan a progress report belongs to
+    QTimer m_cancelRepeat;
+    QTimer m_giveUp;
     ScanResult m_result;
-    ScanResult m_pending;  // written by the scan's thread, read after it ended
 };
 
 } // namespace tw::scan

@@ -15,8 +15,11 @@ void ScanControl::cancel()
 {
     m_cancelled.store(true);
     std::lock_guard lock(m_mutex);
-    if (m_handle)
-        sane_cancel(static_cast<SANE_Handle>(m_handle)); // meant to be called while a read waits
+    if (m_handle && m_inDeviceCall && !m_asyncCancelSent
+        && std::chrono::steady_clock::now() - m_callStart >= kStallBeforeAsyncCancel) {
+        m_asyncCancelSent = true;
+        sane_cancel(static_cast<SANE_Handle>(m_handle)); // the read that does not come back ends
+    }
 }
 
 void ScanControl::attach(void* handle)
@@ -29,6 +32,20 @@ void ScanControl::detach()
 {
     std::lock_guard lock(m_mutex);
     m_handle = nullptr;
+    m_inDeviceCall = false;
+}
+
+void ScanControl::enterDeviceCall()
+{
+    std::lock_guard lock(m_mutex);
+    m_inDeviceCall = true;
+    m_callStart = std::chrono::steady_clock::now();
+}
+
+void ScanControl::leaveDeviceCall()
+{
+    std::lock_guard lock(m_mutex);
+    m_inDeviceCall = false;
 }
 
 void ScanControl::report(qint64 bytesRead, qint64 bytesExpected)
@@ -41,6 +58,8 @@ namespace {
 
 constexpr int kReadBufferBytes = 256 * 1024;
 constexpr qint64 kProgressIntervalMs = 40;
+// How long a scan waits for SANE while another scan (or one given up) holds it.
+constexpr std::chrono::milliseconds kSessionWait{10000};
 
 FrameKind frameKind(SANE_Frame format, bool& known)
 {
@@ -82,6 +101,18 @@ public:
 private:
     bool cancelled() const { return m_control && m_control->isCancelled(); }
 
+    // A call that may wait on the device, marked so that a cancel can tell a stalled device.
+    template <typename Call>
+    SANE_Status deviceCall(Call call)
+    {
+        if (m_control)
+            m_control->enterDeviceCall();
+        const SANE_Status s = call();
+        if (m_control)
+            m_control->leaveDeviceCall();
+        return s;
+    }
+
     ScanStatus fail(ScanResult& r, ScanStatus status, const char* call, SANE_Status s)
     {
         r.detail = saneText(call, s);
@@ -117,7 +148,7 @@ private:
     {
         if (cancelled())
             return ScanStatus::Cancelled;
-        SaneSession session;
+        SaneSession session(kSessionWait);
         if (!session.ok())
             return fail(r, statusFromSane(session.status()), "sane_init", session.status());
         if (const ScanStatus s = resolveDevice(session, r); s != ScanStatus::Ok)
@@ -140,7 +171,7 @@ private:
         std::tie(r.dpiX, r.dpiY) = deviceResolution(options);
 
         QImage page;
-        if (const ScanStatus s = readPage(device.handle(), r, page); s != ScanStatus::Ok)
+        if (const ScanStatus s = readPage(device, r, page); s != ScanStatus::Ok)
             return s;
         r.image = pageInMode(page, m_request.mode, m_request.threshold);
         page = QImage();
@@ -154,15 +185,16 @@ private:
     }
 
     // Every frame of one page, until the device says the last one is done.
-    ScanStatus readPage(SANE_Handle h, ScanResult& r, QImage& page)
+    ScanStatus readPage(SaneDevice& device, ScanResult& r, QImage& page)
     {
+        SANE_Handle h = device.handle();
         PageAssembler assembler(m_request.memoryLimit);
         std::vector<uchar> buffer(kReadBufferBytes);
         m_clock.start();
         for (;;) {
             if (cancelled())
                 return ScanStatus::Cancelled;
-            SANE_Status s = sane_start(h);
+            SANE_Status s = deviceCall([&] { return device.start(); });
             if (s != SANE_STATUS_GOOD)
                 return fail(r, s == SANE_STATUS_EOF ? ScanStatus::NoDocument : statusFromSane(s), "sane_start", s);
             SANE_Parameters p{};
@@ -182,6 +214,7 @@ private:
         }
         if (!assembler.complete())
             return ScanStatus::PageShort; // the last frame came before every channel had
+        device.pageEnded();
         page = assembler.takeImage();
         return page.isNull() ? ScanStatus::OutOfMemory : ScanStatus::Ok;
     }
@@ -190,7 +223,7 @@ private:
     {
         for (;;) {
             SANE_Int got = 0;
-            const SANE_Status s = sane_read(h, buffer.data(), SANE_Int(buffer.size()), &got);
+            const SANE_Status s = deviceCall([&] { return sane_read(h, buffer.data(), SANE_Int(buffer.size()), &got); });
             if (cancelled())
                 return ScanStatus::Cancelled;
             if (s == SANE_STATUS_EOF) {

@@ -5,7 +5,10 @@
 #include "platform/scan/ScanWorker.h"
 
 #include <QSignalSpy>
+#include <QTest>
 #include <QThread>
+
+#include <atomic>
 
 #include <gtest/gtest.h>
 
@@ -15,15 +18,20 @@ using tw::test::SaneTestConfig;
 
 namespace {
 
+// A page of about three seconds: the backend sends 16 KB every 200 ms at 50 dpi. Its sending
+// thread then sleeps between small writes, which is where a cancel finds it: a cancel while it
+// waits in a write to a full pipe lets it run into its own end as the backend stops it, which
+// now and then hangs the backend itself (libsane 1.2.1).
 SaneTestBackend slowBackend()
 {
     SaneTestBackend slow;
     slow.readDelay = true;
-    slow.readDelayMicroseconds = 20000;
-    slow.readLimit = true;
-    slow.readLimitSize = 4096;
+    slow.readDelayMicroseconds = 200000;
     return slow;
 }
+
+constexpr int kSlowDpi = 50;
+constexpr qint64 kSlowPageBytes = qint64(413) * 584;
 
 ScanRequest greyA4(int dpi)
 {
@@ -74,15 +82,14 @@ TEST(ScanWorker, ACancelEndsTheScanAsCancelled)
     ScanWorker worker;
     QSignalSpy progress(&worker, &ScanWorker::progress);
     QSignalSpy finished(&worker, &ScanWorker::finished);
-    ASSERT_TRUE(worker.start(greyA4(300)));
+    ASSERT_TRUE(worker.start(greyA4(kSlowDpi)));
     ASSERT_TRUE(progress.wait(30'000)) << "the slow scan is under way";
     worker.cancel();
     ASSERT_TRUE(finished.wait(30'000));
     const ScanResult r = resultOf(finished);
     EXPECT_EQ(r.status, ScanStatus::Cancelled);
     EXPECT_TRUE(r.image.isNull());
-    const qint64 page = qint64(2480) * 3507;
-    EXPECT_LT(progress.last().at(0).toLongLong(), page);
+    EXPECT_LT(progress.last().at(0).toLongLong(), kSlowPageBytes);
 }
 
 TEST(ScanWorker, CancelAndWaitFinishesAtOnce)
@@ -91,17 +98,20 @@ TEST(ScanWorker, CancelAndWaitFinishesAtOnce)
     ScanWorker worker;
     QSignalSpy progress(&worker, &ScanWorker::progress);
     QSignalSpy finished(&worker, &ScanWorker::finished);
-    ASSERT_TRUE(worker.start(greyA4(300)));
+    ASSERT_TRUE(worker.start(greyA4(kSlowDpi)));
     ASSERT_TRUE(progress.wait(30'000));
     worker.cancelAndWait();
     EXPECT_FALSE(worker.isRunning());
     ASSERT_EQ(finished.size(), 1) << "finished is emitted before cancelAndWait returns";
     EXPECT_EQ(resultOf(finished).status, ScanStatus::Cancelled);
 
-    // The thread's own notice, still queued, does not finish it a second time.
+    // The thread's own notice and its last progress reports, still queued, neither finish it a
+    // second time nor report after the end.
+    const qsizetype reports = progress.size();
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     EXPECT_EQ(finished.size(), 1);
+    EXPECT_EQ(progress.size(), reports);
 
     worker.cancelAndWait(); // nothing running: nothing happens
     EXPECT_EQ(finished.size(), 1);
@@ -112,7 +122,7 @@ TEST(ScanWorker, DestroyingItInTheMiddleOfAScanStopsTheScan)
     SaneTestConfig::instance().useTestBackend(slowBackend());
     auto worker = std::make_unique<ScanWorker>();
     QSignalSpy progress(worker.get(), &ScanWorker::progress);
-    ASSERT_TRUE(worker->start(greyA4(300)));
+    ASSERT_TRUE(worker->start(greyA4(kSlowDpi)));
     ASSERT_TRUE(progress.wait(30'000));
     worker.reset(); // must not hang or leave the thread running
     SaneTestConfig::instance().useTestBackend();
@@ -121,4 +131,37 @@ TEST(ScanWorker, DestroyingItInTheMiddleOfAScanStopsTheScan)
     ASSERT_TRUE(next.start(greyA4(50)));
     ASSERT_TRUE(finished.wait(30'000));
     EXPECT_TRUE(resultOf(finished).ok()) << "SANE is free again";
+}
+
+TEST(ScanWorker, AScanThatWillNotStopIsGivenUpAfterTheCancel)
+{
+    // A device stuck for good: the scan ignores the cancel until the test lets it go.
+    std::atomic<bool> release{false};
+    auto stuck = [&](const ScanRequest&, ScanControl*) {
+        while (!release.load())
+            QThread::msleep(5);
+        ScanResult late;
+        late.status = ScanStatus::Ok;
+        return late;
+    };
+    {
+        ScanWorker worker(stuck, std::chrono::milliseconds(300));
+        QSignalSpy finished(&worker, &ScanWorker::finished);
+        ASSERT_TRUE(worker.start(greyA4(kSlowDpi)));
+        QTest::qWait(50);
+        worker.cancel();
+        ASSERT_TRUE(finished.wait(10'000)) << "the window is not kept waiting";
+        EXPECT_EQ(resultOf(finished).status, ScanStatus::Cancelled);
+        EXPECT_FALSE(worker.isRunning());
+
+        // The worker takes the next scan; closing it in the middle gives up as well.
+        ASSERT_TRUE(worker.start(greyA4(kSlowDpi)));
+        worker.cancelAndWait();
+        ASSERT_EQ(finished.size(), 2);
+        EXPECT_EQ(resultOf(finished).status, ScanStatus::Cancelled);
+    }
+    // The worker is gone; the abandoned scans end later without touching it.
+    release = true;
+    QTest::qWait(100);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

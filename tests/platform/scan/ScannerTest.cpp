@@ -5,8 +5,6 @@
 
 #include "platform/scan/Scanner.h"
 
-#include <QElapsedTimer>
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -205,6 +203,10 @@ TEST_P(ScannerFaults, ADeviceFailureIsAResultWithItsCause)
     const FaultCase& c = GetParam();
     SaneTestBackend b;
     b.readStatus = QString::fromLatin1(c.readStatus);
+    // The backend's sending thread is stopped right after the failed read; a delay keeps it
+    // asleep then rather than in a write (see ACancelInTheMiddleEndsTheScanAsCancelled).
+    b.readDelay = true;
+    b.readDelayMicroseconds = 200000;
     const ScanResult r = scanWith(b, a4(ScanColourMode::Grey, 100));
     EXPECT_EQ(r.status, c.expected) << r.detail.toStdString();
     EXPECT_FALSE(r.ok());
@@ -311,11 +313,12 @@ TEST(Scanner, AnUnknownHeightGrowingPastTheMemoryLimitStops)
 
 TEST(Scanner, ACancelInTheMiddleEndsTheScanAsCancelled)
 {
+    // 16 KB every 200 ms at 50 dpi: about three seconds for the page unless cancelled. (At higher
+    // resolutions the backend waits in one long write, and a cancel there now and then hangs the
+    // backend itself.)
     SaneTestBackend slow;
     slow.readDelay = true;
-    slow.readDelayMicroseconds = 20000;
-    slow.readLimit = true;
-    slow.readLimitSize = 4096; // 8.7 MB at 4 KiB per 20 ms: minutes unless cancelled
+    slow.readDelayMicroseconds = 200000;
     std::atomic<qint64> seen{0};
     std::atomic<qint64> expected{0};
     ScanControl control([&](qint64 done, qint64 total) {
@@ -327,17 +330,15 @@ TEST(Scanner, ACancelInTheMiddleEndsTheScanAsCancelled)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         control.cancel();
     });
-    QElapsedTimer clock;
-    clock.start();
-    const ScanResult r = scanWith(slow, a4(ScanColourMode::Grey, 300), &control);
+    const ScanResult r = scanWith(slow, a4(ScanColourMode::Grey, 50), &control);
     canceller.join();
     EXPECT_EQ(r.status, ScanStatus::Cancelled);
     EXPECT_TRUE(r.cancelled());
     EXPECT_TRUE(r.image.isNull());
     EXPECT_TRUE(r.message().isEmpty());
     EXPECT_GT(seen.load(), 0);
-    EXPECT_EQ(expected.load(), qint64(pixelsFor(210, 300)) * pixelsFor(297, 300));
-    EXPECT_LT(clock.elapsed(), 60'000) << "the cancel did not stop the read";
+    EXPECT_EQ(expected.load(), qint64(pixelsFor(210, 50)) * pixelsFor(297, 50));
+    EXPECT_LT(seen.load(), expected.load()) << "the cancel did not stop the read";
 
     // The device is usable again at once.
     EXPECT_TRUE(scanWith({}, a4(ScanColourMode::Grey, 50)).ok());
