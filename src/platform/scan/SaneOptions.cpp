@@ -26,12 +26,13 @@ bool isLineart(const QString& v)
 
 bool isGrey(const QString& v)
 {
-    return containsAny(v, {"gray", "grey"}) && !containsAny(v, {"color", "colour", "halftone", "dither", "lineart"});
+    return containsAny(v, {"gray", "grey"})
+        && !containsAny(v, {"color", "colour", "halftone", "dither", "diffusion", "lineart"});
 }
 
 bool isColour(const QString& v)
 {
-    return containsAny(v, {"color", "colour"}) && !containsAny(v, {"lineart", "halftone", "dither"});
+    return containsAny(v, {"color", "colour"}) && !containsAny(v, {"lineart", "halftone", "dither", "diffusion"});
 }
 
 std::optional<QString> pick(const QStringList& offered, const char* standard, bool (*alike)(const QString&))
@@ -39,10 +40,12 @@ std::optional<QString> pick(const QStringList& offered, const char* standard, bo
     for (const QString& v : offered)
         if (v.compare(QLatin1String(standard), Qt::CaseInsensitive) == 0)
             return v;
+    // Of a backend's own wordings, the plainest: "24bit Color" rather than "24bit Color[Fast]".
+    std::optional<QString> best;
     for (const QString& v : offered)
-        if (alike(v))
-            return v;
-    return std::nullopt;
+        if (alike(v) && (!best || v.size() < best->size()))
+            best = v;
+    return best;
 }
 
 // Statuses that mean the device itself is in trouble, as against refusing one value.
@@ -87,8 +90,11 @@ double nearestAllowed(const SANE_Option_Descriptor& d, double value)
         const double max = fromWord(d, d.constraint.range->max);
         const double quant = fromWord(d, d.constraint.range->quant);
         double v = std::clamp(value, min, std::max(min, max));
-        if (quant > 0)
-            v = std::min(max, min + std::round((v - min) / quant) * quant);
+        if (quant > 0) {
+            v = min + std::round((v - min) / quant) * quant;
+            if (v > max) // the last step inside the range
+                v = min + std::floor((max - min) / quant) * quant;
+        }
         return v;
     }
     if (d.constraint_type == SANE_CONSTRAINT_WORD_LIST && d.constraint.word_list) {
@@ -110,7 +116,7 @@ double nearestAllowed(const SANE_Option_Descriptor& d, double value)
 double valueInRange(double fraction, double min, double max)
 {
     fraction = std::clamp(fraction, -1.0, 1.0);
-    const double neutral = (min <= 0 && max >= 0) ? 0.0 : (min + max) / 2;
+    const double neutral = (min < 0 && max > 0) ? 0.0 : (min + max) / 2;
     return fraction >= 0 ? neutral + fraction * (max - neutral) : neutral + fraction * (neutral - min);
 }
 

@@ -14,7 +14,8 @@ namespace tw::scan {
 
 // The value of the device's scan-mode list that gives the mode: the standard value ("Lineart",
 // "Gray", "Color") or a backend's own wording of it ("Binary", "Black & White", "Grayscale",
-// "24bit Color" …), never a halftone or dithered mode. None when the device has no such mode.
+// "24bit Color" …; the plainest when there are several), never a halftone or dithered mode. None
+// when the device has no such mode.
 std::optional<QString> scanModeValue(ScanColourMode mode, const QStringList& offered);
 
 // A number moved to what an option allows: clamped into a range and put on its step, or the
@@ -56,8 +57,8 @@ SANE_Status applyRequest(DeviceOptions& options, const ScanRequest& request);
 // it has no resolution option.
 std::pair<int, int> deviceResolution(const DeviceOptions& options);
 
-// The value −1 … +1 of the way from a range's neutral value (0 when the range spans 0, else its
-// middle) to its lowest or highest end.
+// The value −1 … +1 of the way from a range's neutral value (0 when the range runs from below to
+// above 0, else its middle) to its lowest or highest end.
 double valueInRange(double fraction, double min, double max);
 
 } // namespace tw::scan
