@@ -302,10 +302,14 @@ TEST(Scanner, APageAnnouncedOverTheMemoryLimitIsRefusedUnread)
 
 TEST(Scanner, AnUnknownHeightGrowingPastTheMemoryLimitStops)
 {
+    // Slowly, as for a cancel: the scan is stopped mid-page, and the test backend must not be
+    // writing when it is (see ACancelInTheMiddleEndsTheScanAsCancelled).
     SaneTestBackend b;
     b.handScanner = true;
-    ScanRequest request = a4(ScanColourMode::Grey, 300);
-    request.memoryLimit = 1'000'000; // 1299 bytes a line: about 770 lines
+    b.readDelay = true;
+    b.readDelayMicroseconds = 200000;
+    ScanRequest request = a4(ScanColourMode::Grey, 50);
+    request.memoryLimit = 20'000; // about 413 bytes a line: passed within the second piece of 16 KB
     const ScanResult r = scanWith(b, request);
     EXPECT_EQ(r.status, ScanStatus::OutOfMemory);
     EXPECT_TRUE(r.image.isNull());
