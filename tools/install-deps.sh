@@ -9,6 +9,7 @@ packages=(
   fonts-ipafont-mincho fonts-ipafont-gothic fontconfig
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   poppler-utils python3 qpdf libpng-dev
+  qt6-translations-l10n
 )
 
 missing=()

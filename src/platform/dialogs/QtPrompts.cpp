@@ -1,6 +1,7 @@
 #include "platform/dialogs/QtPrompts.h"
 
 #include "platform/dialogs/FontDialog.h"
+#include "platform/dialogs/QtJapanese.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -64,6 +65,7 @@ PromptAnswer QtPrompts::message(const MessageRequest& request)
 {
     QMessageBox box(toQtIcon(request.icon), request.title, request.text, toQtButtons(request.buttons), m_owner);
     box.setAccessibleName(request.title);
+    captionMessageBoxButtons(box);
     return fromQtButton(box.exec(), request.buttons);
 }
 
@@ -72,9 +74,11 @@ void QtPrompts::beep() { QApplication::beep(); }
 QString QtPrompts::openFile(const FileDialogRequest& request)
 {
     QFileDialog dialog(m_owner, request.title, request.startFolder, qtFilterString(request.filters));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAccessibleName(request.title);
+    captionFileDialog(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
@@ -83,10 +87,12 @@ QString QtPrompts::openFile(const FileDialogRequest& request)
 QString QtPrompts::saveFile(const FileDialogRequest& request)
 {
     QFileDialog dialog(m_owner, request.title, request.startFolder, qtFilterString(request.filters));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(request.defaultSuffix);
     dialog.setAccessibleName(request.title);
+    captionFileDialog(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
