@@ -49,6 +49,17 @@ PromptAnswer fromQtButton(int button, PromptButtons offered)
     return offered == PromptButtons::YesNo ? PromptAnswer::No : PromptAnswer::Cancel;
 }
 
+// On Linux the desktop's file dialog speaks the desktop's language, which need not be Japanese:
+// Qt's own speaks the program's. Windows keeps its common dialogs, as the program always had.
+void useQtsOwnDialog(QFileDialog& dialog)
+{
+#ifndef Q_OS_WIN
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+#else
+    Q_UNUSED(dialog);
+#endif
+}
+
 } // namespace
 
 QString qtFilterString(const QList<FileFilter>& filters)
@@ -74,7 +85,7 @@ void QtPrompts::beep() { QApplication::beep(); }
 QString QtPrompts::openFile(const FileDialogRequest& request)
 {
     QFileDialog dialog(m_owner, request.title, request.startFolder, qtFilterString(request.filters));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    useQtsOwnDialog(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAccessibleName(request.title);
@@ -87,7 +98,7 @@ QString QtPrompts::openFile(const FileDialogRequest& request)
 QString QtPrompts::saveFile(const FileDialogRequest& request)
 {
     QFileDialog dialog(m_owner, request.title, request.startFolder, qtFilterString(request.filters));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    useQtsOwnDialog(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(request.defaultSuffix);
