@@ -78,8 +78,9 @@ ExportResult writePageThumbnail(const PrintJobInput& in, const QString& path, in
     const QImage thumbnail = renderPageThumbnail(in, size);
     if (thumbnail.isNull())
         return failure(QStringLiteral("The thumbnail could not be made (not enough memory)."));
-    // Light compression: a thumbnail is small, and a file manager waits for it.
-    constexpr int kPngQuality = 80;
+    // Stored without compression, the quickest to write while a file manager waits: it keeps a
+    // copy of its own, compressed, in its thumbnail cache.
+    constexpr int kPngQuality = 100;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || !thumbnail.save(&file, "PNG", kPngQuality) || !file.commit())
         return failure(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
