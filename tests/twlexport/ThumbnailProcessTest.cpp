@@ -165,6 +165,33 @@ TEST_F(ThumbnailProcess, DamagedOrHostileFilesGetNoThumbnail)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"bad.twl"});
 }
 
+TEST_F(ThumbnailProcess, ALargeOverlayFileWithinTheInputLimitIsStillDrawnWithinTheMemoryBound)
+{
+    // Twenty pictures of 1000 × 1000 screen pixels, each placed on the page: about 57 MiB.
+    constexpr int kPictures = 20;
+    constexpr int kSide = 1000;
+    constexpr int kRowWidth = kSide + 4 - kSide % 4;
+    QByteArray row(kRowWidth * 3, '\0');
+    for (int i = 0; i < row.size(); ++i)
+        row[i] = char((i * 7) & 0xFF);
+    const QByteArray pixels = row.repeated(kSide);
+    Bytes file;
+    file.i16(10000).i16(kPictures);
+    for (int r = 0; r < kPictures; ++r)
+        file.i32(overlay::FigureKind::Picture).i32(500 * r).i32(500).i32(500 * r + 1500).i32(2000).i32(0).i32(r)
+            .i32(0xFFFFFF).i32(0).i32(0);
+    file.i16(kPictures);
+    for (int r = 0; r < kPictures; ++r)
+        file.i32(kSide).i32(kRowWidth).i32(kSide).i16(1).u32(quint32(pixels.size())).i32(0).raw(pixels);
+    file.i16(0);
+    const QByteArray bytes = file.bytes();
+    ASSERT_LE(bytes.size(), twlexport::kMaxThumbnailInputBytes);
+    ASSERT_TRUE(writeFile(path("large.twl"), bytes));
+    const ProcessRun run = thumbnail(256, path("large.twl"), path("large.png"));
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(QImageReader(path("large.png")).size(), QSize(181, 256));
+}
+
 TEST_F(ThumbnailProcess, MissingHugeOrFolderInputsGetNoThumbnail)
 {
     // Larger than any thumbnail is read for (a sparse file: no disk is used).

@@ -47,9 +47,9 @@ int fail(QTextStream& err, const QString& message)
 }
 
 // The binary layouts begin with the text count (+ 10000 in the current one), which no file holds
-// negative; the program reads such a file as an empty overlay, but most text and other files
-// begin that way (any UTF-8 Japanese text does), and a picture of an empty page would call them
-// overlay files.
+// negative; the program reads such a file as an empty overlay, but many files that are no overlay
+// begin that way (any UTF-8 Japanese text does), and a picture of an empty page would pass them off
+// as overlay files.
 bool startsWithNegativeCount(const QString& path)
 {
     QFile file(path);
@@ -74,7 +74,8 @@ int makeThumbnail(const print::ThumbnailRequest& request, QTextStream& err)
         return fail(err, QStringLiteral("cannot read the overlay file %1.").arg(request.overlayPath));
     // A picture of half a file would pass for the file: only a whole, consistent one is drawn.
     if (!read.complete)
-        return fail(err, QStringLiteral("%1 is not an overlay file, or it is damaged.").arg(request.overlayPath));
+        return fail(err, QStringLiteral("%1 is not a whole overlay file (damaged, or too large for a thumbnail).")
+                             .arg(request.overlayPath));
 
     print::PrintJobInput input;
     overlay::file::applyToOverlay(read.data, input.overlay);

@@ -11,9 +11,11 @@ namespace tw::twlexport {
 // dozens of them.
 inline constexpr qint64 kMaxThumbnailInputBytes = qint64(64) << 20;
 
-// The process's address space while it makes a thumbnail: Qt, the fonts and the overlay as read
-// from the largest file allowed, with the page bitmap, fit in this.
-inline constexpr qint64 kThumbnailAddressSpaceBytes = qint64(1) << 30;
+// The process's address space while it makes a thumbnail: Qt, the fonts and the overlay read from
+// the largest file allowed, with the page bitmap, take under half of this (a 57 MiB file of twenty
+// 1000 × 1000 pictures is drawn within 256 MiB). Beyond it a picture cannot be made, the file is
+// not read whole, and no thumbnail is written.
+inline constexpr qint64 kThumbnailAddressSpaceBytes = qint64(512) << 20;
 
 // Lowers the process's own limits: address space, CPU time, size of a written file, and no core
 // file, so a hostile file can neither take the machine's memory nor run for ever. A limit already
