@@ -9,6 +9,8 @@ packages=(
   fonts-ipafont-mincho fonts-ipafont-gothic fontconfig
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   poppler-utils python3 qpdf libpng-dev
+  qt6-translations-l10n
+  desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl libglib2.0-bin
 )
 
 missing=()

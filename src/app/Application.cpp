@@ -7,6 +7,7 @@
 #include "app/OverlayCommands.h"
 #include "app/StartWindow.h"
 #include "document/Session.h"
+#include "platform/dialogs/QtJapanese.h"
 #include "platform/dialogs/QtPrompts.h"
 #include "platform/FontFaces.h"
 #include "platform/SettingsStore.h"
@@ -14,7 +15,9 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QIcon>
 #include <QTimer>
+#include <QTranslator>
 
 #include <memory>
 
@@ -52,6 +55,12 @@ int runApplication(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tracewellplus"));
+    // The desktop matches the windows to tracewellplus.desktop, and with it to the program's icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("tracewellplus"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tracewellplus")));
+    // Qt's own dialogs and buttons in Japanese before any window is made, whatever the system's language.
+    platform::useJapaneseLocale();
+    const std::unique_ptr<QTranslator> qtJapanese = platform::installQtJapanese(platform::qtTranslationsFolder());
     initialiseResources();
     platform::registerFaceSubstitutions();
 

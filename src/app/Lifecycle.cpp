@@ -4,6 +4,7 @@
 #include "document/DocumentCommands.h"
 #include "document/Session.h"
 #include "platform/Folders.h"
+#include "platform/InstallFolders.h"
 #include "platform/Prompts.h"
 #include "platform/ScreenUnits.h"
 #include "platform/SettingsStore.h"
@@ -97,9 +98,11 @@ void copyPageConverter(const document::Session& session)
 {
     if (session.tempFolder.isEmpty())
         return;
-    const QString source = session.programFolder + pageConverterName();
+    // Beside the program in a build tree; in libexec/tracewellplus once installed.
+    const QString source = platform::findFileIn(platform::helperProgramFolders(session.programFolder),
+                                                pageConverterName());
     const QString target = session.tempFolder + pageConverterCopyName();
-    if (!QFile::exists(source))
+    if (source.isEmpty())
         return;
     removeIfPresent(target);
     QFile::copy(source, target);

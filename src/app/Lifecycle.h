@@ -23,7 +23,8 @@ bool claimSingleInstance(platform::SingleInstanceGuard& guard, platform::Prompts
 // The parts of the load step that need no window: folders, options, entry font, command states.
 void loadSession(document::Session& session);
 
-// Copies the page converter next to the temporary files; a failure is ignored.
+// Copies the page converter (found beside the program, else in the installation's libexec
+// folder) next to the temporary files; a failure is ignored.
 void copyPageConverter(const document::Session& session);
 
 // The main window as the close-down stores it.
@@ -42,7 +43,7 @@ CloseOutcome closeDown(document::Session& session, const WindowSnapshot& window)
 void unloadSession(document::Session& session);
 
 // File names in the temporary folder.
-QString pageConverterName();       // the converter as installed beside the program
+QString pageConverterName();       // the converter as built beside the program or installed
 QString pageConverterCopyName();   // the copy in the temporary folder
 
 } // namespace tw::app

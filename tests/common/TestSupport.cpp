@@ -31,4 +31,18 @@ IsolatedEnvironment::~IsolatedEnvironment()
 QString IsolatedEnvironment::configHome() const { return m_dir.path() + "/config"; }
 QString IsolatedEnvironment::tmp() const { return m_dir.path() + "/tmp"; }
 
+ScopedEnvironmentVariable::ScopedEnvironmentVariable(const char* name, const QByteArray& value)
+    : m_name(name), m_old(qgetenv(name)), m_had(qEnvironmentVariableIsSet(name))
+{
+    qputenv(name, value);
+}
+
+ScopedEnvironmentVariable::~ScopedEnvironmentVariable()
+{
+    if (m_had)
+        qputenv(m_name, m_old);
+    else
+        qunsetenv(m_name);
+}
+
 } // namespace tw::test

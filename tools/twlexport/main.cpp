@@ -1,4 +1,6 @@
-// twlexport: writes an overlay's A4 page, as the print job composes it, to a PDF or PNG file.
+// twlexport: writes an overlay's A4 page, as the print job composes it, to a PDF or PNG file,
+// or its thumbnail for a file manager.
+#include "Thumbnail.h"
 #include "overlay/file/OverlayFile.h"
 #include "platform/FontFaces.h"
 #include "platform/image/FileBytes.h"
@@ -11,6 +13,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -113,11 +116,31 @@ int run(const print::ExportRequest& request)
 
 int main(int argc, char** argv)
 {
+    // A file manager runs thumbnailers on whatever lands in a folder: the limits hold from the
+    // start, and no display is used, whatever the environment names.
+    const bool thumbnail = argc > 1 && std::strcmp(argv[1], "--thumbnail") == 0;
+    if (thumbnail) {
+        tw::twlexport::applyThumbnailLimits();
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     // No display is needed: without a chosen platform the offscreen one is used.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     tw::platform::registerFaceSubstitutions();
+
+    if (thumbnail) {
+        // Only the built-in PNG writer is needed: no image format plugin is loaded, which saves
+        // their start-up and keeps their decoders away from what a file manager hands over.
+        QCoreApplication::setLibraryPaths({});
+        const tw::print::ThumbnailArguments args = tw::print::parseThumbnailArguments(app.arguments().mid(1));
+        if (!args.request) {
+            err() << "twlexport: " << args.error << "\n\n" << tw::print::exportUsage();
+            err().flush();
+            return 2;
+        }
+        return tw::twlexport::runThumbnail(*args.request, err());
+    }
 
     const tw::print::ExportArguments args = tw::print::parseExportArguments(app.arguments().mid(1));
     if (args.helpRequested) {

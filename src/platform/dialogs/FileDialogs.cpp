@@ -1,6 +1,7 @@
 #include "platform/dialogs/FileDialogs.h"
 
 #include "platform/Cp932.h"
+#include "platform/InstallFolders.h"
 #include "platform/SettingsStore.h"
 
 #include <QDir>
@@ -11,8 +12,6 @@ namespace tw::platform {
 namespace {
 
 const QString kStartupSection = QStringLiteral("Startup");
-
-bool isSeparator(QChar c) { return c == u'/' || c == u'\\'; }
 
 qsizetype lastSeparator(const QString& path)
 {
@@ -144,10 +143,10 @@ QString ShowSaveFileDialog(platform::Prompts& prompts, const QString& filterList
 
 QString readRememberedFolder(const platform::SettingsStore& store, const QString& key, const QString& programFolder)
 {
-    QString folder = programFolder;
-    if (folder.size() > 1 && isSeparator(folder.back()))
-        folder.chop(1);
-    return store.read(kStartupSection, key, folder);
+    // The default is worked out only when the key is absent: it may create the documents folder.
+    if (store.contains(kStartupSection, key))
+        return store.read(kStartupSection, key);
+    return platform::defaultFileFolder(programFolder);
 }
 
 bool rememberFolder(platform::SettingsStore& store, const QString& key, const QString& path)

@@ -67,8 +67,10 @@ inline const QString kClipPathKey = QStringLiteral("ClipPath");         // pictu
 inline const QString kStampPathKey = QStringLiteral("StampPath");       // seal files to browse
 inline const QString kStampPicPathKey = QStringLiteral("StampPicPath"); // scanned seals to save
 
-// The starting folder of a file dialog: the key's stored folder, else the program's folder
-// (given with or without its trailing separator; returned without it, except for a root).
+// The starting folder of a file dialog: the key's stored folder, else defaultFileFolder(programFolder):
+// the program's folder (given with or without its trailing separator; returned without it, except
+// for a root) where the user keeps files there, else the user's documents folder (an installed
+// program's folder is the system's, and the user may not write there).
 QString readRememberedFolder(const platform::SettingsStore& store, const QString& key, const QString& programFolder);
 
 // After a file was chosen: stores FolderOfPath(path) under the key. A cancelled dialog (path "")

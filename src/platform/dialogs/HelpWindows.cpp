@@ -1,5 +1,7 @@
 #include "platform/dialogs/HelpWindows.h"
 
+#include "platform/InstallFolders.h"
+
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
@@ -142,13 +144,8 @@ HelpWindows::~HelpWindows()
 QStringList HelpWindows::standardFolders(const QString& programFolder)
 {
     QStringList folders;
-    if (!programFolder.isEmpty())
-        folders << QDir::cleanPath(programFolder + QStringLiteral("/help"));
-#ifdef TW_INSTALLED_HELP_DIR
-    const QString installed = QDir::cleanPath(QStringLiteral(TW_INSTALLED_HELP_DIR));
-    if (!folders.contains(installed))
-        folders << installed;
-#endif
+    for (const QString& data : platform::dataFolders(programFolder))
+        folders << QDir::cleanPath(data + QStringLiteral("/help"));
     return folders;
 }
 

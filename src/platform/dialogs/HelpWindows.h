@@ -50,8 +50,8 @@ public:
     // The help windows go with the object that opened them.
     ~HelpWindows() override;
 
-    // The help folders of an installed program: <program folder>/help, then the help folder
-    // of the installation's data folder.
+    // The help folders: <program folder>/help (a build tree), then the help folder of the
+    // installation's data folder, found from the program folder and in the built-for prefix.
     static QStringList standardFolders(const QString& programFolder);
     static QString contentsPage() { return QStringLiteral("index.html"); }
     static QString contextPage(int context) { return QString::number(context) + QStringLiteral(".html"); }

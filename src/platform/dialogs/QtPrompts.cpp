@@ -1,6 +1,7 @@
 #include "platform/dialogs/QtPrompts.h"
 
 #include "platform/dialogs/FontDialog.h"
+#include "platform/dialogs/QtJapanese.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -48,6 +49,17 @@ PromptAnswer fromQtButton(int button, PromptButtons offered)
     return offered == PromptButtons::YesNo ? PromptAnswer::No : PromptAnswer::Cancel;
 }
 
+// On Linux the desktop's file dialog speaks the desktop's language, which need not be Japanese:
+// Qt's own speaks the program's. Windows keeps its common dialogs, as the program always had.
+void useQtsOwnDialog(QFileDialog& dialog)
+{
+#ifndef Q_OS_WIN
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+#else
+    Q_UNUSED(dialog);
+#endif
+}
+
 } // namespace
 
 QString qtFilterString(const QList<FileFilter>& filters)
@@ -64,6 +76,7 @@ PromptAnswer QtPrompts::message(const MessageRequest& request)
 {
     QMessageBox box(toQtIcon(request.icon), request.title, request.text, toQtButtons(request.buttons), m_owner);
     box.setAccessibleName(request.title);
+    captionMessageBoxButtons(box);
     return fromQtButton(box.exec(), request.buttons);
 }
 
@@ -72,9 +85,11 @@ void QtPrompts::beep() { QApplication::beep(); }
 QString QtPrompts::openFile(const FileDialogRequest& request)
 {
     QFileDialog dialog(m_owner, request.title, request.startFolder, qtFilterString(request.filters));
+    useQtsOwnDialog(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAccessibleName(request.title);
+    captionFileDialog(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
@@ -83,10 +98,12 @@ QString QtPrompts::openFile(const FileDialogRequest& request)
 QString QtPrompts::saveFile(const FileDialogRequest& request)
 {
     QFileDialog dialog(m_owner, request.title, request.startFolder, qtFilterString(request.filters));
+    useQtsOwnDialog(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(request.defaultSuffix);
     dialog.setAccessibleName(request.title);
+    captionFileDialog(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();

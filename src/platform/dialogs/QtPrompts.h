@@ -7,7 +7,9 @@
 
 namespace tw::platform {
 
-// The real dialogs; tests use platform::ScriptedPrompts instead.
+// The real dialogs; tests use platform::ScriptedPrompts instead. On Linux the file dialogs are
+// Qt's own, not the desktop's, so that they speak Japanese whatever the desktop's language; buttons
+// Qt's translation leaves in English get the program's Japanese captions.
 class QtPrompts : public platform::Prompts {
 public:
     explicit QtPrompts(QWidget* owner = nullptr);

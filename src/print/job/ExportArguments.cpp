@@ -1,5 +1,7 @@
 #include "print/job/ExportArguments.h"
 
+#include "print/job/PageThumbnail.h"
+
 #include <QFileInfo>
 
 namespace tw::print {
@@ -54,7 +56,13 @@ QString exportUsage()
         "  --shift X_MM,Y_MM       form image and texts moved right and down, millimetres\n"
         "  --landscape             landscape paper (default portrait)\n"
         "  --dpi N                 resolution of a PNG, 36 to 1200 (default 300)\n"
-        "  --help                  this text\n");
+        "  --help                  this text\n"
+        "\n"
+        "Usage: twlexport --thumbnail SIZE OVERLAY.twl OUTPUT\n"
+        "Writes a PNG of the overlay alone, SIZE pixels (%1 to %2) on its longer side, as file\n"
+        "managers show it. A damaged overlay file gives an error and writes nothing.\n")
+        .arg(kMinThumbnailSize)
+        .arg(kMaxThumbnailSize);
 }
 
 ExportArguments parseExportArguments(const QStringList& args)
@@ -114,6 +122,34 @@ ExportArguments parseExportArguments(const QStringList& args)
         return fail(QStringLiteral("--dpi applies to a PNG output only."));
     ExportArguments out;
     out.request = request;
+    return out;
+}
+
+bool asksForThumbnail(const QStringList& arguments)
+{
+    return !arguments.isEmpty() && arguments.constFirst() == QLatin1String("--thumbnail");
+}
+
+ThumbnailArguments parseThumbnailArguments(const QStringList& arguments)
+{
+    ThumbnailArguments out;
+    if (!asksForThumbnail(arguments) || arguments.size() != 4) {
+        out.error = QStringLiteral("--thumbnail needs SIZE, one overlay file and one output file.");
+        return out;
+    }
+    bool ok = false;
+    const int size = arguments.at(1).toInt(&ok);
+    if (!ok || size < kMinThumbnailSize || size > kMaxThumbnailSize) {
+        out.error = QStringLiteral("--thumbnail needs a size from %1 to %2 pixels.")
+                        .arg(kMinThumbnailSize)
+                        .arg(kMaxThumbnailSize);
+        return out;
+    }
+    if (arguments.at(2).isEmpty() || arguments.at(3).isEmpty()) {
+        out.error = QStringLiteral("--thumbnail needs SIZE, one overlay file and one output file.");
+        return out;
+    }
+    out.request = ThumbnailRequest{size, arguments.at(2), arguments.at(3)};
     return out;
 }
 

@@ -28,10 +28,29 @@ struct ExportArguments {
     QString error;                        // set for arguments that cannot be used
 };
 
+// A thumbnail asked for by a file manager: "--thumbnail SIZE OVERLAY OUTPUT".
+struct ThumbnailRequest {
+    int size = 0;        // pixels on the longer side
+    QString overlayPath;
+    QString outputPath;  // always written as PNG, whatever its ending
+};
+
+struct ThumbnailArguments {
+    std::optional<ThumbnailRequest> request;
+    QString error; // set for arguments that cannot be used
+};
+
 // The usage text shown by --help and after an argument error.
 QString exportUsage();
 
 // Reads the arguments after the program name.
 ExportArguments parseExportArguments(const QStringList& arguments);
+
+// True when the arguments after the program name begin with --thumbnail.
+bool asksForThumbnail(const QStringList& arguments);
+
+// Reads "--thumbnail SIZE OVERLAY OUTPUT": exactly these four, SIZE a whole number within the
+// thumbnail sizes.
+ThumbnailArguments parseThumbnailArguments(const QStringList& arguments);
 
 } // namespace tw::print

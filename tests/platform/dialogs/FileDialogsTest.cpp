@@ -1,11 +1,13 @@
 #include "platform/dialogs/FileDialogs.h"
 
+#include "common/TestSupport.h"
 #include "platform/Cp932.h"
 #include "platform/ScriptedPrompts.h"
 #include "platform/SettingsStore.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -297,7 +299,9 @@ TEST_F(SaveFileDialog, DefaultExtensionCountsTowardsTheLimit)
 
 class RememberedFolders : public ::testing::TestWithParam<QString> {
 protected:
+    RememberedFolders() { QDir().mkpath(programFolder()); }
     QTemporaryDir dir;
+    // A program run from a folder of the user's own, as in a build tree.
     QString programFolder() const { return dir.path() + "/program/"; }
 };
 
@@ -305,6 +309,24 @@ TEST_P(RememberedFolders, StartFromTheProgramFolderUntilAFileIsChosen)
 {
     SettingsStore store(dir.path() + "/Trawell.ini");
     EXPECT_EQ(readRememberedFolder(store, GetParam(), programFolder()), dir.path() + "/program");
+}
+
+TEST_P(RememberedFolders, InstalledProgramStartsInTheDocumentsFolderUntilAFileIsChosen)
+{
+    // cmake --install lays out <prefix>/bin beside <prefix>/share/tracewellplus.
+    QDir().mkpath(dir.path() + "/usr/bin");
+    QDir().mkpath(dir.path() + "/usr/share/tracewellplus/help");
+    QDir().mkpath(dir.path() + "/config");
+    tw::test::ScopedEnvironmentVariable config("XDG_CONFIG_HOME", QFile::encodeName(dir.path() + "/config"));
+    tw::test::ScopedEnvironmentVariable home("HOME", QFile::encodeName(dir.path() + "/home"));
+    const QString installed = dir.path() + "/usr/bin/";
+
+    SettingsStore store(dir.path() + "/Trawell.ini");
+    EXPECT_EQ(readRememberedFolder(store, GetParam(), installed), dir.path() + "/home/Documents");
+    EXPECT_TRUE(QFileInfo(dir.path() + "/home/Documents").isDir());
+    // A folder once chosen is where the next dialog starts, installed or not.
+    ASSERT_TRUE(rememberFolder(store, GetParam(), dir.path() + "/forms/a.twl"));
+    EXPECT_EQ(readRememberedFolder(store, GetParam(), installed), dir.path() + "/forms");
 }
 
 TEST_P(RememberedFolders, ChosenFileStoresItsFolderAndCancelKeepsIt)
