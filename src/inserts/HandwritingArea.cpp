@@ -33,9 +33,7 @@ HandwritingArea::HandwritingArea(HandwritingDrawing& drawing, std::function<QCur
 
 void HandwritingArea::changed(const QRect& pixels)
 {
-    if (pixels.isNull())
-        update();
-    else if (!pixels.isEmpty())
+    if (!pixels.isEmpty())
         update(pixels);
 }
 

@@ -17,7 +17,7 @@ public:
     HandwritingArea(HandwritingDrawing& drawing, std::function<QCursor(int)> pointerImage,
                     QWidget* parent = nullptr);
 
-    // Repaints these pixels of the area (all of it for a null rectangle).
+    // Repaints these pixels of the area.
     void changed(const QRect& pixels);
     // Shows the pointer image the drawing asks for (pen or selection).
     void syncPointer();

@@ -236,7 +236,7 @@ void HandwritingPad::selectPart()
 void HandwritingPad::undoStroke()
 {
     const HandwritingDrawing::UndoResult result = m_drawing.undo();
-    m_area->changed({});
+    m_area->update();
     m_area->syncPointer();
     if (result == HandwritingDrawing::UndoResult::NotRestored)
         m_session.prompts().message({QStringLiteral("ひとつ前の状態を読み込めないため、やり直しできません。")
