@@ -18,7 +18,7 @@
 #include <QPaintEvent>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QTest>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -145,7 +145,11 @@ void FreehandMoveAtWidth36(benchmark::State& state)
     QuietPadHost host;
     inserts::HandwritingPad pad(page.session, host);
     pad.show();
-    if (!QTest::qWaitForWindowExposed(&pad)) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!(pad.windowHandle() && pad.windowHandle()->isExposed()) && waited.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (!pad.windowHandle() || !pad.windowHandle()->isExposed()) {
         state.SkipWithError("the pad was not shown");
         return;
     }

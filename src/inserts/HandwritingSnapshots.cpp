@@ -1,7 +1,7 @@
 #include "inserts/HandwritingSnapshots.h"
 
 #include "platform/image/ImageFile.h"
-#include "platform/image/ImageSave.h"
+#include "platform/image/QuickPng.h"
 
 #include <QFile>
 
@@ -32,8 +32,8 @@ bool HandwritingSnapshots::write(const QImage& area)
     if (m_counter - Kept >= 1)
         removeIfPresent(path(m_counter - Kept));
     m_floor = std::max(m_floor, m_counter - Kept);
-    // RGB32 has no alpha: the PNG is written as 24-bit colour, opaque.
-    return image::savePng(path(m_counter), area.convertToFormat(QImage::Format_RGB32));
+    // 24-bit colour, opaque; written quickly, as it happens at every release.
+    return image::saveQuickPng(path(m_counter), area);
 }
 
 HandwritingSnapshots::Step HandwritingSnapshots::previous(const QSize& areaSize) const
