@@ -251,8 +251,14 @@ TEST_F(Pad, AMoveRepaintsOnlyTheSegmentsBox)
         }
     } spy;
     area()->installEventFilter(&spy);
-    QTest::qWait(100); // the first showing's paints
-    spy.painted = QRegion();
+    // Let the first showing's paints pass: until 100 ms go by without one.
+    for (int tries = 0; tries < 30; ++tries) {
+        spy.painted = QRegion();
+        QTest::qWait(100);
+        if (spy.painted.isEmpty())
+            break;
+    }
+    ASSERT_TRUE(spy.painted.isEmpty());
     mouse(QEvent::MouseButtonPress, {500, 200}, Qt::LeftButton);
     mouse(QEvent::MouseMove, {510, 205}, Qt::NoButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !spy.painted.isEmpty(); }, 2000));
