@@ -12,6 +12,7 @@
 #include "entry/TextEntryWindow.h"
 #include "inserts/ScaleDialog.h"
 #include "palettes/FigurePalette.h"
+#include "platform/dialogs/HelpWindows.h"
 #include "platform/Prompts.h"
 #include "platform/Rounding.h"
 #include "render/PageCanvas.h"
@@ -241,6 +242,22 @@ QPoint CanvasWindowHost::scaleDialogTopLeft() const
 {
     const QSize inner = m_window.body()->size();
     return m_window.body()->mapToGlobal(QPoint(inner.width() / 2, inner.height() / 2));
+}
+
+QCursor CanvasWindowHost::pointerImage(int cursorId) const
+{
+    return toolCursor(cursorId);
+}
+
+void CanvasWindowHost::showHelp(int context, QWidget* opener)
+{
+    m_window.helpWindows()->showContext(context, opener);
+    m_session.helpOpened = true;
+}
+
+void CanvasWindowHost::closeHelp(QWidget* opener)
+{
+    m_window.helpWindows()->closeOpenedBy(opener);
 }
 
 void CanvasWindowHost::refresh()

@@ -1,8 +1,9 @@
 // The main window as the canvas tools and the picture commands see it: pointers, scroll bars,
-// geometry, the entry window, the figure palette and the scale dialog.
+// geometry, the entry window, the figure palette, the scale dialog and the handwriting pad.
 #pragma once
 
 #include "canvas/CanvasHost.h"
+#include "inserts/HandwritingHost.h"
 #include "inserts/PictureInsertion.h"
 
 #include <QObject>
@@ -21,7 +22,10 @@ namespace tw::app {
 
 class MainWindow;
 
-class CanvasWindowHost : public QObject, public canvas::CanvasHost, public inserts::PictureInsertHost {
+class CanvasWindowHost : public QObject,
+                         public canvas::CanvasHost,
+                         public inserts::PictureInsertHost,
+                         public inserts::HandwritingHost {
     Q_OBJECT
 public:
     CanvasWindowHost(MainWindow& window, document::Session& session);
@@ -48,6 +52,10 @@ public:
     void refreshStatus() override;
     QWidget* dialogOwner() const override;
     QPoint scaleDialogTopLeft() const override;
+    QCursor pointerImage(int cursorId) const override;
+    void showHelp(int context, QWidget* opener) override;
+    void closeHelp(QWidget* opener) override;
+    inserts::PadPlace& handwritingPadPlace() override { return m_padPlace; }
 
     entry::TextEntryWindow* entryWindow() const { return m_entry; }
     palettes::FigurePalette* figurePalette() const { return m_palette; }
@@ -69,6 +77,7 @@ private:
     QPointer<palettes::FigurePalette> m_palette;
     palettes::MoveAllPlacement m_moveAllPlacement; // for this run only
     QPointer<palettes::MoveAllPalette> m_moveAll;
+    inserts::PadPlace m_padPlace; // for this run only
 };
 
 } // namespace tw::app

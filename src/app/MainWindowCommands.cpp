@@ -15,6 +15,7 @@
 #include "document/Session.h"
 #include "document/UndoRecords.h"
 #include "formtools/FormToolCommands.h"
+#include "inserts/HandwritingPad.h"
 #include "inserts/PictureInsertion.h"
 #include "platform/Millimetres.h"
 #include "platform/dialogs/HelpWindows.h"
@@ -279,6 +280,7 @@ void MainWindow::connectToolCommands()
     on(QStringLiteral("Idou"), [this] { canvas::idouButton(m_session, *m_canvasHost); });
     on(QStringLiteral("Erase"), [this] { canvas::correctionPenButton(m_session, *m_canvasHost); });
     on(QStringLiteral("Erease"), [this] { canvas::ereaseButton(m_session, *m_canvasHost); });
+    on(QStringLiteral("Manual"), [this] { inserts::ManualButton(m_session, *m_canvasHost); });
     on(QStringLiteral("Picture"), [this] {
         inserts::pictureButton(m_session);
         m_pictureMenu->popup(QCursor::pos());
