@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 using namespace tw::inserts;
 namespace Mode = tw::document::Mode;
@@ -249,4 +250,60 @@ TEST_F(SealWindowView, HelpOpensTopic44BelongingToTheWindow)
     EXPECT_EQ(helpContexts, QList<int>{44});
     ASSERT_EQ(helpOpeners.size(), 1);
     EXPECT_EQ(helpOpeners[0], opened);
+}
+
+namespace {
+
+// Runs the window's real modal loop; each run does its step from inside that loop.
+class ExecPrompts : public tw::platform::ScriptedPrompts {
+public:
+    QList<std::function<void(SealWindow&)>> steps;
+    int runs = 0;
+
+    int runModal(QDialog& dialog) override
+    {
+        auto* window = qobject_cast<SealWindow*>(&dialog);
+        if (window && !steps.isEmpty()) {
+            ++runs;
+            QTimer::singleShot(0, window, [this, window] { steps.takeFirst()(*window); });
+        }
+        return dialog.exec();
+    }
+};
+
+} // namespace
+
+TEST_F(SealWindowView, InTheRealModalLoopTheScanHidesTheWindowAndItComesBackModal)
+{
+    ExecPrompts execPrompts;
+    tw::document::Session execSession(*settings, execPrompts);
+    execSession.tempFolder = session->tempFolder;
+    execSession.programFolder = session->programFolder;
+    execSession.toolMode = Mode::PlaceSeal;
+    bool visibleDuringScan = true;
+    SealWindow* shown = nullptr;
+    execPrompts.steps = {
+        [&](SealWindow& w) {
+            shown = &w;
+            QTest::mouseClick(w.scanButton(), Qt::LeftButton);
+        },
+        [&](SealWindow& w) {
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_TRUE(w.isModal());
+            QTest::mouseClick(w.chooseButton(), Qt::LeftButton);
+        },
+    };
+    auto scanning = services([&](tw::document::Session& s) {
+        visibleDuringScan = shown && shown->isVisible();
+        return tw::image::saveBmp(s.tempFolder + "scan.bmp", scannedSeal(), 300);
+    });
+
+    RunSealWindow(execSession, scanning, placement, nullptr);
+
+    EXPECT_EQ(execPrompts.runs, 2);
+    EXPECT_FALSE(visibleDuringScan);
+    ASSERT_EQ(execPrompts.messages().size(), 1); // the notice after the scan
+    EXPECT_EQ(execPrompts.messages()[0].title, u("印鑑のスキャン"));
+    EXPECT_EQ(execSession.toolMode, Mode::PlaceSeal);
+    EXPECT_EQ(execSession.pictureHandover.picLabel.picture.size(), QSize(96, 96));
 }
