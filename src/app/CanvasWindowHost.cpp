@@ -178,8 +178,9 @@ void CanvasWindowHost::showFigurePalette(bool topmost)
             if (m_palette)
                 m_palette->syncFromState();
             refresh();
+            // Opened once the press on the palette has been handled, not inside it.
             if (sealWindow)
-                runSealWindow();
+                QMetaObject::invokeMethod(this, &CanvasWindowHost::runSealWindow, Qt::QueuedConnection);
         });
     }
     if (!m_palette->isVisible())

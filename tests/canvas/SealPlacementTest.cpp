@@ -74,6 +74,7 @@ TEST_F(Seals, TheSealButtonOpensTheWindowAndTheChosenSealIsStampedAtFullSizeWith
     ASSERT_TRUE(palette()->shapeButton(13)->isEnabled());
 
     QTest::mousePress(palette()->shapeButton(13), Qt::LeftButton);
+    QCoreApplication::processEvents(); // the window opens once the press was handled
 
     EXPECT_EQ(modesWhileOpen, QList<qint16>{Mode::PlaceSeal});
     EXPECT_EQ(session->toolMode, Mode::PlaceSeal);
@@ -106,6 +107,8 @@ TEST_F(Seals, CancellingTheSealWindowStampsNothing)
     };
     window->canvasHost()->showFigurePalette();
     QTest::mousePress(palette()->shapeButton(13), Qt::LeftButton);
+    EXPECT_EQ(session->toolMode, Mode::PlaceSeal);
+    QCoreApplication::processEvents();
     EXPECT_EQ(session->toolMode, Mode::Text);
     click({3000, 3000});
     EXPECT_EQ(session->overlay.figures().count(), 0);
