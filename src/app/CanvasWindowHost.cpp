@@ -11,6 +11,7 @@
 #include "document/Session.h"
 #include "entry/TextEntryWindow.h"
 #include "inserts/ScaleDialog.h"
+#include "inserts/SealWindow.h"
 #include "palettes/FigurePalette.h"
 #include "platform/dialogs/HelpWindows.h"
 #include "platform/Prompts.h"
@@ -173,16 +174,42 @@ void CanvasWindowHost::showFigurePalette(bool topmost)
         m_palette = new palettes::FigurePalette(m_session.palette, tppX(), tppY(), &m_window);
         m_palette->setToolModeSource([this] { return m_session.toolMode; });
         connect(m_palette, &palettes::FigurePalette::buttonPressed, this, [this](int n) {
-            canvas::paletteButton(m_session, *this, n);
+            const bool sealWindow = canvas::paletteButton(m_session, *this, n);
             if (m_palette)
                 m_palette->syncFromState();
             refresh();
+            // Opened once the press on the palette has been handled, not inside it.
+            if (sealWindow)
+                QMetaObject::invokeMethod(this, &CanvasWindowHost::runSealWindow, Qt::QueuedConnection);
         });
     }
     if (!m_palette->isVisible())
         m_palette->showPalette(screenTwips());
     m_palette->setTopmost(topmost);
     m_palette->raise();
+}
+
+void CanvasWindowHost::runSealWindow()
+{
+    inserts::SealWindowServices services;
+    services.setCanvasPointer = [this](int cursorId) { setCanvasPointer(cursorId); };
+    services.resetPointers = [this] { setPointers(0); };
+    // Hidden while a seal is scanned and shown again as it was, lists and all.
+    services.showFigurePalette = [this](bool shown) {
+        if (!m_palette)
+            return;
+        m_palette->setVisible(shown);
+        if (shown)
+            m_palette->raise();
+    };
+    services.showHelp = [this](int context, QWidget* opener) {
+        m_window.helpWindows()->showContext(context, opener);
+        m_session.helpOpened = true;
+    };
+    services.toolCursor = [](int resource) { return toolCursor(resource); };
+    // 電子印鑑作成 stays disabled until the scan routine is connected here (services.scanImage).
+    inserts::RunSealWindow(m_session, services, m_sealPlacement, &m_window);
+    refresh();
 }
 
 void CanvasWindowHost::raiseFigurePalette()

@@ -5,6 +5,7 @@
 #include "canvas/CanvasHost.h"
 #include "inserts/HandwritingHost.h"
 #include "inserts/PictureInsertion.h"
+#include "inserts/SealWindow.h"
 
 #include <QObject>
 #include <QPointer>
@@ -64,6 +65,8 @@ public:
     // Shows the move-all palette (not modal); its arrows run AllMove.
     void showMoveAllPalette();
     palettes::MoveAllPalette* moveAllPalette() const { return m_moveAll; }
+    // The seal window 電子印鑑の準備, modal, from the figure palette's seal button.
+    void runSealWindow();
 
 private:
     QRect entryGeometryTwips() const;
@@ -78,6 +81,7 @@ private:
     palettes::MoveAllPlacement m_moveAllPlacement; // for this run only
     QPointer<palettes::MoveAllPalette> m_moveAll;
     inserts::PadPlace m_padPlace; // for this run only
+    inserts::SealWindowPlacement m_sealPlacement; // for this run only
 };
 
 } // namespace tw::app

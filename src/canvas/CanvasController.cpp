@@ -19,8 +19,11 @@ namespace {
 
 bool isLeftPress(Qt::MouseButton button) { return button != Qt::RightButton; }
 
-// While the scanner command scans, the page takes no presses.
-bool scanning(const document::Session& session) { return session.toolMode == document::Mode::ScanPicture; }
+// While the scanner command or the seal window scans, the page takes no presses.
+bool scanning(const document::Session& session)
+{
+    return session.toolMode == document::Mode::ScanPicture || session.toolMode == document::Mode::SealScan;
+}
 
 } // namespace
 

@@ -91,16 +91,17 @@ bool allMoveButton(document::Session& session)
     return true;
 }
 
-void paletteButton(document::Session& session, CanvasHost& host, int n)
+bool paletteButton(document::Session& session, CanvasHost& host, int n)
 {
     const render::PaletteButtonResult result = render::pressPaletteButton(session.palette, n, session.toolMode);
     if (result.cursorId == render::UnchangedCursor)
-        return;
+        return false;
     if (result.burnTexts)
         session.renderer.ForShape();
     host.setCanvasPointer(result.cursorId);
     session.toolMode = result.toolMode;
     session.scene.changed();
+    return result.openSealWindow;
 }
 
 } // namespace tw::canvas

@@ -16,7 +16,7 @@ void alignTopButton(document::Session& session);                      // 上端�
 // 全データ移動: with something on the overlay, the move-all tool (mode 30) with its texts brought
 // back as elements. True when the move-all palette is to be shown.
 bool allMoveButton(document::Session& session);
-// A press on the figure palette's button n.
-void paletteButton(document::Session& session, CanvasHost& host, int n);
+// A press on the figure palette's button n. True when the seal window is to open (button 13).
+bool paletteButton(document::Session& session, CanvasHost& host, int n);
 
 } // namespace tw::canvas

@@ -27,8 +27,9 @@ public:
     virtual void refresh() = 0;
 };
 
-// Runs one scan into TempFolder + "scan.bmp" while ToolMode is 123 (ModeScanPicture); false when
-// it failed (ScanAborted), after the scan routine has told the user why.
+// Runs one scan into TempFolder + "scan.bmp" while ToolMode is 123 (ModeScanPicture) or, for the
+// seal window, 103 (ModeSealScan); false when it failed (ScanAborted), after the scan routine has
+// told the user why.
 using ScanIntoTempFile = std::function<bool(document::Session&)>;
 
 // 画像ファイルから....: asks for a picture file until one loads or the dialog is cancelled, asks

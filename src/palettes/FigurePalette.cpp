@@ -166,8 +166,6 @@ void FigurePalette::buildButtons()
             m_buttons[static_cast<size_t>(n)] = button;
         }
     }
-    // The electronic seal window is not part of this program yet.
-    m_buttons[13]->setEnabled(false);
 }
 
 QLabel* FigurePalette::buildList(QComboBox*& list, const char* listName, const char* labelName,

@@ -213,12 +213,18 @@ TEST_F(FigurePaletteWindow, EveryControlHasAnAccessibleName)
     EXPECT_EQ(palette->closeButton()->accessibleName(), u("閉じる"));
 }
 
-TEST_F(FigurePaletteWindow, SealButtonStaysDisabledUntilTheSealWindowExists)
+TEST_F(FigurePaletteWindow, SealButtonAsksForTheSealWindowInMode102WithTheListsGrey)
 {
-    EXPECT_FALSE(palette->shapeButton(13)->isEnabled());
+    ASSERT_TRUE(palette->shapeButton(13)->isEnabled());
     QSignalSpy spy(palette.get(), &FigurePalette::buttonPressed);
     QTest::mousePress(palette->shapeButton(13), Qt::LeftButton);
-    EXPECT_EQ(spy.count(), 0);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy[0][0].toInt(), 13);
+    EXPECT_EQ(toolMode, 102);
+    EXPECT_TRUE(last.openSealWindow);
+    EXPECT_FALSE(palette->widthList()->isEnabled());
+    EXPECT_FALSE(palette->styleList()->isEnabled());
+    EXPECT_FALSE(palette->colourList()->isEnabled());
 }
 
 TEST_F(FigurePaletteWindow, ListsShowTheirEntriesInOrder)

@@ -1,0 +1,65 @@
+// LoadSeal: a seal file (PNG, GIF, PDF, JPEG, BMP) made into picStamp, the seal at its size on the page.
+#pragma once
+
+#include "platform/pdf/RunPdfPageConverter.h"
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+namespace tw::inserts {
+
+// The widest PNG, GIF and PDF seal: 8420 twips (148.5 mm).
+inline constexpr int SealWidthLimitPictureTwips = 8420;
+// The widest JPEG, BMP (and any other) seal: 35000 twips.
+inline constexpr int SealWidthLimitGeneralTwips = 35000;
+// The contrast step: the brightness and contrast adjustment with these values.
+inline constexpr int SealContrast = 70;
+inline constexpr int SealBrightness = 0;
+
+enum class SealLoadStatus {
+    Loaded,     // picStamp holds the seal
+    TooBig,     // wider than the limit of its kind of file: nothing loaded
+    Unloadable, // missing, unreadable, not a picture, damaged, or beyond the decode limit
+    PdfFailed,  // the page converter gave no page (see `pdf`)
+};
+
+struct SealLoadResult {
+    SealLoadStatus status = SealLoadStatus::Unloadable;
+    QImage picStamp;          // opaque (RGB32), one pixel per screen pixel of the seal on the page
+    QSize fileSize;           // the picture's own size in pixels (the last type record)
+    int dpi = 0;              // the resolution the file carries (horizontal; 0 none)
+    pdf::PdfRunResult pdf;    // what the converter said, for PDF seals
+
+    bool loaded() const { return status == SealLoadStatus::Loaded; }
+    // picStamp's box in twips.
+    QSize sizeTwips(int twipsPerPixelX, int twipsPerPixelY) const
+    {
+        return {picStamp.width() * twipsPerPixelX, picStamp.height() * twipsPerPixelY};
+    }
+};
+
+struct SealLoadContext {
+    int twipsPerPixelX = 15;
+    int twipsPerPixelY = 15;
+    QString tempFolder;       // where the page converter runs; empty: the runner's own choice
+    int pdfTimeLimitMs = 30000;
+};
+
+// Loads a seal by the last three characters of its name (any letter case):
+//  "png": the size from the resolution (w × 1440 / dpi twips wide, proportional height), or the
+//         pixel size without one; above 8420 twips wide too big; drawn stretched over the box,
+//         transparent parts (alpha channel, tRNS colour) white;
+//  "gif": the pixel size; above 8420 twips too big; transparent parts white;
+//  "pdf": page 1 through the page converter, sized like an inserted picture (resolution rule,
+//         cut to 8420 twips wide, never too big);
+//  other (JPEG, BMP): with a resolution, one contrast step at the picture's own size and then
+//         stretched to w × 1440 / dpi by h × 1440 / dpi twips, too big when (W + 1) screen pixels
+//         pass 35000 twips; without one, the pixel size, too big above 35000 twips.
+// A file whose own size or whose box is beyond the decode limit is unloadable: nothing is decoded.
+SealLoadResult LoadSeal(const QString& path, const SealLoadContext& context);
+
+// The contrast step (contrast 70, brightness 0) on every pixel; the result is opaque (RGB32).
+QImage sealContrastStep(const QImage& picture);
+
+} // namespace tw::inserts

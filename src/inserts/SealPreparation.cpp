@@ -1,0 +1,381 @@
+#include "inserts/SealPreparation.h"
+
+#include "document/Session.h"
+#include "document/ToolState.h"
+#include "inserts/SealList.h"
+#include "inserts/SealSaving.h"
+#include "platform/BusyPointer.h"
+#include "platform/dialogs/FileDialogs.h"
+#include "platform/pdf/PdfRunMessages.h"
+#include "platform/Prompts.h"
+#include "platform/SettingsStore.h"
+
+#include <QFileInfo>
+
+namespace tw::inserts {
+
+namespace {
+
+using platform::PromptButtons;
+using platform::PromptIcon;
+namespace Mode = document::Mode;
+
+const QString kWindowTitle = QStringLiteral("電子印鑑の準備");
+const QString kSaveTitle = QStringLiteral("原稿画像の保存");
+
+QList<platform::FileFilter> sealFileFilters()
+{
+    return {
+        {QStringLiteral("電子印鑑ファイル (*..PNG;*JPG;*.BMP;*.GIF;*.PDF)"),
+         {QStringLiteral("*.png"), QStringLiteral("*jpg"), QStringLiteral("*.bmp"), QStringLiteral("*.gif"),
+          QStringLiteral("*.pdf")}},
+        {QStringLiteral("電子印鑑ファイル(*.PNG)"), {QStringLiteral("*.png")}},
+        {QStringLiteral("電子印鑑ファイル(*.JPG)"), {QStringLiteral("*.jpg")}},
+        {QStringLiteral("電子印鑑ファイル(*.BMP)"), {QStringLiteral("*.bmp")}},
+        {QStringLiteral("電子印鑑ファイル(*.GIF)"), {QStringLiteral("*.gif")}},
+        {QStringLiteral("電子印鑑ファイル(*.PDF)"), {QStringLiteral("*.pdf")}},
+    };
+}
+
+QString scanDoneText()
+{
+    return QStringLiteral("印鑑のスキャンが完了しました。\n\n"
+                          "　　　印影が傾いている時は印影画像上で\n"
+                          "　　　マウス左ボタンダウン＋ドラッグで\n"
+                          "　　　補正後に保存して下さい。");
+}
+
+} // namespace
+
+SealPreparation::SealPreparation(document::Session& session, SealWindowServices services)
+    : m_session(session), m_services(std::move(services)),
+      m_previewPixels(sealPreviewPixels(session.twipsPerPixelX, session.twipsPerPixelY))
+{
+    m_preview = centredPreview({}, m_previewPixels);
+}
+
+void SealPreparation::open()
+{
+    m_entries = readSealList(m_session.settings());
+    m_scrollRange = sealListScrollRange(m_entries);
+    m_selected = -1;
+    m_saveEnabled = false;
+    m_loading = false;
+    m_previewCursor = 0;
+    clearSeal();
+    m_end = SealWindowEnd::None;
+}
+
+SealLoadResult SealPreparation::load(const QString& path) const
+{
+    SealLoadContext context;
+    context.twipsPerPixelX = m_session.twipsPerPixelX;
+    context.twipsPerPixelY = m_session.twipsPerPixelY;
+    context.tempFolder = m_session.tempFolder;
+    platform::BusyPointer busy;
+    return LoadSeal(path, context);
+}
+
+// picStamp becomes the seal, shown unturned and centred; a new picture starts at SealAngle 0.
+void SealPreparation::show(const QImage& seal)
+{
+    m_picStamp = seal;
+    m_drag.reset();
+    m_shownAngle = 0;
+    m_preview = centredPreview(m_picStamp, m_previewPixels);
+    m_showsScan = false;
+}
+
+// Nothing loaded: an empty preview and no seal that 選択実行 could hand over.
+void SealPreparation::clearSeal()
+{
+    m_picStamp = QImage();
+    m_drag.reset();
+    m_shownAngle = 0;
+    m_preview = centredPreview({}, m_previewPixels);
+    m_showsScan = false;
+    m_lastLoaded = -1;
+}
+
+void SealPreparation::tell(const QString& text, const QString& title)
+{
+    m_session.prompts().message({text, title, PromptIcon::Warning, PromptButtons::Ok});
+}
+
+void SealPreparation::tellLoadFailure(const SealLoadResult& result)
+{
+    switch (result.status) {
+    case SealLoadStatus::TooBig:
+        tell(QStringLiteral("このファイルは大き過ぎて") + u'\n' + QStringLiteral("印影として利用できません。"),
+             QStringLiteral("注意！"));
+        break;
+    case SealLoadStatus::PdfFailed:
+        m_session.prompts().message({pdf::pdfRunMessageText(result.pdf), kWindowTitle,
+                                     pdf::pdfRunMessageIcon(result.pdf), PromptButtons::Ok});
+        break;
+    default:
+        tell(QStringLiteral("このファイルはロードできません。"), kWindowTitle);
+        break;
+    }
+}
+
+void SealPreparation::registerPath(const QString& path)
+{
+    if (!RegisterSeal(m_session.settings(), path))
+        tell(QStringLiteral("電子印鑑の一覧を設定ファイルに書き込めませんでした。"), kWindowTitle);
+    // The window reloads its list in place.
+    open();
+}
+
+void SealPreparation::showPalette(bool shown) const
+{
+    if (m_services.showFigurePalette)
+        m_services.showFigurePalette(shown);
+}
+
+void SealPreparation::pressEntry(int index)
+{
+    if (index < 0 || index >= m_entries.size() || index == m_lastLoaded)
+        return;
+    m_preview = centredPreview({}, m_previewPixels);
+    m_loading = true;
+}
+
+void SealPreparation::clickEntry(int index)
+{
+    if (index < 0 || index >= m_entries.size())
+        return;
+    m_previewCursor = 0;
+    m_session.toolMode = Mode::PlaceSeal;
+    m_saveEnabled = false;
+    m_selected = index;
+    if (index == m_lastLoaded) {
+        m_loading = false;
+        return;
+    }
+    const QString path = m_entries[index];
+    if (!QFileInfo(path).isFile()) {
+        m_loading = false;
+        clearSeal();
+        m_session.prompts().beep();
+        tell(QStringLiteral("ファイルが見つかりません。"), kWindowTitle);
+        return;
+    }
+    const SealLoadResult result = load(path);
+    m_loading = false;
+    if (!result.loaded()) {
+        clearSeal();
+        tellLoadFailure(result);
+        return;
+    }
+    show(result.picStamp);
+    m_lastLoaded = index;
+}
+
+void SealPreparation::browse()
+{
+    platform::SettingsStore& store = m_session.settings();
+    const QString folder = platform::readRememberedFolder(store, platform::kStampPathKey, m_session.programFolder);
+    const QString path = platform::CutAtNul(platform::ShowOpenFileDialog(
+        m_session.prompts(), sealFileFilters(), folder, platform::kPurposeImageFile));
+    if (path.isEmpty())
+        return;
+    platform::rememberFolder(store, platform::kStampPathKey, path);
+    m_sealPath = path;
+
+    // A file that gives no picture at all is not registered.
+    const SealLoadResult result = load(path);
+    if (result.status == SealLoadStatus::Unloadable || result.status == SealLoadStatus::PdfFailed) {
+        m_selected = -1;
+        clearSeal();
+        tellLoadFailure(result);
+        showPalette(true);
+        return;
+    }
+    registerPath(path);
+    m_selected = sealEntryFor(m_entries, path);
+    m_session.toolMode = Mode::PlaceSeal;
+    if (result.loaded() && m_selected >= 0) {
+        show(result.picStamp);
+        m_lastLoaded = m_selected;
+    } else {
+        tellLoadFailure(result);
+    }
+    showPalette(true);
+}
+
+void SealPreparation::deleteEntry()
+{
+    if (m_selected < 0 || m_selected >= m_entries.size()) {
+        m_session.prompts().beep();
+        return;
+    }
+    const QString path = m_entries[m_selected];
+    const platform::PromptAnswer answer = m_session.prompts().message(
+        {path + QStringLiteral(" をリストから削除しますか？"), QStringLiteral("リストから削除！"),
+         PromptIcon::Question, PromptButtons::YesNo});
+    if (answer != platform::PromptAnswer::Yes)
+        return;
+    QStringList rest = m_entries;
+    rest.removeAt(m_selected);
+    if (!writeSealList(m_session.settings(), rest))
+        tell(QStringLiteral("電子印鑑の一覧を設定ファイルに書き込めませんでした。"), kWindowTitle);
+    m_entries = readSealList(m_session.settings());
+    m_scrollRange = sealListScrollRange(m_entries);
+    m_selected = -1;
+    clearSeal();
+}
+
+bool SealPreparation::requestScan()
+{
+    if (!scanAvailable())
+        return false;
+    m_end = SealWindowEnd::ScanRequested;
+    return true;
+}
+
+bool SealPreparation::runScan()
+{
+    m_end = SealWindowEnd::None;
+    if (!scanAvailable())
+        return false;
+    showPalette(false);
+    const qint16 before = m_session.toolMode;
+    m_session.toolMode = Mode::SealScan;
+    const bool scanned = m_services.scanImage(m_session);
+    if (!scanned) {
+        // ScanAborted: the window comes back as it was.
+        m_session.toolMode = before;
+        showPalette(true);
+        m_session.prompts().beep();
+        return false;
+    }
+    const SealLoadResult result = load(m_session.tempFolder + kSealScanFileName);
+    if (!result.loaded()) {
+        // The scan file no longer holds the seal shown before: nothing is left to save.
+        m_session.toolMode = Mode::PlaceSeal;
+        m_saveEnabled = false;
+        m_previewCursor = 0;
+        if (m_showsScan)
+            clearSeal();
+        showPalette(true);
+        tellLoadFailure(result);
+        return false;
+    }
+    show(sealContrastStep(result.picStamp));
+    m_showsScan = true;
+    m_selected = -1;
+    m_lastLoaded = -1;
+    showPalette(true);
+    m_previewCursor = SealStraightenCursor;
+    m_saveEnabled = true;
+    return true;
+}
+
+void SealPreparation::tellScanDone()
+{
+    m_session.prompts().message({scanDoneText(), QStringLiteral("印鑑のスキャン"), PromptIcon::None, PromptButtons::Ok});
+}
+
+void SealPreparation::save()
+{
+    if (!m_saveEnabled)
+        return;
+    platform::SettingsStore& store = m_session.settings();
+    const QString folder =
+        platform::readRememberedFolder(store, platform::kStampPicPathKey, m_session.programFolder);
+    const QString path = platform::CutAtNul(platform::ShowSaveFileDialog(
+        m_session.prompts(), {{QStringLiteral("電子印鑑の保存(*.png)"), {QStringLiteral("*.png")}}},
+        QStringLiteral("png"), folder, platform::kPurposeFormImage));
+    if (path.isEmpty())
+        return;
+    m_sealPath = path;
+    SealSaveStatus status;
+    {
+        platform::BusyPointer busy;
+        status = saveScannedSeal(m_session.tempFolder + kSealScanFileName, m_drag.sealAngle, path);
+    }
+    if (status != SealSaveStatus::Saved) {
+        // Nothing was written and nothing is registered; 保存 stays enabled for another try.
+        tell(status == SealSaveStatus::NotWritten
+                 ? QStringLiteral("電子印鑑を保存できませんでした。") + u'\n' + path
+                 : QStringLiteral("スキャンした印影が読み込めないため保存できません。"),
+             kSaveTitle);
+        return;
+    }
+    m_session.toolMode = Mode::PlaceSeal;
+    registerPath(path);
+    platform::rememberFolder(store, platform::kStampPicPathKey, path);
+    m_selected = sealEntryFor(m_entries, path);
+    const SealLoadResult result = load(path);
+    if (result.loaded() && m_selected >= 0) {
+        show(result.picStamp);
+        m_lastLoaded = m_selected;
+    } else {
+        tellLoadFailure(result);
+    }
+    showPalette(true);
+}
+
+bool SealPreparation::choose()
+{
+    if ((m_selected < 0 && !m_showsScan) || m_picStamp.isNull()) {
+        m_session.prompts().beep();
+        tell(QStringLiteral("リストから印影を選択してください。"), QStringLiteral("印影選択"));
+        return false;
+    }
+    // The seal goes to the page as the preview shows it.
+    const QImage seal = turnedSeal(m_picStamp, m_drag.sealAngle).convertToFormat(QImage::Format_RGB32);
+    m_session.toolMode = Mode::PlaceSeal;
+    if (m_services.setCanvasPointer)
+        m_services.setCanvasPointer(SealPendingCursor);
+    stagePicLabel(m_session, seal,
+                  QSize(seal.width() * m_session.twipsPerPixelX, seal.height() * m_session.twipsPerPixelY));
+    m_end = SealWindowEnd::Chosen;
+    return true;
+}
+
+void SealPreparation::cancel()
+{
+    m_session.toolMode = Mode::Text;
+    if (m_services.resetPointers)
+        m_services.resetPointers();
+}
+
+void SealPreparation::closed()
+{
+    m_lastLoaded = -1;
+    m_loading = false;
+    m_drag.active = false;
+}
+
+void SealPreparation::previewPressed(QPoint twips, Qt::MouseButton button)
+{
+    if (m_session.toolMode == Mode::PlaceSeal || button != Qt::LeftButton || m_picStamp.isNull())
+        return;
+    m_drag.press(twips);
+}
+
+void SealPreparation::previewMoved(QPoint twips, Qt::MouseButtons buttons)
+{
+    if (m_session.toolMode == Mode::PlaceSeal || !m_drag.active || !buttons.testFlag(Qt::LeftButton))
+        return;
+    const int angle = m_drag.move(twips);
+    if (angle == m_shownAngle)
+        return;
+    m_preview = RotateSealPreview(m_picStamp, angle, m_previewPixels);
+    m_shownAngle = angle;
+}
+
+void SealPreparation::previewReleased(QPoint, Qt::MouseButton button)
+{
+    if (m_session.toolMode == Mode::PlaceSeal || !m_drag.active || button != Qt::LeftButton)
+        return;
+    m_drag.release();
+    if (m_drag.sealAngle != m_shownAngle) {
+        m_preview = RotateSealPreview(m_picStamp, m_drag.sealAngle, m_previewPixels);
+        m_shownAngle = m_drag.sealAngle;
+    }
+}
+
+} // namespace tw::inserts

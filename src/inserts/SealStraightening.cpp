@@ -1,0 +1,130 @@
+#include "inserts/SealStraightening.h"
+
+#include "platform/image/ImageTransform.h"
+#include "platform/Rounding.h"
+
+#include <QPainter>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace tw::inserts {
+
+namespace {
+
+using platform::roundHalfEven;
+
+constexpr double kDegreesPerRadian = 180.0 / 3.14;
+
+// The angle's whole degrees above the horizontal (negative below it), and where the pointer is.
+struct Quadrant {
+    int a = 0;
+    bool left = false;  // x < cx
+    bool below = false; // y > 1118
+};
+
+Quadrant quadrantOf(QPoint p)
+{
+    const int cx = p.x() == SealPreviewCentreTwips ? SealPreviewCentreTwips - 1 : SealPreviewCentreTwips;
+    const double rise = double(SealPreviewCentreTwips - p.y());
+    const double run = std::abs(double(p.x() - cx));
+    Quadrant q;
+    q.a = platform::Int(std::atan(rise / run) * kDegreesPerRadian + 0.5);
+    q.left = p.x() < cx;
+    q.below = p.y() > SealPreviewCentreTwips;
+    return q;
+}
+
+} // namespace
+
+QSize sealPreviewPixels(int twipsPerPixelX, int twipsPerPixelY)
+{
+    if (twipsPerPixelX <= 0 || twipsPerPixelY <= 0)
+        return {};
+    return {roundHalfEven(double(SealPreviewTwips) / twipsPerPixelX),
+            roundHalfEven(double(SealPreviewTwips) / twipsPerPixelY)};
+}
+
+int sealPointerAngle(QPoint twips)
+{
+    const Quadrant q = quadrantOf(twips);
+    if (q.left)
+        return 180 - q.a;
+    return q.below ? q.a + 360 : q.a;
+}
+
+int sealDragAngle(QPoint twips, float dragStartAngle)
+{
+    const Quadrant q = quadrantOf(twips);
+    if (q.left)
+        return 180 - q.a;
+    if (!q.below)
+        return dragStartAngle > 270.0f && dragStartAngle < 360.0f ? q.a + 360 : q.a;
+    const bool startedUpperRight = dragStartAngle >= 0.0f && dragStartAngle < 90.0f;
+    return startedUpperRight ? q.a : q.a + 360;
+}
+
+int previewAngle(int angle)
+{
+    if (angle > 179)
+        return angle - 360;
+    if (angle < -179)
+        return angle + 360;
+    return angle;
+}
+
+QImage turnedSeal(const QImage& picStamp, int angle)
+{
+    const int turn = previewAngle(angle);
+    if (picStamp.isNull() || turn == 0)
+        return picStamp;
+    return image::rotateHundredths(picStamp.convertToFormat(QImage::Format_RGB32), turn * 100, Qt::white);
+}
+
+QImage centredPreview(const QImage& picture, QSize previewPixels)
+{
+    QImage preview(previewPixels, QImage::Format_RGB32);
+    if (preview.isNull())
+        return {};
+    preview.fill(Qt::white);
+    if (picture.isNull())
+        return preview;
+    const int left = roundHalfEven(previewPixels.width() / 2.0 - picture.width() / 2.0);
+    const int top = roundHalfEven(previewPixels.height() / 2.0 - picture.height() / 2.0);
+    QPainter painter(&preview);
+    painter.drawImage(left, top, picture);
+    return preview;
+}
+
+QImage RotateSealPreview(const QImage& picStamp, int angle, QSize previewPixels)
+{
+    return centredPreview(turnedSeal(picStamp, angle), previewPixels);
+}
+
+void SealDrag::press(QPoint twips)
+{
+    dragStartAngle = float(sealPointerAngle(twips));
+    dragDelta = 0.0f;
+    active = true;
+}
+
+int SealDrag::move(QPoint twips)
+{
+    dragDelta = float(sealDragAngle(twips, dragStartAngle)) - dragStartAngle;
+    return roundHalfEven(double(sealAngle) + double(dragDelta));
+}
+
+void SealDrag::release()
+{
+    active = false;
+    int angle = roundHalfEven(double(sealAngle) + double(dragDelta));
+    // One drag turns less than a full turn and a quarter either way, so this runs at most twice.
+    while (angle > 360)
+        angle -= 360;
+    while (angle < -360)
+        angle += 360;
+    sealAngle = qint16(angle);
+    dragDelta = 0.0f;
+}
+
+} // namespace tw::inserts
