@@ -23,6 +23,12 @@ ProgressScanRunner::~ProgressScanRunner()
     cancelAndWait();
 }
 
+void ProgressScanRunner::setScanFunction(scan::ScanWorker::ScanFunction scan, std::chrono::milliseconds giveUpAfterCancel)
+{
+    m_scan = std::move(scan);
+    m_giveUpAfter = giveUpAfterCancel;
+}
+
 std::unique_ptr<scan::ScanWorker> ProgressScanRunner::makeWorker() const
 {
     if (m_scan)

@@ -30,6 +30,8 @@ public:
     ~ProgressScanRunner() override;
 
     scan::ScanResult run(const scan::ScanRequest& request) override;
+    // The next scans run this function with this patience; for tests of the main window.
+    void setScanFunction(scan::ScanWorker::ScanFunction scan, std::chrono::milliseconds giveUpAfterCancel);
 
     bool isRunning() const { return m_worker != nullptr; }
     // Closing the main window in the middle of a scan: the scan is cancelled and waited for (the
