@@ -155,10 +155,10 @@ void ScanImage(Session& session)
 
 bool OnScannedImage(Session& session, scan::ScanResult result)
 {
+    const image::Dpi dpi = scannedDpi(result);
     QImage page = std::move(result.image);
     if (page.isNull())
         return false;
-    const image::Dpi dpi = scannedDpi(result);
     session.scanning.dpiX = dpi.x;
     session.scanning.dpiY = dpi.y;
 

@@ -482,3 +482,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "画像の取込に失敗しました。\nスキャナが見つかりません。", 1},
         FaultCase{"CancelledAtTheDevice", failingRead("SANE_STATUS_CANCELLED"), "test:0", 1, "", 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScanningTest, AResolutionTheDeviceDidNotReportIsTakenFromThePage)
+{
+    ScanResult scanned = page({120, 170}, 200);
+    scanned.dpiX = 0;
+    scanned.dpiY = 0;
+    runner->answers << scanned;
+    ScanImage(*session);
+    EXPECT_EQ(session->scanning.dpiX, 200);
+    EXPECT_EQ(session->scanning.dpiY, 200);
+    const auto stored = image::loadImage(store());
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->dpi, image::Dpi(200));
+}
