@@ -1,13 +1,25 @@
-// The scan alone, through SANE's test backend: an A4 page at 300 dpi grey and 600 dpi colour, its
-// time, its peak memory against the page's raw bytes, and how long the window thread waits while a
-// scan runs on the worker.
+// Scans through SANE's test backend, an A4 page at 300 dpi grey and 600 dpi colour: the scan alone
+// (its time, its peak memory against the page's raw bytes, how long the window thread waits while
+// the worker reads), and the whole way on the main window (offscreen) from the scan routine to the
+// page redrawn with the new form image, with the same measures.
 #include <benchmark/benchmark.h>
 
+#include "app/Lifecycle.h"
+#include "app/MainWindow.h"
 #include "common/SaneTestConfig.h"
+#include "document/Scanning.h"
+#include "document/Session.h"
+#include "platform/ScriptedPrompts.h"
+#include "platform/SettingsStore.h"
 #include "platform/scan/ScanWorker.h"
 #include "platform/scan/Scanner.h"
+#include "render/PageCanvas.h"
+#include "scanning/ProgressScanRunner.h"
+#include "scanning/ScanProgressDialog.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -112,8 +124,95 @@ void WindowThreadDuringScan(benchmark::State& state)
     state.counters["longest_wait_ms"] = longestMs;
 }
 
+// A session and its main window over a private folder; the progress window runs for real.
+struct Window {
+    QTemporaryDir dir;
+    std::unique_ptr<tw::platform::SettingsStore> settings;
+    tw::platform::ScriptedPrompts prompts;
+    std::unique_ptr<tw::document::Session> session;
+    std::unique_ptr<tw::app::MainWindow> window;
+
+    bool setUp()
+    {
+        if (!dir.isValid())
+            return false;
+        qputenv("XDG_CONFIG_HOME", (dir.path() + QStringLiteral("/config")).toUtf8());
+        const QString temp = dir.path() + QStringLiteral("/tmp/");
+        if (!QDir().mkpath(temp))
+            return false;
+        settings = std::make_unique<tw::platform::SettingsStore>(dir.path() + QStringLiteral("/Trawell.ini"));
+        session = std::make_unique<tw::document::Session>(*settings, prompts);
+        tw::app::loadSession(*session);
+        session->tempFolder = temp;
+        window = std::make_unique<tw::app::MainWindow>(*session);
+        window->resize(1400, 1000);
+        window->show();
+        QCoreApplication::processEvents();
+        prompts.modalHandler = [](QDialog& d) { return d.exec(); };
+        return true;
+    }
+};
+
+// 原稿を取り込む's scan from the routine to the page redrawn: the worker reads on its thread while
+// the progress window runs, the page is written to the store, the page is set up from it and the
+// canvas repainted. The window thread's longest wait counts only while the worker reads.
+void ScanIntoFormImage(benchmark::State& state, qint16 pixType, bool extended)
+{
+    tw::test::SaneTestConfig::instance().useTestBackend();
+    Window w;
+    if (!w.setUp()) {
+        state.SkipWithError("no main window");
+        return;
+    }
+    w.session->pixType = pixType;
+    w.session->options.scanner.extended = extended;
+    const ScanRequest request = a4(pixType == 2 ? ScanColourMode::Colour : ScanColourMode::Grey, extended ? 600 : 300);
+
+    double longestMs = 0;
+    double peakRiseMB = 0;
+    QElapsedTimer sinceTick;
+    QTimer ticker;
+    ticker.setInterval(5);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (w.window->scanRunner()->isRunning())
+            longestMs = std::max(longestMs, double(sinceTick.nsecsElapsed()) / 1e6);
+        sinceTick.restart();
+    });
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.session->formImage.dirty = false;
+        const bool reset = resetPeak();
+        const qint64 startKiB = statusKiB("VmRSS:");
+        sinceTick.start();
+        ticker.start();
+        state.ResumeTiming();
+
+        tw::document::ScanImage(*w.session);
+        w.window->canvas()->repaint();
+
+        state.PauseTiming();
+        ticker.stop();
+        if (!w.session->formImage.present || !w.prompts.messages().isEmpty()) {
+            state.SkipWithError("the scan did not reach the page");
+            break;
+        }
+        if (reset)
+            peakRiseMB = std::max(peakRiseMB, double(statusKiB("VmHWM:") - startKiB) / 1024.0);
+        state.ResumeTiming();
+    }
+    const double rawMB = double(rawPageBytes(request)) / (1024.0 * 1024.0);
+    state.counters["page_raw_MB"] = rawMB;
+    state.counters["peak_rise_MB"] = peakRiseMB;
+    state.counters["peak_per_page"] = peakRiseMB / rawMB;
+    state.counters["longest_wait_while_reading_ms"] = longestMs;
+}
+
 } // namespace
 
+BENCHMARK_CAPTURE(ScanIntoFormImage, A4Grey300, qint16(1), false)
+    ->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(ScanIntoFormImage, A4Colour600, qint16(2), true)
+    ->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7)->ReportAggregatesOnly(true);
 BENCHMARK_CAPTURE(ScanPage, A4Grey300, ScanColourMode::Grey, 300)
     ->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7)->ReportAggregatesOnly(true);
 BENCHMARK_CAPTURE(ScanPage, A4Colour600, ScanColourMode::Colour, 600)
@@ -122,12 +221,15 @@ BENCHMARK(WindowThreadDuringScan)->Unit(benchmark::kMillisecond)->Iterations(1)-
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     tw::test::SaneTestConfig::instance(); // SANE_CONFIG_DIR before SANE first starts
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("Scan alone (the page redraw is not included): A4 300 dpi grey median <= 400 ms; 600 dpi colour "
-                "median <= 1500 ms with peak_per_page < 3; longest_wait_ms <= 50.\n");
+    std::printf("Targets, A4 into the form image with the page redrawn (ScanIntoFormImage): 300 dpi grey median "
+                "<= 400 ms; 600 dpi colour median <= 1500 ms with peak_per_page < 3; "
+                "longest_wait_while_reading_ms <= 50. ScanPage and WindowThreadDuringScan: the scan alone.\n");
     return 0;
 }

@@ -10,3 +10,5 @@ cd build-test
 ctest --output-on-failure -j"$(nproc)" --timeout 300
 # A real page through a private CUPS queue (skipped where the machine does not allow it).
 ../tools/cups-print-check tests/test_printjob
+# A scanned page copied three times through the copier panel, on the same kind of queue.
+../tools/cups-print-check tests/test_copier

@@ -12,6 +12,7 @@
 #include "app/PrintCommands.h"
 #include "app/StatusBarView.h"
 #include "canvas/CanvasController.h"
+#include "copier/CopierPanel.h"
 #include "document/DocumentCommands.h"
 #include "document/Session.h"
 #include "platform/dialogs/HelpWindows.h"
@@ -21,6 +22,7 @@
 #include "platform/ScreenUnits.h"
 #include "render/PageCanvas.h"
 #include "render/PageRenderer.h"
+#include "scanning/ProgressScanRunner.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -98,6 +100,7 @@ MainWindow::MainWindow(document::Session& session, QWidget* parent) : QMainWindo
     connectCommands();
     connectToolCommands();
     connectTextMenu();
+    connectCopierAndScanner();
 
     m_help = new platform::HelpWindows(platform::HelpWindows::standardFolders(session.programFolder), this);
     session.hooks.closeHelpWindows = [this] { m_help->closeAll(); };
@@ -122,6 +125,7 @@ MainWindow::MainWindow(document::Session& session, QWidget* parent) : QMainWindo
 MainWindow::~MainWindow()
 {
     qApp->removeEventFilter(this);
+    disconnectCopierAndScanner();
     m_session.hooks.applyPageSetup = nullptr;
     m_session.hooks.resetScrollValues = nullptr;
     m_session.hooks.leavePreview = nullptr;
@@ -161,10 +165,7 @@ void MainWindow::buildBody()
     m_canvas->setAcceptDrops(true);
     m_canvas->installEventFilter(this);
 
-    m_copierPanel = new QFrame(m_body);
-    m_copierPanel->setObjectName(QStringLiteral("picSimple"));
-    m_copierPanel->setAccessibleName(QStringLiteral("コピー"));
-    static_cast<QFrame*>(m_copierPanel)->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    m_copierPanel = new copier::CopierPanel(m_session, m_body);
 
     m_hscroll = new QScrollBar(Qt::Horizontal, m_body);
     m_hscroll->setObjectName(QStringLiteral("HScroll1"));
@@ -442,7 +443,7 @@ void MainWindow::placePreviewWidgets()
 void MainWindow::setEditingViewVisible(bool visible)
 {
     for (QWidget* w : {static_cast<QWidget*>(m_tools.toolbar1), static_cast<QWidget*>(m_tools.toolbar2),
-                       static_cast<QWidget*>(m_status), static_cast<QWidget*>(m_frame), m_grayBottom, m_copierPanel,
+                       static_cast<QWidget*>(m_status), static_cast<QWidget*>(m_frame), m_grayBottom, static_cast<QWidget*>(m_copierPanel),
                        static_cast<QWidget*>(m_vscroll)})
         w->setVisible(visible);
     m_hscroll->setVisible(visible && m_layout.hscroll.visible);
@@ -526,6 +527,9 @@ void MainWindow::recordFrameWidth()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    // A scan still reading is stopped and waited for before anything is stored or removed.
+    if (m_scanRunner && m_scanRunner->isRunning())
+        m_scanRunner->cancelAndWait();
     if (closeDown(m_session, snapshot()) == CloseOutcome::Refuse) {
         event->ignore();
         return;

@@ -11,11 +11,15 @@
 #include <QMainWindow>
 #include <QSet>
 
+#include <memory>
+
 class QAction;
 class QMenu;
 class QScrollBar;
 
 namespace tw::render { class PageCanvas; }
+namespace tw::copier { class CopierPanel; }
+namespace tw::scanning { class ProgressScanRunner; }
 namespace tw::canvas { class CanvasController; }
 
 namespace tw::document {
@@ -70,6 +74,8 @@ public:
     platform::HelpWindows* helpWindows() const { return m_help; }
     CanvasWindowHost* canvasHost() const { return m_canvasHost; }
     canvas::CanvasController* canvasController() const { return m_controller; }
+    copier::CopierPanel* copierPanel() const { return m_copierPanel; }
+    scanning::ProgressScanRunner* scanRunner() const { return m_scanRunner.get(); }
     // Every command that exists; the others stay disabled.
     bool isBuilt(const QString& id) const { return m_built.contains(id); }
     void refreshStatus();
@@ -94,6 +100,8 @@ private:
     void connectCommands();
     void connectToolCommands();
     void connectTextMenu();
+    void connectCopierAndScanner();
+    void disconnectCopierAndScanner();
     void syncCommandStates();
     void syncOptionChecks();
     void showVersion();
@@ -115,7 +123,8 @@ private:
     document::Session& m_session;
     QWidget* m_body = nullptr;
     ToolBarSet m_tools;
-    QWidget* m_copierPanel = nullptr;
+    copier::CopierPanel* m_copierPanel = nullptr;
+    std::shared_ptr<scanning::ProgressScanRunner> m_scanRunner;
     QWidget* m_grayBottom = nullptr;
     PageFrame* m_frame = nullptr;
     render::PageCanvas* m_canvas = nullptr;

@@ -285,7 +285,6 @@ void MainWindow::connectToolCommands()
         inserts::pictureButton(m_session);
         m_pictureMenu->popup(QCursor::pos());
     });
-    // スキャナから... stays disabled until the scan routine exists.
     on(QStringLiteral("mnuPictureFile"), [this] { inserts::InsertPictureFromFile(m_session, *m_canvasHost); });
     on(QStringLiteral("mnuPictureClipboard"), [this] { inserts::InsertPictureFromClipboard(m_session, *m_canvasHost); });
     on(QStringLiteral("LeftAjust"), [this] { canvas::alignLeftButton(m_session); });

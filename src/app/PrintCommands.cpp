@@ -34,6 +34,12 @@ void takeMeasuredPaper(document::Session& session, PrintWindow& window)
     window.paperChanged();
 }
 
+void showCopierDisplay(document::Session& session)
+{
+    if (session.hooks.showCopierDisplay)
+        session.hooks.showCopierDisplay();
+}
+
 // The print dialog over the main window; OK prints the page.
 void runPrintDialog(document::Session& session, PrintWindow& window)
 {
@@ -47,8 +53,14 @@ void runPrintDialog(document::Session& session, PrintWindow& window)
     print::PrintDialog dialog(printing.setup, session.prompts(), owner);
     QObject::connect(&dialog, &print::PrintDialog::printerChanged, &dialog, [&](bool orientationChanged) {
         takeMeasuredPaper(session, window);
+        showCopierDisplay(session);
         if (orientationChanged)
             window.ApplyPageSetup();
+    });
+    // The copier's counter follows the copies of the box and the arrows.
+    QObject::connect(&dialog, &print::PrintDialog::copyCountChanged, &dialog, [&session] {
+        if (session.hooks.showCopierCounter)
+            session.hooks.showCopierCounter();
     });
     QObject::connect(&dialog, &print::PrintDialog::propertiesChanged, &dialog, [&](bool applyPageSetup) {
         takeMeasuredPaper(session, window);
@@ -123,6 +135,7 @@ void PageSetupCommand(document::Session& session, PrintWindow& window)
         session.formImage.shiftYmm = 0.0;
     }
     takeMeasuredPaper(session, window);
+    showCopierDisplay(session);
     window.ApplyPageSetup();
 }
 

@@ -3,6 +3,7 @@
 
 #include "document/CommandState.h"
 #include "document/PictureHandover.h"
+#include "document/ScanState.h"
 #include "document/StartupSettings.h"
 #include "document/ToolState.h"
 #include "document/UndoRecords.h"
@@ -42,6 +43,7 @@ struct SessionHooks {
     std::function<void()> resetScrollValues; // both page scroll bars back to 0
     std::function<void()> showCopierDisplay;   // ShowSP: the copier's glass shows the current values
     std::function<void()> showCopierAdjusting; // ShowSP_ajust: the glass shows the adjustment notice
+    std::function<void()> showCopierCounter;   // CopyCount follows the printer's copies; ShowDenkou
 };
 
 class Session {
@@ -76,6 +78,7 @@ public:
     document::PictureHandover pictureHandover; // the picture, seal or drawing waiting to be placed
     qint16 currentTextItem = 0;   // the item the entry window and the rotation commands act on
     qint16 pixType = 1;           // scan pixel type in force; every run starts with grey
+    ScanState scanning;           // the scan record, ScanFromEditor, ScanAborted, ScanDpiX/Y
     bool previewActive = false;
     qint16 previewZoomStep = 1;
     bool helpOpened = false;

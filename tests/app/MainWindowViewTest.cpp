@@ -104,8 +104,9 @@ TEST_F(MainWindowView, CommandsOfLaterWorkStayDisabledWhateverTheirGroupSays)
     session->commands.enableOverlayCommands();
     EXPECT_TRUE(window->action("mnuNew")->isEnabled());
     EXPECT_TRUE(window->action("mnuEraseOverlay")->isEnabled());
-    EXPECT_FALSE(window->isBuilt("mnuScanForm"));
-    EXPECT_FALSE(window->action("mnuScanForm")->isEnabled());
+    // The handwriting pad does not exist yet.
+    EXPECT_FALSE(window->isBuilt("Manual"));
+    EXPECT_FALSE(window->button("Manual")->isEnabled());
     EXPECT_TRUE(window->button("FormAjust")->isEnabled());
     EXPECT_TRUE(window->button("Close_F")->isEnabled());
 }

@@ -575,14 +575,14 @@ TEST_F(Pictures, The32768thRowIsRefusedWithAMessage)
 
 // ---- the menu and the scanner's part -------------------------------------------------------------
 
-TEST_F(Pictures, TheToolButtonPopsUpTheMenuWhoseScannerEntryWaitsForTheScanner)
+TEST_F(Pictures, TheToolButtonPopsUpTheMenuWithItsThreeSources)
 {
     window->button("Picture")->trigger();
     EXPECT_TRUE(window->pictureMenu()->isVisible());
     window->pictureMenu()->hide();
     EXPECT_TRUE(window->action("mnuPictureFile")->isEnabled());
     EXPECT_TRUE(window->action("mnuPictureClipboard")->isEnabled());
-    EXPECT_FALSE(window->action("mnuPictureScanner")->isEnabled());
+    EXPECT_TRUE(window->action("mnuPictureScanner")->isEnabled());
 }
 
 TEST_F(Pictures, WhileAScanRunsThePageTakesNoPresses)

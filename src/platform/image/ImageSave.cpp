@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QImageWriter>
 #include <QPainter>
+#include <QSaveFile>
 
 #include <algorithm>
 
@@ -196,9 +197,29 @@ QByteArray encodePng(const QImage& image, const PngSaveOptions& options)
     return png;
 }
 
+// The same bytes as encodeBmp, written straight into the file: a page of a hundred megabytes is
+// never held a second time as bytes.
 bool saveBmp(const QString& path, const QImage& image, Dpi dpi)
 {
-    return writeFileAtomically(path, encodeBmp(image, dpi));
+    const QImage source = withoutText(image);
+    if (source.isNull() || path.isEmpty())
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QImageWriter writer(&file, "bmp");
+    const Dpi full = dpi.completed();
+    QByteArray resolution(8, '\0');
+    putLe32(resolution, 0, quint32(pixelsPerMetreFromDpi(full.x)));
+    putLe32(resolution, 4, quint32(pixelsPerMetreFromDpi(full.y)));
+    // Qt writes a 40-byte information header; the resolution fields sit at bytes 38 and 42.
+    const bool written = writer.write(source) && file.size() >= 54 && file.seek(38)
+        && file.write(resolution) == resolution.size();
+    if (!written) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }
 
 bool saveJpeg(const QString& path, const QImage& image, int quality, Dpi dpi)

@@ -5,6 +5,7 @@
 #include "print/dialogs/DialogPlacement.h"
 #include "print/dialogs/PageSetup.h"
 #include "print/dialogs/PrinterDriver.h"
+#include "platform/ButtonLook.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -128,6 +129,11 @@ void PrintDialog::build()
     connect(m_txtBusu, &QLineEdit::textEdited, this, &PrintDialog::onCopiesEdited);
     connect(m_up, &QToolButton::clicked, this, [this] { step(+1); });
     connect(m_down, &QToolButton::clicked, this, [this] { step(-1); });
+    // The copies arrows look pressed while the mouse holds them, as the copier's arrows do.
+    for (QToolButton* arrow : {m_up, m_down}) {
+        connect(arrow, &QToolButton::pressed, arrow, [arrow] { platform::PressButtonLook(arrow); });
+        connect(arrow, &QToolButton::released, arrow, [arrow] { platform::ReleaseButtonLook(arrow); });
+    }
     connect(m_properties, &QPushButton::clicked, this, &PrintDialog::onProperties);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);

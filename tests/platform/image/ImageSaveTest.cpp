@@ -72,6 +72,22 @@ TEST_P(ImageSaveBmpDepth, KeepsTheDepthQtCanWriteAndThePixels)
                 << "at " << x << "," << y;
 }
 
+// The file is written straight from the picture, without its bytes in memory first: the same bytes.
+TEST_P(ImageSaveBmpDepth, TheFileHoldsTheBytesEncodeBmpGives)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.bmp");
+    const QImage image = GetParam().image();
+    for (const Dpi dpi : {Dpi(200, 400), Dpi()}) {
+        ASSERT_TRUE(saveBmp(path, image, dpi));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray expected = encodeBmp(image, dpi);
+        ASSERT_FALSE(expected.isEmpty());
+        EXPECT_EQ(file.readAll(), expected) << dpi.x;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Formats, ImageSaveBmpDepth,
     ::testing::Values(
@@ -88,6 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
         BmpDepthCase{"Grayscale8BecomesEightBitGrey",
                      [] { return gradientImage(11, 3, QImage::Format_Grayscale8); }, 8, true},
         BmpDepthCase{"Rgb32BecomesTwentyFourBit", [] { return gradientImage(11, 3); }, 24, false},
+        BmpDepthCase{"Rgb888BecomesTwentyFourBit", [] { return gradientImage(11, 3, QImage::Format_RGB888); }, 24,
+                     false},
         BmpDepthCase{"AlphaIsDroppedToTwentyFourBit", [] { return gradientImage(11, 3, QImage::Format_ARGB32); },
                      24, false}),
     [](const auto& info) { return std::string(info.param.name); });
