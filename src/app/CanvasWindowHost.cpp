@@ -8,6 +8,7 @@
 #include "canvas/TextEntryCommands.h"
 #include "canvas/ToolButtons.h"
 #include "document/AllMove.h"
+#include "document/Scanning.h"
 #include "document/Session.h"
 #include "entry/TextEntryWindow.h"
 #include "inserts/ScaleDialog.h"
@@ -207,7 +208,7 @@ void CanvasWindowHost::runSealWindow()
         m_session.helpOpened = true;
     };
     services.toolCursor = [](int resource) { return toolCursor(resource); };
-    // 電子印鑑作成 stays disabled until the scan routine is connected here (services.scanImage).
+    services.scanImage = &document::ScanPictureIntoTempFile;
     inserts::RunSealWindow(m_session, services, m_sealPlacement, &m_window);
     refresh();
 }

@@ -43,8 +43,8 @@ bool OnScannedImage(Session& session, scan::ScanResult result);
 // afterwards whenever a form image is shown.
 void ScanFormImage(Session& session);
 
-// The scan of スキャナから... (ToolMode 123): true when scan.bmp holds the new picture. Clears
-// ScanAborted for the next caller.
+// The scan of スキャナから... (ToolMode 123) and of 電子印鑑作成 (ToolMode 103): true when scan.bmp
+// holds the new picture. Clears ScanAborted for the next caller.
 bool ScanPictureIntoTempFile(Session& session);
 
 } // namespace tw::document

@@ -98,15 +98,15 @@ TEST_F(MainWindowView, EveryButtonAndTextBoxCarriesAnAccessibleNameOrTooltip)
     EXPECT_EQ(tools.txtOpenFileName->palette().color(QPalette::Text), QColor(0, 0, 255));
 }
 
-TEST_F(MainWindowView, CommandsOfLaterWorkStayDisabledWhateverTheirGroupSays)
+TEST_F(MainWindowView, EveryToolBarButtonIsBuiltAndFollowsItsGroup)
 {
+    for (auto it = window->toolBars().buttons.cbegin(); it != window->toolBars().buttons.cend(); ++it)
+        EXPECT_TRUE(window->isBuilt(it.key())) << it.key().toStdString();
     session->commands.enableFormImageCommands();
     session->commands.enableOverlayCommands();
     EXPECT_TRUE(window->action("mnuNew")->isEnabled());
     EXPECT_TRUE(window->action("mnuEraseOverlay")->isEnabled());
-    // The handwriting pad does not exist yet.
-    EXPECT_FALSE(window->isBuilt("Manual"));
-    EXPECT_FALSE(window->button("Manual")->isEnabled());
+    EXPECT_TRUE(window->button("Manual")->isEnabled());
     EXPECT_TRUE(window->button("FormAjust")->isEnabled());
     EXPECT_TRUE(window->button("Close_F")->isEnabled());
 }
