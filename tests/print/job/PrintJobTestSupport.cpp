@@ -1,12 +1,15 @@
 #include "PrintJobTestSupport.h"
 
 #include <QDir>
+#include <QImageReader>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace tw::print::testsupport {
 
@@ -57,6 +60,54 @@ QRect inkBounds(const QImage& image, int threshold, QRect within)
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+QRectF inkRectMm(const QImage& page, int dpi, const QRectF& aroundMm, int threshold)
+{
+    const auto px = [dpi](double mm) { return int(std::lround(mm / 25.4 * dpi)); };
+    const QRect around(QPoint(px(aroundMm.left()), px(aroundMm.top())), QPoint(px(aroundMm.right()), px(aroundMm.bottom())));
+    const QRect ink = inkBounds(page, threshold, around);
+    if (ink.isNull())
+        return {};
+    return QRectF(QPointF(pixelsToMm(ink.left(), dpi), pixelsToMm(ink.top(), dpi)),
+                  QPointF(pixelsToMm(ink.right() + 1, dpi), pixelsToMm(ink.bottom() + 1, dpi)));
+}
+
+std::optional<QPointF> crossCentreMm(const QImage& page, int dpi, QPointF nearMm, double halfWindowMm)
+{
+    const auto px = [dpi](double mm) { return int(std::lround(mm / 25.4 * dpi)); };
+    const QRect window = QRect(QPoint(px(nearMm.x() - halfWindowMm), px(nearMm.y() - halfWindowMm)),
+                               QPoint(px(nearMm.x() + halfWindowMm), px(nearMm.y() + halfWindowMm)))
+                             .intersected(page.rect());
+    if (window.isEmpty())
+        return std::nullopt;
+    // Darkness (0 white … 255 black) summed along each row and each column of the window.
+    std::vector<double> rows(size_t(window.height()), 0.0), columns(size_t(window.width()), 0.0);
+    for (int y = 0; y < window.height(); ++y) {
+        for (int x = 0; x < window.width(); ++x) {
+            const double dark = 255 - qGray(page.pixel(window.left() + x, window.top() + y));
+            rows[size_t(y)] += dark;
+            columns[size_t(x)] += dark;
+        }
+    }
+    // An arm darkens its lines all across the window; the other arm adds only its width to them.
+    const auto middle = [](const std::vector<double>& sums, double across) -> std::optional<double> {
+        double weight = 0.0, moment = 0.0;
+        for (size_t i = 0; i < sums.size(); ++i) {
+            if (sums[i] < 0.25 * 255 * across)
+                continue;
+            weight += sums[i];
+            moment += sums[i] * (double(i) + 0.5);
+        }
+        if (weight <= 0.0)
+            return std::nullopt;
+        return moment / weight;
+    };
+    const std::optional<double> y = middle(rows, window.width());
+    const std::optional<double> x = middle(columns, window.height());
+    if (!x || !y)
+        return std::nullopt;
+    return QPointF(pixelsToMm(window.left() + *x, dpi), pixelsToMm(window.top() + *y, dpi));
+}
+
 bool isColour(const QImage& image, int x, int y, QRgb rgb, int tolerance)
 {
     const QRgb p = image.pixel(x, y);
@@ -69,18 +120,37 @@ QString findTool(const QString& name)
     return QStandardPaths::findExecutable(name);
 }
 
-QImage rasterisePdf(const QString& pdfPath, int dpi, const QString& workDir)
+namespace {
+
+QImage rasterise(const QString& pdfPath, int dpi, const QString& workDir, bool grey)
 {
     const QString tool = findTool(QStringLiteral("pdftoppm"));
     if (tool.isEmpty())
         return {};
     const QString stem = QDir(workDir).filePath(QStringLiteral("page"));
+    QStringList args{QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), QStringLiteral("-singlefile")};
+    if (grey)
+        args << QStringLiteral("-gray");
     QProcess process;
-    process.start(tool, {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
-                         QStringLiteral("-singlefile"), pdfPath, stem});
+    process.start(tool, args << pdfPath << stem);
     if (!process.waitForFinished(60000) || process.exitCode() != 0)
         return {};
+    // A page at 600 dpi holds more than Qt's default limit for a decoded picture.
+    if (QImageReader::allocationLimit() < 512)
+        QImageReader::setAllocationLimit(512);
     return QImage(stem + QStringLiteral(".png"));
+}
+
+} // namespace
+
+QImage rasterisePdf(const QString& pdfPath, int dpi, const QString& workDir)
+{
+    return rasterise(pdfPath, dpi, workDir, false);
+}
+
+QImage rasterisePdfGrey(const QString& pdfPath, int dpi, const QString& workDir)
+{
+    return rasterise(pdfPath, dpi, workDir, true);
 }
 
 QString pdfText(const QString& pdfPath, bool bbox)
