@@ -126,6 +126,7 @@ void CalibrationDialog::build()
 
     m_state = namedLabel(QString(), this);
     m_state->setObjectName(QStringLiteral("lblState"));
+    m_state->setAccessibleName(QStringLiteral("現在の補正"));
     m_state->setWordWrap(true);
 
     m_ok = namedButton(QStringLiteral("OK"), this);
