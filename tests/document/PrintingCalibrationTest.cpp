@@ -1,64 +1,21 @@
 // The session's page printed through the current printer's stored calibration: a good one moves
 // the page, none or a damaged one leaves it where it lies, another printer's is not used.
+#include "common/PdfInk.h"
 #include "document/SessionFixture.h"
 #include "print/dialogs/FakePrinterDriver.h"
 
 #include "document/Printing.h"
 #include "print/PrintCalibration.h"
 
-#include <QDir>
 #include <QFile>
 #include <QPrinter>
-#include <QProcess>
-#include <QStandardPaths>
-
-#include <algorithm>
-#include <climits>
 
 using namespace tw;
 
 namespace {
 
-constexpr int kDpi = 600;
-
 // A black box from 50, 100 mm to 100, 150 mm (whole twips).
 const QRectF kBox(QPointF(2835 / 56.7, 5670 / 56.7), QPointF(5670 / 56.7, 8505 / 56.7));
-
-// The dark pixels of the PDF's first page within `aroundMm`, read in grey at 600 dpi, as
-// millimetres from the sheet's corner; null when there are none or pdftoppm is missing.
-QRectF inkMm(const QString& pdf, const QRectF& aroundMm, const QString& folder)
-{
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
-    if (tool.isEmpty())
-        return {};
-    const auto px = [](double mm) { return int(mm / 25.4 * kDpi); };
-    const QPoint origin(px(aroundMm.left()), px(aroundMm.top()));
-    const QString stem = QDir(folder).filePath(QStringLiteral("page"));
-    QProcess process;
-    process.start(tool, {"-r", QString::number(kDpi), "-gray", "-png", "-singlefile", "-x", QString::number(origin.x()),
-                         "-y", QString::number(origin.y()), "-W", QString::number(px(aroundMm.width())), "-H",
-                         QString::number(px(aroundMm.height())), pdf, stem});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return {};
-    const QImage page = QImage(stem + QStringLiteral(".png")).convertToFormat(QImage::Format_Grayscale8);
-    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
-    for (int y = 0; y < page.height(); ++y) {
-        const uchar* row = page.constScanLine(y);
-        for (int x = 0; x < page.width(); ++x) {
-            if (row[x] >= 128)
-                continue;
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
-        }
-    }
-    if (left == INT_MAX)
-        return {};
-    const auto mm = [&](double pixels) { return pixels * 25.4 / kDpi; };
-    return QRectF(QPointF(mm(origin.x() + left), mm(origin.y() + top)),
-                  QPointF(mm(origin.x() + right + 1), mm(origin.y() + bottom + 1)));
-}
 
 class PrintingCalibration : public SessionFixture {
 protected:
@@ -87,7 +44,7 @@ protected:
         const print::PrintResult result = document::printPage(*session);
         EXPECT_TRUE(result.ok());
         EXPECT_TRUE(prompts.messages().isEmpty());
-        return inkMm(pdf, expected.adjusted(-3, -3, 3, 3), env.path());
+        return test::pdfInkMm(pdf, expected.adjusted(-3, -3, 3, 3), env.path());
     }
 
     QString pdf = env.path() + "/printed.pdf";
@@ -106,7 +63,7 @@ void expectNear(const QRectF& found, const QRectF& expected)
 
 TEST_F(PrintingCalibration, TheCurrentPrintersCalibrationMovesThePrintedPage)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+    if (!test::havePdftoppm())
         GTEST_SKIP() << "pdftoppm (poppler-utils) is needed";
     const print::PrintCalibration c{1.5, 0.8, 1.004, 1.0};
     ASSERT_TRUE(print::SavePrintCalibration(*settings, "Office", c));
@@ -116,7 +73,7 @@ TEST_F(PrintingCalibration, TheCurrentPrintersCalibrationMovesThePrintedPage)
 
 TEST_F(PrintingCalibration, WithoutOneOrWithADamagedOneThePageLiesWhereItIs)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+    if (!test::havePdftoppm())
         GTEST_SKIP() << "pdftoppm (poppler-utils) is needed";
     // Another printer's calibration is not this one's.
     ASSERT_TRUE(print::SavePrintCalibration(*settings, "Photo", print::PrintCalibration{3.0, 3.0, 1.02, 1.02}));
