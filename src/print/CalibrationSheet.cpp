@@ -89,7 +89,7 @@ void drawRulers(QPainter& painter, QSizeF paper)
     painter.drawLine(at(base, base), at(right, base));
     for (int mm = int(base); mm <= right; ++mm) {
         painter.drawLine(at(mm, base), at(mm, base - tick(mm)));
-        if (mm % 10 == 0)
+        if (mm % 10 == 0 && mm > base) // the corner stays clear for the left ruler
             painter.drawText(QRectF(at(mm - 4.0, base + 0.4), at(mm + 4.0, base + 3.0)), Qt::AlignHCenter | Qt::AlignTop,
                              QString::number(mm));
     }
@@ -134,11 +134,11 @@ QStringList calibrationSheetInstructions(QSizeF paperMm)
     const double in = kCalibrationMarkInsetMm;
     return {
         QStringLiteral("この用紙を縦向きのまま平らな所に置き、お手持ちのものさしで次の4つの長さを0.1 mm単位まで"
-                       "測ってください（印刷された目盛りは使わないでください）。十字は線の交わる中心まで測ります。"),
-        QStringLiteral("① 用紙の左端から左上の十字まで（ずれがなければ %1 mm）").arg(mmText(in)),
-        QStringLiteral("② 用紙の上端から左上の十字まで（ずれがなければ %1 mm）").arg(mmText(in)),
-        QStringLiteral("③ 左上の十字から右上の十字まで（ずれがなければ %1 mm）").arg(mmText(paperMm.width() - 2.0 * in)),
-        QStringLiteral("④ 左上の十字から左下の十字まで（ずれがなければ %1 mm）").arg(mmText(paperMm.height() - 2.0 * in)),
+                       "測ってください（印刷された目盛りは使わないでください）。十字の印は、線の交わる中心まで測ります。"),
+        QStringLiteral("① 用紙の左端から左上の印まで（ずれがなければ %1 mm）").arg(mmText(in)),
+        QStringLiteral("② 用紙の上端から左上の印まで（ずれがなければ %1 mm）").arg(mmText(in)),
+        QStringLiteral("③ 左上の印から右上の印まで（ずれがなければ %1 mm）").arg(mmText(paperMm.width() - 2.0 * in)),
+        QStringLiteral("④ 左上の印から左下の印まで（ずれがなければ %1 mm）").arg(mmText(paperMm.height() - 2.0 * in)),
         QStringLiteral("測った長さを「印刷位置の補正」の画面に入力して「OK」を押すと、このプリンタで印刷するページの"
                        "位置と大きさが補正されます。"),
     };

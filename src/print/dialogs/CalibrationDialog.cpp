@@ -6,7 +6,7 @@
 #include "print/CalibrationSheet.h"
 
 #include <QDate>
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -104,25 +104,26 @@ void CalibrationDialog::build()
 
     auto* lengths = new QGroupBox(QStringLiteral("測った長さ (mm)"), this);
     lengths->setAccessibleName(lengths->title());
-    auto* form = new QFormLayout(lengths);
+    auto* grid = new QGridLayout(lengths);
     const double in = kCalibrationMarkInsetMm;
     const double nominal[kCalibrationFieldCount] = {in, in, m_paperMm.width() - 2.0 * in, m_paperMm.height() - 2.0 * in};
     for (int i = 0; i < kCalibrationFieldCount; ++i) {
         const QString caption = calibrationFieldLabel(CalibrationField(i));
+        const QString nominalText = QString::number(nominal[i], 'f', 1);
         auto* edit = new QLineEdit(lengths);
         edit->setObjectName(QStringLiteral("txtLength%1").arg(i + 1));
         edit->setAccessibleName(caption + QStringLiteral(" (mm)"));
-        edit->setToolTip(QStringLiteral("ずれがなければ %1 mm").arg(nominal[i], 0, 'f', 1));
-        edit->setPlaceholderText(QString::number(nominal[i], 'f', 1));
+        edit->setToolTip(QStringLiteral("ずれがなければ %1 mm").arg(nominalText));
+        edit->setPlaceholderText(nominalText);
         edit->setMaxLength(16);
-        auto* row = new QHBoxLayout;
-        row->addWidget(edit, 1);
-        row->addWidget(namedLabel(QStringLiteral("mm（ずれがなければ %1）").arg(nominal[i], 0, 'f', 1), lengths));
         auto* label = namedLabel(caption, lengths);
         label->setBuddy(edit);
-        form->addRow(label, row);
+        grid->addWidget(label, i, 0);
+        grid->addWidget(edit, i, 1);
+        grid->addWidget(namedLabel(QStringLiteral("mm（ずれがなければ %1）").arg(nominalText), lengths), i, 2);
         m_fields[size_t(i)] = edit;
     }
+    grid->setColumnStretch(1, 1);
 
     m_state = namedLabel(QString(), this);
     m_state->setObjectName(QStringLiteral("lblState"));

@@ -1,5 +1,6 @@
 // Calibrated print jobs and the calibration sheet, printed to PDF files and read back at 600 dpi.
 #include "PrintJobTestSupport.h"
+#include "common/PdfInk.h"
 
 #include "print/CalibrationSheet.h"
 #include "print/PrintCalibration.h"
@@ -8,6 +9,8 @@
 
 #include <QPageLayout>
 #include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -60,7 +63,7 @@ PrintJobInput boxesPage(bool landscape)
     return in;
 }
 
-QImage printedPage(const PrintJobInput& in, const QTemporaryDir& dir, const QString& name)
+QString printedPdf(const PrintJobInput& in, const QTemporaryDir& dir, const QString& name)
 {
     const QString pdf = dir.filePath(name + QStringLiteral(".pdf"));
     QPrinter printer(QPrinter::HighResolution);
@@ -68,7 +71,45 @@ QImage printedPage(const PrintJobInput& in, const QTemporaryDir& dir, const QStr
     printer.setOutputFileName(pdf);
     printer.setPageSize(QPageSize(QPageSize::A4));
     EXPECT_TRUE(GoPrint5(in, printer).ok());
-    return rasterisePdfGrey(pdf, kDpi, dir.path());
+    return pdf;
+}
+
+// The ink of a printed PDF within `aroundMm`, read at 600 dpi.
+QRectF inkOf(const QString& pdf, const QRectF& aroundMm, const QTemporaryDir& dir)
+{
+    return test::pdfInkMm(pdf, aroundMm, dir.path(), kDpi);
+}
+
+// The part of a printed page that holds the boxes and the text, read once at 600 dpi (decoding
+// the page image is the slow part of reading a page back).
+struct PagePart {
+    QImage image;
+    QPoint origin;
+
+    PagePart(const QString& pdf, const QTemporaryDir& dir)
+        : origin(pixelsCovering(kArea, kDpi).topLeft())
+        , image(rasterisePdfGreyArea(pdf, kDpi, dir.path(), pixelsCovering(kArea, kDpi)))
+    {
+    }
+    QRectF ink(const QRectF& aroundMm) const { return inkRectMmInArea(image, origin, kDpi, aroundMm); }
+
+    static constexpr QRectF kArea{QPointF(30, 30), QPointF(196, 196)};
+};
+
+// The first page's size in millimetres as pdfinfo tells it; empty without pdfinfo.
+QSizeF pageSizeMm(const QString& pdf, const QTemporaryDir&)
+{
+    const QString tool = findTool(QStringLiteral("pdfinfo"));
+    if (tool.isEmpty())
+        return {};
+    QProcess process;
+    process.start(tool, {pdf});
+    process.waitForFinished(30000);
+    const QRegularExpressionMatch size = QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts"))
+                                              .match(QString::fromUtf8(process.readAllStandardOutput()));
+    if (!size.hasMatch())
+        return {};
+    return QSizeF(size.captured(1).toDouble() * 25.4 / 72.0, size.captured(2).toDouble() * 25.4 / 72.0);
 }
 
 void expectRectNear(const QRectF& found, const QRectF& expected, double within, const char* what)
@@ -111,20 +152,24 @@ TEST(CalibratedPrint, BoxesLandWhereTheCalibrationAsksAndWithoutItWhereTheyLie)
         const QTransform correction = calibrationTransformMm(calibration, pageMm);
         QTemporaryDir dir;
         PrintJobInput in = boxesPage(landscape);
-        const QImage plain = printedPage(in, dir, QStringLiteral("plain"));
+        const QString plainPdf = printedPdf(in, dir, QStringLiteral("plain"));
         in.calibration = calibration;
-        const QImage calibrated = printedPage(in, dir, QStringLiteral("calibrated"));
-        ASSERT_FALSE(plain.isNull());
-        ASSERT_FALSE(calibrated.isNull());
-        EXPECT_EQ(calibrated.size(), plain.size());
-        EXPECT_EQ(plain.width() > plain.height(), landscape);
+        const QString calibratedPdf = printedPdf(in, dir, QStringLiteral("calibrated"));
+        const QSizeF plainSize = pageSizeMm(plainPdf, dir);
+        EXPECT_NEAR(plainSize.width(), pageMm.width(), 0.5);
+        EXPECT_NEAR(plainSize.height(), pageMm.height(), 0.5);
+        EXPECT_EQ(pageSizeMm(calibratedPdf, dir), plainSize);
+        const PagePart plain(plainPdf, dir);
+        const PagePart calibrated(calibratedPdf, dir);
+        ASSERT_FALSE(plain.image.isNull());
+        ASSERT_FALSE(calibrated.image.isNull());
 
         for (const QRectF& box : kBoxes) {
             SCOPED_TRACE(testing::Message() << (landscape ? "landscape" : "portrait") << " box at " << box.left());
             const QRectF intended = twipsExact(box);
-            expectRectNear(inkRectMm(plain, kDpi, around(intended, 3)), intended, kWithinMm, "uncalibrated box");
+            expectRectNear(plain.ink(around(intended, 3)), intended, kWithinMm, "uncalibrated box");
             const QRectF corrected = correction.mapRect(intended);
-            const QRectF found = inkRectMm(calibrated, kDpi, around(corrected, 3));
+            const QRectF found = calibrated.ink(around(corrected, 3));
             expectRectNear(found, corrected, kWithinMm, "calibrated box");
             if (!landscape && !found.isNull()) {
                 // The printer as measured, shifting and stretching the sheet, puts it back.
@@ -137,11 +182,10 @@ TEST(CalibratedPrint, BoxesLandWhereTheCalibrationAsksAndWithoutItWhereTheyLie)
             }
         }
         // The texts go through the same correction as the page image.
-        const QRectF textAt(QPointF(38, 38), QPointF(70, 46));
-        const QRectF plainText = inkRectMm(plain, kDpi, textAt);
+        const QRectF plainText = plain.ink(QRectF(QPointF(38, 38), QPointF(70, 46)));
         ASSERT_FALSE(plainText.isNull());
         const QPointF expectedCorner = correction.map(plainText.topLeft());
-        const QRectF calibratedText = inkRectMm(calibrated, kDpi, around(QRectF(expectedCorner, plainText.size()), 1.5));
+        const QRectF calibratedText = calibrated.ink(around(QRectF(expectedCorner, plainText.size()), 1.5));
         ASSERT_FALSE(calibratedText.isNull());
         EXPECT_NEAR(calibratedText.left(), expectedCorner.x(), 0.15);
         EXPECT_NEAR(calibratedText.top(), expectedCorner.y(), 0.15);
@@ -151,17 +195,18 @@ TEST(CalibratedPrint, BoxesLandWhereTheCalibrationAsksAndWithoutItWhereTheyLie)
 TEST(CalibratedPrint, ThePageExportIsTheIntendedSheetUnlessAskedForAPrintersCalibration)
 {
     PrintJobInput in = boxesPage(false);
-    const QImage intended = renderPageImage(in, kDpi);
-    in.calibration = rightLowWide();
-    const QImage calibrated = renderPageImage(in, kDpi);
-    ASSERT_FALSE(intended.isNull());
-    ASSERT_FALSE(calibrated.isNull());
-    const QTransform correction = calibrationTransformMm(*in.calibration, kA4Mm);
-    for (const QRectF& box : kBoxes) {
-        const QRectF exact = twipsExact(box);
-        expectRectNear(inkRectMm(intended, kDpi, around(exact, 3)), exact, kWithinMm, "intended box");
-        const QRectF corrected = correction.mapRect(exact);
-        expectRectNear(inkRectMm(calibrated, kDpi, around(corrected, 3)), corrected, kWithinMm, "calibrated box");
+    const PrintCalibration calibration = rightLowWide();
+    const QTransform correction = calibrationTransformMm(calibration, kA4Mm);
+    for (const bool calibrated : {false, true}) {
+        SCOPED_TRACE(calibrated ? "calibrated" : "intended");
+        if (calibrated)
+            in.calibration = calibration;
+        const QImage page = renderPageImage(in, kDpi); // one 600-dpi page at a time
+        ASSERT_FALSE(page.isNull());
+        for (const QRectF& box : kBoxes) {
+            const QRectF expected = calibrated ? correction.mapRect(twipsExact(box)) : twipsExact(box);
+            expectRectNear(inkRectMm(page, kDpi, around(expected, 3)), expected, kWithinMm, "box");
+        }
     }
 }
 
@@ -181,20 +226,19 @@ TEST_P(CalibrationSheetPaperTest, CrossesLandTwentyMillimetresFromTheEdgesOfAPor
     QTemporaryDir dir;
     // Even a printer left in landscape prints the sheet portrait.
     const QString pdf = printSheetPdf(dir, c.paper, QPageLayout::Landscape, QStringLiteral("事務所のプリンタ"));
-    const QImage sheet = rasterisePdfGrey(pdf, kDpi, dir.path());
-    ASSERT_FALSE(sheet.isNull());
-    EXPECT_NEAR(pixelsToMm(sheet.width(), kDpi), c.mm.width(), 0.25);
-    EXPECT_NEAR(pixelsToMm(sheet.height(), kDpi), c.mm.height(), 0.25);
+    const QSizeF size = pageSizeMm(pdf, dir);
+    EXPECT_NEAR(size.width(), c.mm.width(), 0.5);
+    EXPECT_NEAR(size.height(), c.mm.height(), 0.5);
 
     const double w = c.mm.width(), h = c.mm.height();
     for (const QPointF mark : {QPointF(20, 20), QPointF(w - 20, 20), QPointF(20, h - 20), QPointF(w - 20, h - 20)}) {
         SCOPED_TRACE(testing::Message() << "mark at " << mark.x() << ", " << mark.y());
-        const std::optional<QPointF> found = crossCentreMm(sheet, kDpi, mark);
+        const std::optional<QPointF> found = pdfCrossCentreMm(pdf, kDpi, mark, dir.path());
         ASSERT_TRUE(found.has_value());
         EXPECT_NEAR(found->x(), mark.x(), kWithinMm);
         EXPECT_NEAR(found->y(), mark.y(), kWithinMm);
         // A thin cross: its arms are lines of about 0.15 mm.
-        const QRectF arm = inkRectMm(sheet, kDpi, QRectF(QPointF(mark.x() - 3, mark.y() - 1), QPointF(mark.x() - 1, mark.y() + 1)));
+        const QRectF arm = inkOf(pdf, QRectF(QPointF(mark.x() - 3, mark.y() - 1), QPointF(mark.x() - 1, mark.y() + 1)), dir);
         ASSERT_FALSE(arm.isNull());
         EXPECT_LT(arm.height(), 0.3);
     }
@@ -212,21 +256,26 @@ TEST(CalibrationSheet, RulersHaveATickEveryMillimetreAlongTheTopAndTheLeft)
     if (findTool(QStringLiteral("pdftoppm")).isEmpty())
         GTEST_SKIP() << "pdftoppm (poppler-utils) is needed";
     QTemporaryDir dir;
-    const QImage sheet = rasterisePdfGrey(printSheetPdf(dir, QPageSize::A4, QPageLayout::Portrait, "PDF"), kDpi, dir.path());
-    ASSERT_FALSE(sheet.isNull());
+    const QString pdf = printSheetPdf(dir, QPageSize::A4, QPageLayout::Portrait, "PDF");
     // Dark runs along a line just outside the rulers' base lines, where every tick crosses it.
     const auto tickCentres = [&](bool alongTop) {
         QList<double> centres;
-        const int across = int(std::lround((kSheetRulerMm - 0.7) / 25.4 * kDpi));
+        const double acrossMm = kSheetRulerMm - 0.7;
+        const QRect strip = alongTop ? pixelsCovering(QRectF(QPointF(29.5, acrossMm), QPointF(61, acrossMm + 0.1)), kDpi)
+                                     : pixelsCovering(QRectF(QPointF(acrossMm, 29.5), QPointF(acrossMm + 0.1, 61)), kDpi);
+        const QImage part = rasterisePdfGreyArea(pdf, kDpi, dir.path(), strip);
+        if (part.isNull())
+            return centres;
         bool inTick = false;
         double start = 0;
-        const int from = int(30.0 / 25.4 * kDpi), to = int(60.5 / 25.4 * kDpi);
-        for (int i = from; i <= to; ++i) {
-            const bool dark = qGray(alongTop ? sheet.pixel(i, across) : sheet.pixel(across, i)) < 128;
+        const int length = alongTop ? part.width() : part.height();
+        const int offset = alongTop ? strip.left() : strip.top();
+        for (int i = 0; i < length; ++i) {
+            const bool dark = qGray(alongTop ? part.pixel(i, 0) : part.pixel(0, i)) < 128;
             if (dark && !inTick)
                 start = i;
             if (!dark && inTick)
-                centres << pixelsToMm((start + i) / 2.0, kDpi);
+                centres << pixelsToMm(offset + (start + i) / 2.0, kDpi);
             inTick = dark;
         }
         return centres;
@@ -249,8 +298,8 @@ TEST(CalibrationSheet, ShowsThePrinterTheDateThePaperAndWhatToMeasure)
     const QString flat = QString(text).remove(QLatin1Char('\n')).remove(QLatin1Char(' '));
     for (const QString& expected : {QStringLiteral("印刷位置の補正用紙"), QStringLiteral("事務所のプリンタ"),
                                     QStringLiteral("2024年5月1日"), QStringLiteral("210.0×297.0mm"),
-                                    QStringLiteral("左上の十字から右上の十字まで（ずれがなければ170.0mm）"),
-                                    QStringLiteral("左上の十字から左下の十字まで（ずれがなければ257.0mm）"),
+                                    QStringLiteral("左上の印から右上の印まで（ずれがなければ170.0mm）"),
+                                    QStringLiteral("左上の印から左下の印まで（ずれがなければ257.0mm）"),
                                     QStringLiteral("左上"), QStringLiteral("右下")})
         EXPECT_TRUE(flat.contains(expected)) << expected.toStdString() << " not in\n" << text.toStdString();
     // The rulers are numbered in millimetres from the sheet's edges.

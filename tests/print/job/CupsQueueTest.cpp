@@ -1,5 +1,6 @@
 // Real pages through CUPS: run by tools/cups-print-check against a private cupsd and a PDF queue.
 #include "PrintJobTestSupport.h"
+#include "common/PdfInk.h"
 
 #include "print/CalibrationSheet.h"
 #include "print/PaperMeasurement.h"
@@ -348,8 +349,7 @@ TEST(CupsQueue, CalibratedBoxLandsWhereTheCalibrationAsksAndUncalibratedWhereThe
         SCOPED_TRACE(tokens[i].toStdString());
         const QString pdf = waitForJobPdf(outputFolder, tokens[i], 60);
         ASSERT_FALSE(pdf.isEmpty()) << "no PDF in " << outputFolder.toStdString();
-        const QImage page = rasterisePdfGrey(pdf, kFineDpi, work.path());
-        if (page.isNull())
+        if (findTool(QStringLiteral("pdftoppm")).isEmpty())
             GTEST_SKIP() << "pdftoppm (poppler-utils) is needed";
         for (const MmRect& box : kBoxes) {
             // Where the job draws the box: at its place on the sheet (its twips), moved by the
@@ -357,7 +357,7 @@ TEST(CupsQueue, CalibratedBoxLandsWhereTheCalibrationAsksAndUncalibratedWhereThe
             const QRectF intended(QPointF(mmToTwips(box.left) / 56.7, mmToTwips(box.top) / 56.7),
                                   QPointF(mmToTwips(box.right) / 56.7, mmToTwips(box.bottom) / 56.7));
             const QRectF expected = i == 1 ? correction.mapRect(intended) : intended;
-            const QRectF found = inkRectMm(page, kFineDpi, expected.adjusted(-3, -3, 3, 3));
+            const QRectF found = test::pdfInkMm(pdf, expected.adjusted(-3, -3, 3, 3), work.path(), kFineDpi);
             ASSERT_FALSE(found.isNull()) << "box at " << box.left << " mm not found";
             EXPECT_NEAR(found.left(), expected.left(), kCalibratedWithinMm);
             EXPECT_NEAR(found.top(), expected.top(), kCalibratedWithinMm);
@@ -396,13 +396,13 @@ TEST(CupsQueue, CalibrationSheetCrossesLandTwentyMillimetresFromTheEdges)
     }
     ASSERT_FALSE(pdf.isEmpty()) << "no sheet PDF in " << outputFolder.toStdString();
     QTemporaryDir work;
-    const QImage sheet = rasterisePdfGrey(pdf, kFineDpi, work.path());
+    const QImage sheet = rasterisePdfGrey(pdf, 72, work.path());
     if (sheet.isNull())
         GTEST_SKIP() << "pdftoppm (poppler-utils) is needed";
     EXPECT_LT(sheet.width(), sheet.height());
     for (const QPointF mark : {QPointF(20, 20), QPointF(190, 20), QPointF(20, 277), QPointF(190, 277)}) {
         SCOPED_TRACE(testing::Message() << "mark at " << mark.x() << ", " << mark.y());
-        const std::optional<QPointF> found = crossCentreMm(sheet, kFineDpi, mark);
+        const std::optional<QPointF> found = pdfCrossCentreMm(pdf, kFineDpi, mark, work.path());
         ASSERT_TRUE(found.has_value());
         EXPECT_NEAR(found->x(), mark.x(), kCalibratedWithinMm);
         EXPECT_NEAR(found->y(), mark.y(), kCalibratedWithinMm);

@@ -62,23 +62,29 @@ QRect inkBounds(const QImage& image, int threshold, QRect within)
 
 QRectF inkRectMm(const QImage& page, int dpi, const QRectF& aroundMm, int threshold)
 {
-    const auto px = [dpi](double mm) { return int(std::lround(mm / 25.4 * dpi)); };
-    const QRect around(QPoint(px(aroundMm.left()), px(aroundMm.top())), QPoint(px(aroundMm.right()), px(aroundMm.bottom())));
-    const QRect ink = inkBounds(page, threshold, around);
-    if (ink.isNull())
-        return {};
-    return QRectF(QPointF(pixelsToMm(ink.left(), dpi), pixelsToMm(ink.top(), dpi)),
-                  QPointF(pixelsToMm(ink.right() + 1, dpi), pixelsToMm(ink.bottom() + 1, dpi)));
+    return inkRectMmInArea(page, QPoint(0, 0), dpi, aroundMm, threshold);
 }
 
-std::optional<QPointF> crossCentreMm(const QImage& page, int dpi, QPointF nearMm, double halfWindowMm)
+QRectF inkRectMmInArea(const QImage& area, QPoint areaOrigin, int dpi, const QRectF& aroundMm, int threshold)
 {
-    const auto px = [dpi](double mm) { return int(std::lround(mm / 25.4 * dpi)); };
-    const QRect window = QRect(QPoint(px(nearMm.x() - halfWindowMm), px(nearMm.y() - halfWindowMm)),
-                               QPoint(px(nearMm.x() + halfWindowMm), px(nearMm.y() + halfWindowMm)))
-                             .intersected(page.rect());
+    const QRect ink = inkBounds(area, threshold, pixelsCovering(aroundMm, dpi).translated(-areaOrigin));
+    if (ink.isNull())
+        return {};
+    const QRect onPage = ink.translated(areaOrigin);
+    return QRectF(QPointF(pixelsToMm(onPage.left(), dpi), pixelsToMm(onPage.top(), dpi)),
+                  QPointF(pixelsToMm(onPage.right() + 1, dpi), pixelsToMm(onPage.bottom() + 1, dpi)));
+}
+
+namespace {
+
+// The cross centre within `window` (pixels of `image`), in millimetres of a page whose pixel
+// (0, 0) is the image's pixel `-imageOrigin`.
+std::optional<QPointF> crossCentreIn(const QImage& image, int dpi, QRect window, QPoint imageOrigin)
+{
+    window = window.intersected(image.rect());
     if (window.isEmpty())
         return std::nullopt;
+    const QImage& page = image;
     // Darkness (0 white … 255 black) summed along each row and each column of the window.
     std::vector<double> rows(size_t(window.height()), 0.0), columns(size_t(window.width()), 0.0);
     for (int y = 0; y < window.height(); ++y) {
@@ -105,7 +111,31 @@ std::optional<QPointF> crossCentreMm(const QImage& page, int dpi, QPointF nearMm
     const std::optional<double> x = middle(columns, window.height());
     if (!x || !y)
         return std::nullopt;
-    return QPointF(pixelsToMm(window.left() + *x, dpi), pixelsToMm(window.top() + *y, dpi));
+    return QPointF(pixelsToMm(imageOrigin.x() + window.left() + *x, dpi),
+                   pixelsToMm(imageOrigin.y() + window.top() + *y, dpi));
+}
+
+QRect crossWindow(int dpi, QPointF nearMm, double halfWindowMm)
+{
+    return pixelsCovering(QRectF(nearMm - QPointF(halfWindowMm, halfWindowMm), QSizeF(2 * halfWindowMm, 2 * halfWindowMm)),
+                          dpi);
+}
+
+} // namespace
+
+std::optional<QPointF> crossCentreMm(const QImage& page, int dpi, QPointF nearMm, double halfWindowMm)
+{
+    return crossCentreIn(page, dpi, crossWindow(dpi, nearMm, halfWindowMm), QPoint(0, 0));
+}
+
+std::optional<QPointF> pdfCrossCentreMm(const QString& pdfPath, int dpi, QPointF nearMm, const QString& workDir,
+                                        double halfWindowMm)
+{
+    const QRect window = crossWindow(dpi, nearMm, halfWindowMm);
+    const QImage area = rasterisePdfGreyArea(pdfPath, dpi, workDir, window);
+    if (area.isNull())
+        return std::nullopt;
+    return crossCentreIn(area, dpi, area.rect(), window.topLeft());
 }
 
 bool isColour(const QImage& image, int x, int y, QRgb rgb, int tolerance)
@@ -122,7 +152,7 @@ QString findTool(const QString& name)
 
 namespace {
 
-QImage rasterise(const QString& pdfPath, int dpi, const QString& workDir, bool grey)
+QImage rasterise(const QString& pdfPath, int dpi, const QString& workDir, bool grey, const QRect& area = {})
 {
     const QString tool = findTool(QStringLiteral("pdftoppm"));
     if (tool.isEmpty())
@@ -131,6 +161,10 @@ QImage rasterise(const QString& pdfPath, int dpi, const QString& workDir, bool g
     QStringList args{QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), QStringLiteral("-singlefile")};
     if (grey)
         args << QStringLiteral("-gray");
+    if (!area.isNull())
+        args << QStringLiteral("-x") << QString::number(area.x()) << QStringLiteral("-y") << QString::number(area.y())
+             << QStringLiteral("-W") << QString::number(area.width()) << QStringLiteral("-H")
+             << QString::number(area.height());
     QProcess process;
     process.start(tool, args << pdfPath << stem);
     if (!process.waitForFinished(60000) || process.exitCode() != 0)
@@ -151,6 +185,17 @@ QImage rasterisePdf(const QString& pdfPath, int dpi, const QString& workDir)
 QImage rasterisePdfGrey(const QString& pdfPath, int dpi, const QString& workDir)
 {
     return rasterise(pdfPath, dpi, workDir, true);
+}
+
+QImage rasterisePdfGreyArea(const QString& pdfPath, int dpi, const QString& workDir, const QRect& pagePixels)
+{
+    return rasterise(pdfPath, dpi, workDir, true, pagePixels);
+}
+
+QRect pixelsCovering(const QRectF& areaMm, int dpi)
+{
+    const auto px = [dpi](double mm) { return int(std::lround(mm / 25.4 * dpi)); };
+    return QRect(QPoint(px(areaMm.left()), px(areaMm.top())), QPoint(px(areaMm.right()), px(areaMm.bottom())));
 }
 
 QString pdfText(const QString& pdfPath, bool bbox)
