@@ -1,4 +1,5 @@
-// One print job into a PDF: a 300-dpi A4 colour form image, 1,000 figure rows and 200 texts, whole and by phase.
+// One print job into a PDF: a 300-dpi A4 colour form image, 1,000 figure rows and 200 texts, whole and by
+// phase; and the same job through a printer's calibration.
 #include <benchmark/benchmark.h>
 
 #include "formimage/FormImageState.h"
@@ -6,12 +7,14 @@
 #include "platform/image/ImageFile.h"
 #include "platform/image/ImageSave.h"
 #include "platform/image/ImageSurface.h"
+#include "print/PrintCalibration.h"
 #include "print/job/PageBitmapMemory.h"
 #include "print/job/PageComposition.h"
 #include "print/job/PrintJob.h"
 #include "render/FigureRenderer.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
@@ -19,8 +22,11 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -192,6 +198,76 @@ void PrintJobToPdf(benchmark::State& state)
     reportFileSize(state, pdf);
 }
 
+// A printer that puts pages 1.5 mm right, 0.8 mm low, 100.4 % wide and 99.7 % high.
+const print::PrintCalibration kCalibration{1.5, 0.8, 1.004, 0.997};
+
+// The whole job through the printer's calibration.
+void PrintJobToPdfCalibrated(benchmark::State& state)
+{
+    print::PrintJobInput in = page().in;
+    in.calibration = kCalibration;
+    const QString pdf = outputPath("job-calibrated.pdf");
+    const PeakMemory peak;
+    for (auto _ : state) {
+        const std::unique_ptr<QPrinter> printer = pdfPrinter(pdf);
+        const print::PrintResult result = print::GoPrint5(in, *printer);
+        if (!result.ok() || result.formImageLeftOut)
+            state.SkipWithError("the job did not print the form image");
+    }
+    peak.report(state);
+    reportFileSize(state, pdf);
+}
+
+double medianOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// CPU time of the whole process (every thread), in milliseconds.
+double processCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// What the calibration adds to a job: uncalibrated and calibrated jobs in turn, so that the load of
+// a shared machine falls on both alike; the medians of each, as wall time and as the process's CPU
+// time (steadier where other programs share the cores), and the overhead of the one over the other.
+void CalibrationOverhead(benchmark::State& state)
+{
+    print::PrintJobInput plain = page().in;
+    print::PrintJobInput calibrated = plain;
+    calibrated.calibration = kCalibration;
+    const QString pdf = outputPath("job-overhead.pdf");
+    std::vector<double> wall[2], cpu[2];
+    const auto timeJob = [&](int which) {
+        QElapsedTimer timer;
+        timer.start();
+        const double cpuStart = processCpuMs();
+        const std::unique_ptr<QPrinter> printer = pdfPrinter(pdf);
+        if (!print::GoPrint5(which ? calibrated : plain, *printer).ok())
+            state.SkipWithError("the job did not print");
+        cpu[which].push_back(processCpuMs() - cpuStart);
+        wall[which].push_back(double(timer.nsecsElapsed()) / 1e6);
+    };
+    constexpr int kPairs = 15;
+    for (auto _ : state) {
+        for (int i = 0; i < kPairs; ++i) {
+            // Alternate which goes first, so that neither always finds the caches warm.
+            timeJob(i % 2);
+            timeJob(1 - i % 2);
+        }
+    }
+    state.counters["uncalibrated_ms"] = medianOf(wall[0]);
+    state.counters["calibrated_ms"] = medianOf(wall[1]);
+    state.counters["overhead_pct"] = (medianOf(wall[1]) / medianOf(wall[0]) - 1.0) * 100.0;
+    state.counters["uncalibrated_cpu_ms"] = medianOf(cpu[0]);
+    state.counters["calibrated_cpu_ms"] = medianOf(cpu[1]);
+    state.counters["cpu_overhead_pct"] = (medianOf(cpu[1]) / medianOf(cpu[0]) - 1.0) * 100.0;
+}
+
 // Part of reading: the store file's bytes alone (26 MB), before any decoding.
 void ReadStoreFileBytes(benchmark::State& state)
 {
@@ -304,6 +380,8 @@ void PdfTextsOnly(benchmark::State& state)
 } // namespace
 
 BENCHMARK(PrintJobToPdf)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(PrintJobToPdfCalibrated)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(CalibrationOverhead)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(ReadStoreFileBytes)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(ReadFormImage)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(AllocatePageBitmap)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -330,6 +408,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("Targets: PrintJobToPdf median <= 600 ms, peak_MB <= 300 (VmHWM, reset before the case).\n");
+    std::printf("Targets: PrintJobToPdf median <= 600 ms, peak_MB <= 300 (VmHWM, reset before the case);\n"
+                "         CalibrationOverhead overhead_pct and cpu_overhead_pct <= 5 (the calibrated job over\n"
+                "         the uncalibrated one, medians of 15 of each in turn).\n");
     return 0;
 }

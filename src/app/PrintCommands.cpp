@@ -121,6 +121,7 @@ void PageSetupCommand(document::Session& session, PrintWindow& window)
     const auto dialog = [&] {
         platform::BusyPointer busy;
         auto d = std::make_unique<print::PageSetupDialog>(printing.setup, session.prompts(), window.dialogOwner());
+        d->setPrinterFactory(printing.makePrinter); // the calibration sheet goes where the jobs go
         print::centreOnScreen(*d);
         return d;
     }();

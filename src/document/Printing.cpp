@@ -7,6 +7,7 @@
 #include "platform/Prompts.h"
 #include "print/dialogs/QtPrinterDriver.h"
 #include "print/PaperNames.h"
+#include "print/PrintCalibration.h"
 
 #include <QImageReader>
 #include <QPrinter>
@@ -45,15 +46,6 @@ QString failureReason(const print::PrintResult& result, const print::PageSetup& 
 }
 
 } // namespace
-
-std::unique_ptr<QPrinter> makeSystemPrinter(const QString& printerName, const print::PrinterSettingsRecord& record)
-{
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    if (!printerName.isEmpty())
-        printer->setPrinterName(printerName);
-    print::applyRecordToPrinter(record, *printer);
-    return printer;
-}
 
 PrintServices::PrintServices(std::unique_ptr<print::PrinterDriver> printerDriver, platform::SettingsStore& store)
     : driver(std::move(printerDriver))
@@ -128,7 +120,9 @@ print::PrintResult printPage(Session& session)
     // Without a current printer nothing is sent: the print system's default is not the user's choice.
     if (printing.setup.hasPrinter()) {
         platform::BusyPointer busy;
-        const print::PrintJobInput in = printJobInput(session);
+        print::PrintJobInput in = printJobInput(session);
+        // The printer's calibration, if one is stored and readable; a damaged one is left out.
+        in.calibration = print::LoadPrintCalibration(session.settings(), printing.setup.printerName());
         const std::unique_ptr<QPrinter> printer = printing.makePrinter(printing.setup.printerName(), printing.setup.record());
         if (printer)
             result = print::GoPrint5(in, *printer, printing.limits);

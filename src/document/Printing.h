@@ -5,6 +5,7 @@
 #include "print/dialogs/PrinterDriver.h"
 #include "print/job/PrintJob.h"
 #include "print/job/PrintJobInput.h"
+#include "print/PrinterFactory.h"
 #include "print/PrinterSettingsRecord.h"
 
 #include <QString>
@@ -18,12 +19,9 @@ namespace tw::document {
 
 class Session;
 
-// The printer a job is sent to, made from the current printer's name and settings.
-using PrinterFactory = std::function<std::unique_ptr<QPrinter>(const QString& printerName,
-                                                               const print::PrinterSettingsRecord& record)>;
-
-// The named printer at high resolution with the record's paper, orientation and copies.
-std::unique_ptr<QPrinter> makeSystemPrinter(const QString& printerName, const print::PrinterSettingsRecord& record);
+// The printer a job is sent to (print::makeSystemPrinter unless a test points jobs elsewhere).
+using print::PrinterFactory;
+using print::makeSystemPrinter;
 
 // The printer driver, the current printer's settings and where jobs go.
 struct PrintServices {
@@ -57,8 +55,9 @@ void warnPrinting(Session& session, const QString& text);
 
 // Everything the job reads, taken from the session with the form image included.
 print::PrintJobInput printJobInput(const Session& session);
-// Prints the page on the current printer with a busy pointer; without one nothing is printed. A
-// failure is told to the user, and so is a form image too large to print, left out of the page.
+// Prints the page on the current printer with a busy pointer; without one nothing is printed. The
+// page goes through the printer's stored calibration when it has a readable one. A failure is
+// told to the user, and so is a form image too large to print, left out of the page.
 print::PrintResult printPage(Session& session);
 
 } // namespace tw::document

@@ -1,16 +1,22 @@
 #include "formtools/FormAdjustDialog.h"
 
+#include "formimage/SkewEstimate.h"
 #include "platform/BusyPointer.h"
+#include "platform/Prompts.h"
 #include "platform/Rounding.h"
 
 #include <QButtonGroup>
+#include <QEventLoop>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QThread>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace tw::formtools {
 
@@ -146,6 +152,15 @@ void FormAdjustDialog::buildControls(int tppX, int tppY)
     place(grid, leftTurnLeft, kMarginTwips + kTurnButtonPitchTwips + 120,
           layout.dialog.width() - kFrameWidthTwips - leftTurnLeft - kMarginTwips, 1200);
 
+    m_autoCorrect = new QPushButton(QStringLiteral("自動補正"), this);
+    m_autoCorrect->setObjectName(QStringLiteral("cmdAutoSkew"));
+    m_autoCorrect->setAccessibleName(QStringLiteral("自動補正"));
+    m_autoCorrect->setToolTip(QStringLiteral("罫線と文字の並びから傾きを検出して、回転をその角度にします"));
+    m_autoCorrect->setAutoDefault(false);
+    m_autoCorrect->setEnabled(false); // until an estimator is given
+    place(m_autoCorrect, leftTurnLeft, kMarginTwips + kTurnButtonPitchTwips + 120 + 1200 + 120,
+          layout.dialog.width() - kFrameWidthTwips - leftTurnLeft - kMarginTwips, kButtonHeightTwips);
+
     const int top = kMarginTwips + layout.preview.height() + 180;
     const int sliderLeft = 1400;
     const int sliderWidth = layout.okLeft - sliderLeft - 240;
@@ -186,6 +201,7 @@ void FormAdjustDialog::buildControls(int tppX, int tppY)
         m_adjustment.turnRight();
         showPreview();
     });
+    connect(m_autoCorrect, &QPushButton::clicked, this, &FormAdjustDialog::autoCorrect);
     connect(m_gridOn, &QRadioButton::toggled, m_preview, &AdjustPreviewBox::setGridShown);
     connect(m_ok, &QPushButton::clicked, this, &FormAdjustDialog::okClicked);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -195,6 +211,37 @@ void FormAdjustDialog::setSkewAngle(int hundredths)
 {
     m_adjustment.setSkewAngle(hundredths);
     showPreview();
+}
+
+void FormAdjustDialog::setSkewEstimator(SkewEstimator estimate, platform::Prompts& prompts)
+{
+    m_estimateSkew = std::move(estimate);
+    m_prompts = &prompts;
+    m_autoCorrect->setEnabled(bool(m_estimateSkew));
+}
+
+void FormAdjustDialog::autoCorrect()
+{
+    if (!m_estimateSkew || !m_prompts)
+        return;
+    // Reading the store file and searching it takes up to a second for a 600-dpi page: the search
+    // runs on a worker while the window keeps painting; clicks made meanwhile wait for the result.
+    SkewEstimateOutcome outcome;
+    {
+        platform::BusyPointer busy;
+        QEventLoop wait;
+        const std::unique_ptr<QThread> worker(QThread::create([this, &outcome] { outcome = m_estimateSkew(); }));
+        connect(worker.get(), &QThread::finished, &wait, &QEventLoop::quit);
+        worker->start();
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+        worker->wait();
+    }
+    if (!outcome.degrees) {
+        const QString text = outcome.message.isEmpty() ? formimage::kSkewNotFoundMessage : outcome.message;
+        m_prompts->message({text, windowTitle(), platform::PromptIcon::Information, platform::PromptButtons::Ok});
+        return;
+    }
+    setSkewAngle(skewAngleForEstimate(*outcome.degrees));
 }
 
 void FormAdjustDialog::slidersMoved()

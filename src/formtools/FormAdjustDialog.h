@@ -7,12 +7,25 @@
 #include <QImage>
 
 #include <functional>
+#include <optional>
 
 class QPushButton;
 class QRadioButton;
 class QSlider;
 
+namespace tw::platform {
+class Prompts;
+}
+
 namespace tw::formtools {
+
+// What "自動補正" found on the form image: the angle in degrees to turn it by (positive
+// counter-clockwise), or nothing, with the message to show then ("" for the usual
+// "傾きを検出できませんでした。").
+struct SkewEstimateOutcome {
+    std::optional<double> degrees;
+    QString message;
+};
 
 // The preview box: the shown image stretched over it, and the grid when it is on.
 class AdjustPreviewBox : public QWidget {
@@ -47,6 +60,11 @@ public:
 
     void setApplyFunction(ApplyFunction apply) { m_apply = std::move(apply); }
 
+    // How "自動補正" estimates the skew of the form image; it runs off the window thread and must
+    // not touch widgets. Without one the button is disabled. Messages go through `prompts`.
+    using SkewEstimator = std::function<SkewEstimateOutcome()>;
+    void setSkewEstimator(SkewEstimator estimate, platform::Prompts& prompts);
+
     const FormAdjustment& adjustment() const { return m_adjustment; }
     // Sets SkewAngle and shows the preview turned by it (also for an estimate made elsewhere).
     void setSkewAngle(int hundredths);
@@ -57,6 +75,7 @@ public:
     QSlider* contrastSlider() const { return m_contrast; }
     QPushButton* leftTurnButton() const { return m_turnLeft; }
     QPushButton* rightTurnButton() const { return m_turnRight; }
+    QPushButton* autoCorrectButton() const { return m_autoCorrect; }
     QRadioButton* gridOnButton() const { return m_gridOn; }
     QRadioButton* gridOffButton() const { return m_gridOff; }
     QPushButton* okButton() const { return m_ok; }
@@ -67,15 +86,21 @@ private:
     void slidersMoved();
     void showPreview();
     void okClicked();
+    // "自動補正": the turn set to the estimate and shown, as the turn buttons would; when nothing
+    // is found the message is shown and nothing changes.
+    void autoCorrect();
 
     FormAdjustment m_adjustment;
     bool m_landscape = false;
     ApplyFunction m_apply;
+    SkewEstimator m_estimateSkew;
+    platform::Prompts* m_prompts = nullptr;
     AdjustPreviewBox* m_preview = nullptr;
     QSlider* m_brightness = nullptr;
     QSlider* m_contrast = nullptr;
     QPushButton* m_turnLeft = nullptr;
     QPushButton* m_turnRight = nullptr;
+    QPushButton* m_autoCorrect = nullptr;
     QRadioButton* m_gridOn = nullptr;
     QRadioButton* m_gridOff = nullptr;
     QPushButton* m_ok = nullptr;

@@ -7,6 +7,11 @@
 
 namespace tw::formtools {
 
+int skewAngleForEstimate(double degrees)
+{
+    return platform::roundHalfEven(degrees * 100.0);
+}
+
 bool isLandscapeImage(QSize imageSize)
 {
     return imageSize.height() < imageSize.width();

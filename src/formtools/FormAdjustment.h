@@ -21,6 +21,11 @@ struct AdjustLayout {
     int rightTurnLeft = 0; // the right turn button: 8880 landscape, 6660 portrait
 };
 
+// SkewAngle for a turn estimated in degrees (positive counter-clockwise, as SkewAngle): the
+// nearest hundredth of a degree, halves to even. The estimate is finer than the turn buttons'
+// quarter degree, so it is not rounded to their steps; they go on from it in quarter degrees.
+int skewAngleForEstimate(double degrees);
+
 // A form image wider than high is landscape.
 bool isLandscapeImage(QSize imageSize);
 AdjustLayout adjustLayout(bool landscape);

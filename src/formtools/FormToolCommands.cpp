@@ -2,6 +2,7 @@
 
 #include "document/DocumentCommands.h"
 #include "document/Session.h"
+#include "formimage/SkewEstimate.h"
 #include "formtools/FormAdjustDialog.h"
 #include "formtools/FormScaleDialog.h"
 #include "platform/BusyPointer.h"
@@ -56,6 +57,16 @@ bool applyAdjustment(document::Session& session, const FormAdjustment& adjustmen
     return true;
 }
 
+// 自動補正 on the store file at full resolution (the dialog keeps only its small preview); run
+// off the window thread.
+SkewEstimateOutcome estimateStoredSkew(const QString& storePath)
+{
+    const std::optional<image::LoadedImage> store = image::loadImage(storePath);
+    if (!store)
+        return {std::nullopt, QStringLiteral("原稿画像を読み込めませんでした。")};
+    return {formimage::EstimateSkew(store->image), {}};
+}
+
 } // namespace
 
 void AdjustFormImage(document::Session& session, const FormToolsWindow& window, AdjustOrigin origin)
@@ -78,6 +89,7 @@ void AdjustFormImage(document::Session& session, const FormToolsWindow& window, 
     FormAdjustDialog dialog(store->image, session.twipsPerPixelX, session.twipsPerPixelY, window.owner);
     store.reset(); // the dialog keeps only its preview
     dialog.setApplyFunction([&session](const FormAdjustment& adjustment) { return applyAdjustment(session, adjustment); });
+    dialog.setSkewEstimator([path = session.formImage.path] { return estimateStoredSkew(path); }, session.prompts());
     if (session.prompts().runModal(dialog) != QDialog::Accepted)
         showCopierDisplay(session); // キャンセル: the store file is as it was
 }

@@ -130,18 +130,24 @@ PrinterSettingsRecord recordFromPrinter(const QPrinter& printer)
     return r;
 }
 
+std::optional<QPageSize> pageSizeOf(const PrinterSettingsRecord& record)
+{
+    if (!(record.dmFields & kFieldPaperSize))
+        return std::nullopt;
+    // A code Qt knows wins over the stored id, so a size chosen by code is what prints.
+    if (const auto byCode = pageSizeIdForPaperCode(record.dmPaperSize))
+        return QPageSize(*byCode);
+    if (record.pageSizeId != QPageSize::Custom)
+        return QPageSize(record.pageSizeId);
+    if (!record.customSizeMm.isEmpty())
+        return QPageSize(record.customSizeMm, QPageSize::Millimeter);
+    return std::nullopt;
+}
+
 void applyRecordToPrinter(const PrinterSettingsRecord& record, QPrinter& printer)
 {
-    if (record.dmFields & kFieldPaperSize) {
-        // A code Qt knows wins over the stored id, so a size chosen by code is what prints.
-        const auto byCode = pageSizeIdForPaperCode(record.dmPaperSize);
-        if (byCode)
-            printer.setPageSize(QPageSize(*byCode));
-        else if (record.pageSizeId != QPageSize::Custom)
-            printer.setPageSize(QPageSize(record.pageSizeId));
-        else if (!record.customSizeMm.isEmpty())
-            printer.setPageSize(QPageSize(record.customSizeMm, QPageSize::Millimeter));
-    }
+    if (const std::optional<QPageSize> size = pageSizeOf(record))
+        printer.setPageSize(*size);
     if (record.dmFields & kFieldOrientation)
         printer.setPageOrientation(record.dmOrientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
     if (record.dmCopies >= 1)

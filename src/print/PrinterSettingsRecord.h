@@ -61,6 +61,9 @@ bool SavePrinterSettings(platform::SettingsStore& store, const QString& printerN
 
 // The printer's current settings as a record (every public field flagged present).
 PrinterSettingsRecord recordFromPrinter(const QPrinter& printer);
+// The paper the record asks for, as applyRecordToPrinter puts it on a printer; nullopt when the
+// record carries no paper size (the printer keeps its own).
+std::optional<QPageSize> pageSizeOf(const PrinterSettingsRecord& record);
 // Puts the record's settings on the printer; paper and orientation only where dmFields says they
 // are present. The paper source (code and name) is carried but not applied: QPrinter has no
 // public setting for a driver's named source.

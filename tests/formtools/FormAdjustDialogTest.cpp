@@ -1,18 +1,27 @@
 // 原稿画像調整 on a session: the dialog driven the way a user would, with the hooks of the window
-// counted and the store file checked.
+// counted and the store file checked; its 自動補正 on crooked, blank, scanned and vanished forms.
+#include "common/SaneTestConfig.h"
 #include "document/SessionFixture.h"
 
+#include "formimage/SkewEstimate.h"
 #include "formtools/FormAdjustDialog.h"
 #include "formtools/FormToolCommands.h"
 #include "platform/image/ImageFile.h"
 #include "platform/image/ImageSave.h"
+#include "platform/scan/Scanner.h"
 
+#include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 
+#include <atomic>
+#include <cmath>
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
@@ -292,4 +301,191 @@ TEST_F(FormAdjust, AStoreThatCannotBeReadOpensNoDialog)
     EXPECT_EQ(prompts.messages().first().text, QStringLiteral("原稿画像を読み込めませんでした。"));
     EXPECT_FALSE(session->formImage.dirty);
     EXPECT_EQ(events, (QStringList{"palettes", "ShowSP_ajust", "ShowSP"}));
+}
+
+// 自動補正: the skew estimated on the store file at full resolution and set as the turn.
+namespace {
+
+QImage sampleForm()
+{
+    static const QImage form(QDir::cleanPath(QStringLiteral(TW_FIXTURES_DIR "/../../samples/blank-form.png")));
+    return form;
+}
+
+// The image turned counter-clockwise on screen by `degrees` about its centre, on white, grey: a
+// crooked sheet as a scanner delivers it.
+QImage turnedSheet(const QImage& image, double degrees)
+{
+    QImage canvas(image.size(), QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    QPainter p(&canvas);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.translate(image.width() / 2.0, image.height() / 2.0);
+    p.rotate(-degrees); // positive QPainter angles turn clockwise on screen
+    p.translate(-image.width() / 2.0, -image.height() / 2.0);
+    p.drawImage(0, 0, image);
+    p.end();
+    return canvas.convertToFormat(QImage::Format_Grayscale8);
+}
+
+} // namespace
+
+class FormAutoSkew : public FormAdjust, public ::testing::WithParamInterface<double> {};
+
+TEST_P(FormAutoSkew, SetsTheTurnToTheEstimateShowsItAndOkStraightensTheForm)
+{
+    ASSERT_FALSE(sampleForm().isNull()) << "samples/blank-form.png";
+    const double turn = GetParam();
+    const QImage crooked = turnedSheet(sampleForm(), turn);
+    writeStore(crooked);
+    int estimate = 0;
+    run([&](FormAdjustDialog& dialog) {
+        EXPECT_EQ(dialog.autoCorrectButton()->text(), QStringLiteral("自動補正"));
+        EXPECT_EQ(dialog.autoCorrectButton()->accessibleName(), QStringLiteral("自動補正"));
+        ASSERT_TRUE(dialog.autoCorrectButton()->isEnabled());
+        dialog.leftTurnButton()->click(); // a manual turn before is replaced, not added to
+        dialog.autoCorrectButton()->click();
+        estimate = dialog.adjustment().skewAngle();
+        // Within a tenth of a degree of the turn that straightens the sheet: −turn.
+        EXPECT_NEAR(estimate, -turn * 100.0, 10.0);
+        // The preview shows that turn, as the turn buttons would.
+        FormAdjustment expected(crooked, dialog.previewBox()->size());
+        expected.setSkewAngle(estimate);
+        EXPECT_EQ(dialog.previewBox()->image(), expected.shownPreview());
+        dialog.okButton()->click();
+    });
+    EXPECT_TRUE(prompts.messages().isEmpty());
+    EXPECT_TRUE(session->formImage.dirty);
+    // OK turned the store file like a manual turn: it is straight now.
+    const auto after = tw::image::loadImage(store);
+    ASSERT_TRUE(after.has_value());
+    EXPECT_EQ(after->image.size(), crooked.size());
+    EXPECT_EQ(after->dpi, tw::image::Dpi(200));
+    const std::optional<double> rest = tw::formimage::EstimateSkew(after->image);
+    ASSERT_TRUE(rest.has_value());
+    EXPECT_NEAR(*rest, 0.0, 0.1) << "turned by " << estimate << " hundredths";
+}
+
+INSTANTIATE_TEST_SUITE_P(Angles, FormAutoSkew, ::testing::Values(-2.0, -0.5, 0.3, 1.7),
+                         [](const auto& info) {
+                             const double a = info.param;
+                             return std::string(a < 0 ? "Minus" : "Plus") +
+                                    std::to_string(int(std::lround(std::abs(a) * 100))) + "Hundredths";
+                         });
+
+TEST(FormAutoSkewRounding, TheEstimateBecomesWholeHundredthsHalvesToEven)
+{
+    EXPECT_EQ(skewAngleForEstimate(1.7), 170);
+    EXPECT_EQ(skewAngleForEstimate(-0.504), -50);
+    EXPECT_EQ(skewAngleForEstimate(0.0349), 3);
+    EXPECT_EQ(skewAngleForEstimate(0.125), 12);  // 12.5 → 12
+    EXPECT_EQ(skewAngleForEstimate(-0.375), -38); // −37.5 → −38
+}
+
+TEST_F(FormAdjust, AutoCorrectThenTheTurnButtonsGoOnInQuarterDegrees)
+{
+    writeStore(turnedSheet(sampleForm(), 1.7));
+    run([](FormAdjustDialog& dialog) {
+        dialog.autoCorrectButton()->click();
+        const int estimate = dialog.adjustment().skewAngle();
+        dialog.leftTurnButton()->click();
+        EXPECT_EQ(dialog.adjustment().skewAngle(), estimate + 25);
+        dialog.rightTurnButton()->click();
+        dialog.rightTurnButton()->click();
+        EXPECT_EQ(dialog.adjustment().skewAngle(), estimate - 25);
+        dialog.cancelButton()->click();
+    });
+    EXPECT_FALSE(session->formImage.dirty);
+}
+
+TEST_F(FormAdjust, AutoCorrectOnABlankPageSaysSoAndChangesNothing)
+{
+    QImage blank(1240, 1754, QImage::Format_Grayscale8);
+    blank.fill(255);
+    writeStore(blank);
+    const QByteArray before = fileBytes(store);
+    run([](FormAdjustDialog& dialog) {
+        dialog.leftTurnButton()->click();
+        const QImage shown = dialog.previewBox()->image();
+        dialog.autoCorrectButton()->click();
+        EXPECT_EQ(dialog.adjustment().skewAngle(), 25);
+        EXPECT_EQ(dialog.previewBox()->image(), shown);
+        EXPECT_TRUE(dialog.isVisible());
+        dialog.cancelButton()->click();
+    });
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_EQ(prompts.messages()[0].text, QStringLiteral("傾きを検出できませんでした。"));
+    EXPECT_EQ(prompts.messages()[0].title, QStringLiteral("原稿画像調整"));
+    EXPECT_EQ(fileBytes(store), before);
+}
+
+TEST_F(FormAdjust, AutoCorrectOnAStoreGoneMeanwhileSaysItCannotBeRead)
+{
+    writeStore(turnedSheet(sampleForm(), 1.7));
+    run([this](FormAdjustDialog& dialog) {
+        QFile::remove(store);
+        dialog.autoCorrectButton()->click();
+        EXPECT_EQ(dialog.adjustment().skewAngle(), 0);
+        dialog.cancelButton()->click();
+    });
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_EQ(prompts.messages()[0].text, QStringLiteral("原稿画像を読み込めませんでした。"));
+}
+
+TEST(FormAdjustDialogAlone, WithoutAnEstimatorAutoCorrectIsDisabled)
+{
+    QImage form(300, 200, QImage::Format_RGB32);
+    form.fill(Qt::white);
+    FormAdjustDialog dialog(form, 15, 15);
+    EXPECT_FALSE(dialog.autoCorrectButton()->isEnabled());
+}
+
+TEST(FormAdjustDialogAlone, TheWindowKeepsPaintingWhileTheEstimateRuns)
+{
+    QImage form(300, 200, QImage::Format_RGB32);
+    form.fill(Qt::white);
+    FormAdjustDialog dialog(form, 15, 15);
+    tw::platform::ScriptedPrompts prompts;
+    std::atomic<bool> release{false};
+    dialog.setSkewEstimator(
+        [&release] {
+            while (!release.load())
+                QThread::msleep(5);
+            return SkewEstimateOutcome{1.25, {}};
+        },
+        prompts);
+    dialog.show();
+    // While the estimate waits, the window's event loop still runs: a timer fires and lets it finish.
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (++ticks == 3)
+            release = true;
+    });
+    timer.start(10);
+    dialog.autoCorrectButton()->click();
+    EXPECT_GE(ticks, 3);
+    EXPECT_EQ(dialog.adjustment().skewAngle(), 125);
+}
+
+// A page scanned from SANE's test backend ("Grid": black and white squares of 10 mm) and stored
+// as the form image, a little crooked. Its ink lies evenly over the rows and the columns at every
+// angle (no ruled line, no text baseline), so 自動補正 has nothing to go by: it says so and leaves
+// the turn as it was.
+TEST_F(FormAdjust, AutoCorrectOnAScannedGridPageFindsNothingToGoBy)
+{
+    tw::test::SaneTestConfig::instance().useTestBackend();
+    tw::scan::ScanRequest request;
+    request.dpi = 150;
+    const tw::scan::ScanResult scanned = tw::scan::scanPage(request);
+    ASSERT_TRUE(scanned.ok()) << scanned.message().toStdString() << " " << scanned.detail.toStdString();
+    ASSERT_EQ(scanned.image.size(), QSize(1240, 1753));
+    writeStore(turnedSheet(scanned.image, 1.2));
+    run([](FormAdjustDialog& dialog) {
+        dialog.autoCorrectButton()->click();
+        EXPECT_EQ(dialog.adjustment().skewAngle(), 0);
+        dialog.cancelButton()->click();
+    });
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_EQ(prompts.messages()[0].text, QStringLiteral("傾きを検出できませんでした。"));
 }

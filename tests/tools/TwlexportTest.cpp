@@ -1,15 +1,22 @@
-// twlexport run as a user runs it: what it says about a form image it cannot use.
+// twlexport run as a user runs it: what it says about a form image it cannot use; a page drawn
+// through a printer's stored calibration.
 #include "overlay/file/OverlayData.h"
 #include "overlay/file/OverlayWriter.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QRect>
 #include <QTemporaryDir>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -59,9 +66,14 @@ struct ToolRun {
     QString errors;
 };
 
-ToolRun twlexport(const QStringList& arguments)
+ToolRun twlexport(const QStringList& arguments, const QString& configHome = {})
 {
     QProcess process;
+    if (!configHome.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+        process.setProcessEnvironment(env);
+    }
     process.start(QStringLiteral(TW_TWLEXPORT_PATH), arguments);
     process.waitForFinished(60000);
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
@@ -131,4 +143,112 @@ TEST_F(TwlexportForm, EachRefusalSaysWhy)
     const ToolRun good = exportWithForm(writeFile(dir.filePath(QStringLiteral("form.png")), png));
     EXPECT_EQ(good.exitCode, 0) << good.errors.toStdString();
     EXPECT_TRUE(QFile::exists(output));
+}
+
+namespace {
+
+constexpr int kDpi = 400;
+
+// The bounds, in millimetres, of the dark pixels within `aroundMm`.
+QRectF inkMm(const QImage& page, const QRectF& aroundMm)
+{
+    const auto px = [](double mm) { return int(mm / 25.4 * kDpi); };
+    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+    for (int y = px(aroundMm.top()); y <= px(aroundMm.bottom()); ++y) {
+        for (int x = px(aroundMm.left()); x <= px(aroundMm.right()); ++x) {
+            if (qGray(page.pixel(x, y)) >= 128)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (left == INT_MAX)
+        return {};
+    const auto mm = [](double pixels) { return pixels * 25.4 / kDpi; };
+    return QRectF(QPointF(mm(left), mm(top)), QPointF(mm(right + 1), mm(bottom + 1)));
+}
+
+// A black box from 50, 100 mm to 100, 150 mm (whole twips).
+class TwlexportPrinter : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        tw::overlay::file::OverlayData data;
+        data.figures.append({11, 2835, 5670, 5670, 8505, 1, 0, 0, 0, 0});
+        overlay = writeFile(dir.filePath(QStringLiteral("box.twl")), tw::overlay::file::encodeOverlay(data));
+        ASSERT_FALSE(overlay.isEmpty());
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("config/Trawell")));
+        // Office puts its pages 1.5 mm right, 0.8 mm low and 100.4 % wide; Laser's value is damaged.
+        ASSERT_FALSE(writeFile(dir.filePath(QStringLiteral("config/Trawell/Trawell.ini")),
+                               "[Printer]\nOffice\\\\Calibration=1;1.5;0.8;1.004;1\nLaser\\\\Calibration=1;1.5;x;1;1\n")
+                         .isEmpty());
+    }
+
+    QImage exportFor(const QStringList& printer, ToolRun* run)
+    {
+        const QString png = dir.filePath(QStringLiteral("page%1.png").arg(++count));
+        *run = twlexport(printer + QStringList{QStringLiteral("--dpi"), QString::number(kDpi), overlay, png},
+                         dir.filePath(QStringLiteral("config")));
+        return QImage(png);
+    }
+
+    QTemporaryDir dir;
+    QString overlay;
+    int count = 0;
+    const QRectF box{QPointF(2835 / 56.7, 5670 / 56.7), QPointF(5670 / 56.7, 8505 / 56.7)};
+};
+
+void expectNear(const QRectF& found, const QRectF& expected)
+{
+    ASSERT_FALSE(found.isNull());
+    EXPECT_NEAR(found.left(), expected.left(), 0.1);
+    EXPECT_NEAR(found.top(), expected.top(), 0.1);
+    EXPECT_NEAR(found.right(), expected.right(), 0.1);
+    EXPECT_NEAR(found.bottom(), expected.bottom(), 0.1);
+}
+
+} // namespace
+
+TEST_F(TwlexportPrinter, PrinterOptionDrawsThePageThroughItsStoredCalibration)
+{
+    ToolRun run;
+    const QImage plain = exportFor({}, &run);
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_FALSE(run.errors.contains(QStringLiteral("twlexport:"))) << run.errors.toStdString();
+    ASSERT_FALSE(plain.isNull());
+    expectNear(inkMm(plain, box.adjusted(-3, -3, 3, 3)), box);
+
+    const QImage calibrated = exportFor({QStringLiteral("--printer"), QStringLiteral("Office")}, &run);
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_FALSE(run.errors.contains(QStringLiteral("twlexport:"))) << run.errors.toStdString();
+    ASSERT_FALSE(calibrated.isNull());
+    // Drawn where the printer, shifting and stretching, puts it back on the box's place:
+    // x' = (x − 21.5) / 1.004 + 20, y' = y − 0.8.
+    const auto x = [](double mm) { return (mm - 21.5) / 1.004 + 20.0; };
+    const QRectF corrected(QPointF(x(box.left()), box.top() - 0.8), QPointF(x(box.right()), box.bottom() - 0.8));
+    expectNear(inkMm(calibrated, corrected.adjusted(-3, -3, 3, 3)), corrected);
+}
+
+TEST_F(TwlexportPrinter, APrinterWithoutAUsableCalibrationIsToldAndExportedUncalibrated)
+{
+    struct Case {
+        const char* printer;
+        const char* says;
+    };
+    for (const Case& c : {Case{"Laser", "cannot be read"}, Case{"Nobody", "no print calibration is stored"}}) {
+        SCOPED_TRACE(c.printer);
+        ToolRun run;
+        const QImage page = exportFor({QStringLiteral("--printer"), QString::fromLatin1(c.printer)}, &run);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_TRUE(run.errors.contains(QString::fromLatin1(c.says))) << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.contains(QStringLiteral("exported uncalibrated"))) << run.errors.toStdString();
+        ASSERT_FALSE(page.isNull());
+        expectNear(inkMm(page, box.adjusted(-3, -3, 3, 3)), box);
+    }
+    const ToolRun run = twlexport({overlay, dir.filePath(QStringLiteral("none.png")), QStringLiteral("--printer")});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("--printer needs a printer name."))) << run.errors.toStdString();
 }

@@ -3,10 +3,12 @@
 #include "Thumbnail.h"
 #include "overlay/file/OverlayFile.h"
 #include "platform/FontFaces.h"
+#include "platform/SettingsStore.h"
 #include "platform/image/FileBytes.h"
 #include "platform/image/ImageFile.h"
 #include "print/job/ExportArguments.h"
 #include "print/job/PageExport.h"
+#include "print/PrintCalibration.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -72,6 +74,23 @@ print::PaperGeometry a4Paper(bool landscape)
     return paper;
 }
 
+// The calibration stored for the printer in the user's settings; a missing or damaged one is
+// told and the page exported uncalibrated.
+std::optional<print::PrintCalibration> storedCalibration(const QString& printerName)
+{
+    const platform::SettingsStore store;
+    const std::optional<print::PrintCalibration> calibration = print::LoadPrintCalibration(store, printerName);
+    if (calibration)
+        return calibration;
+    if (store.contains(QStringLiteral("Printer"), print::calibrationKey(printerName)))
+        err() << "twlexport: warning: the print calibration stored for the printer " << printerName
+              << " cannot be read; the page is exported uncalibrated." << Qt::endl;
+    else
+        err() << "twlexport: warning: no print calibration is stored for the printer " << printerName << " in "
+              << store.filePath() << "; the page is exported uncalibrated." << Qt::endl;
+    return std::nullopt;
+}
+
 int run(const print::ExportRequest& request)
 {
     const overlay::file::ReadResult read = overlay::file::readOverlayFile(request.overlayPath);
@@ -100,6 +119,9 @@ int run(const print::ExportRequest& request)
         input.IncludeFormImage = true;
         input.formImageWide = form->image.height() < form->image.width();
     }
+
+    if (!request.printerName.isEmpty())
+        input.calibration = storedCalibration(request.printerName);
 
     const print::ExportResult result = request.format == print::ExportFormat::Pdf
         ? print::exportPagePdf(input, request.outputPath)

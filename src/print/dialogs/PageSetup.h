@@ -34,6 +34,8 @@ public:
     PageSetup(PrinterDriver& driver, platform::SettingsStore& store);
 
     PrinterDriver& driver() const { return m_driver; }
+    // The settings store the printer's settings (and its calibration) are kept in.
+    platform::SettingsStore& store() const { return m_store; }
 
     // Start-up: the installed printer named `nowPrinter`, else the system's default printer, else
     // none; then its settings (LoadPrinterSettings). The paper is not measured yet.

@@ -28,6 +28,11 @@ QString PageSetupChoices::currentPrinter() const
     return m_setup.printerName();
 }
 
+platform::SettingsStore& PageSetupChoices::store() const
+{
+    return m_setup.store();
+}
+
 void PageSetupChoices::loadFromPageSetup()
 {
     m_location = m_setup.ReadPrinterLocation();

@@ -12,7 +12,8 @@ class QWidget;
 
 namespace tw::platform {
 class Prompts;
-}
+class SettingsStore;
+} // namespace tw::platform
 
 namespace tw::print {
 
@@ -36,6 +37,8 @@ public:
 
     QStringList printers() const { return m_printers; }
     QString currentPrinter() const;
+    // The store the current printer's settings and calibration are kept in.
+    platform::SettingsStore& store() const;
     QString location() const { return m_location; }
 
     const QList<PaperChoice>& sizes() const { return m_sizes; }

@@ -1,6 +1,8 @@
 // The page setup dialog frmWin2k, "印刷用紙の設定": printer, paper size and source, orientation.
 #include "print/dialogs/PageSetupDialog.h"
 
+#include "platform/Prompts.h"
+#include "print/dialogs/CalibrationDialog.h"
 #include "print/dialogs/DialogPlacement.h"
 #include "print/dialogs/PageSetup.h"
 #include "print/dialogs/SheetPicture.h"
@@ -10,6 +12,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -31,6 +34,8 @@ QLabel* namedLabel(const QString& text, QWidget* parent)
 PageSetupDialog::PageSetupDialog(PageSetup& setup, platform::Prompts& prompts, QWidget* parent)
     : QDialog(parent)
     , m_choices(setup, prompts)
+    , m_prompts(prompts)
+    , m_makePrinter(&makeSystemPrinter)
 {
     setWindowTitle(QStringLiteral("印刷用紙の設定"));
     setAccessibleName(windowTitle());
@@ -58,6 +63,15 @@ void PageSetupDialog::build()
     auto* printerForm = new QFormLayout(printerFrame);
     printerForm->addRow(namedLabel(QStringLiteral("プリンタ名"), printerFrame), printerRow);
     printerForm->addRow(namedLabel(QStringLiteral("場所："), printerFrame), m_lblLocation);
+    m_calibrate = new QPushButton(QStringLiteral("印刷位置の補正..."), printerFrame);
+    m_calibrate->setObjectName(QStringLiteral("cmdCalibrate"));
+    m_calibrate->setAccessibleName(QStringLiteral("印刷位置の補正..."));
+    m_calibrate->setToolTip(QStringLiteral("このプリンタの印刷位置のずれと大きさを補正します"));
+    m_calibrate->setAutoDefault(false);
+    auto* calibrateRow = new QHBoxLayout;
+    calibrateRow->addStretch();
+    calibrateRow->addWidget(m_calibrate);
+    printerForm->addRow(calibrateRow);
 
     auto* paperFrame = new QGroupBox(QStringLiteral("用紙"), this);
     paperFrame->setAccessibleName(paperFrame->title());
@@ -121,6 +135,7 @@ void PageSetupDialog::build()
         }
     });
     connect(m_properties, &QPushButton::clicked, this, &PageSetupDialog::onProperties);
+    connect(m_calibrate, &QPushButton::clicked, this, &PageSetupDialog::onCalibrate);
     connect(m_ok, &QPushButton::clicked, this, &PageSetupDialog::onOk);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -145,7 +160,8 @@ void PageSetupDialog::showChoices()
     showOrientation();
     const bool printer = !m_choices.currentPrinter().isEmpty();
     for (QWidget* w : {static_cast<QWidget*>(m_combo3), static_cast<QWidget*>(m_properties),
-                       static_cast<QWidget*>(m_combo1), static_cast<QWidget*>(m_combo2)})
+                       static_cast<QWidget*>(m_calibrate), static_cast<QWidget*>(m_combo1),
+                       static_cast<QWidget*>(m_combo2)})
         w->setEnabled(printer);
 }
 
@@ -190,6 +206,15 @@ void PageSetupDialog::onProperties()
 {
     if (m_choices.editProperties(this))
         showChoices();
+}
+
+void PageSetupDialog::onCalibrate()
+{
+    const QString printer = m_choices.currentPrinter();
+    if (printer.isEmpty())
+        return;
+    CalibrationDialog dialog(printer, m_choices.chosenRecord(), m_choices.store(), m_prompts, m_makePrinter, this);
+    m_prompts.runModal(dialog);
 }
 
 void PageSetupDialog::reject()

@@ -1,6 +1,7 @@
 // The page setup dialog frmWin2k, "印刷用紙の設定": printer, paper size and source, orientation.
 #pragma once
 
+#include "print/PrinterFactory.h"
 #include "print/dialogs/PageSetupChoices.h"
 
 #include <QDialog>
@@ -32,6 +33,8 @@ public:
     // Whether a printer was chosen while the dialog was open.
     bool printerChanged() const { return m_choices.printerChanged(); }
     PageSetupChoices& choices() { return m_choices; }
+    // Where "印刷位置の補正..." prints its calibration sheet (the system's printer unless set).
+    void setPrinterFactory(PrinterFactory makePrinter) { m_makePrinter = std::move(makePrinter); }
 
     QComboBox* printerList() const { return m_combo3; }
     QComboBox* sizeList() const { return m_combo1; }
@@ -41,6 +44,7 @@ public:
     QRadioButton* landscapeOption() const { return m_opYoko; }
     SheetPicture* sheetPicture() const { return m_sheet; }
     QPushButton* propertiesButton() const { return m_properties; }
+    QPushButton* calibrationButton() const { return m_calibrate; }
     QPushButton* okButton() const { return m_ok; }
     QPushButton* cancelButton() const { return m_cancel; }
 
@@ -61,13 +65,19 @@ private:
     void onPrinterChosen(int index);
     void onSourceChosen(int index);
     void onProperties();
+    // "印刷位置の補正...": the calibration window for the current printer, its sheet printed with
+    // the settings the dialog shows.
+    void onCalibrate();
     void onOk();
 
     PageSetupChoices m_choices;
+    platform::Prompts& m_prompts;
+    PrinterFactory m_makePrinter;
     std::optional<PageSetupOutcome> m_outcome;
 
     QComboBox* m_combo3 = nullptr;
     QPushButton* m_properties = nullptr;
+    QPushButton* m_calibrate = nullptr;
     QLabel* m_lblLocation = nullptr;
     QComboBox* m_combo1 = nullptr;
     QComboBox* m_combo2 = nullptr;

@@ -56,6 +56,9 @@ QString exportUsage()
         "  --shift X_MM,Y_MM       form image and texts moved right and down, millimetres\n"
         "  --landscape             landscape paper (default portrait)\n"
         "  --dpi N                 resolution of a PNG, 36 to 1200 (default 300)\n"
+        "  --printer NAME          the page as it is sent to printer NAME: moved and scaled by the\n"
+        "                          print calibration stored for it (without this option the output\n"
+        "                          is the intended sheet, uncalibrated)\n"
         "  --help                  this text\n"
         "\n"
         "Usage: twlexport --thumbnail SIZE OVERLAY.twl OUTPUT\n"
@@ -101,6 +104,10 @@ ExportArguments parseExportArguments(const QStringList& args)
                 return fail(QStringLiteral("--dpi needs a whole number from %1 to %2.").arg(kMinDpi).arg(kMaxDpi));
             request.dpi = dpi;
             dpiGiven = true;
+        } else if (arg == QLatin1String("--printer")) {
+            if (!takeValue(args, i, value) || value.trimmed().isEmpty())
+                return fail(QStringLiteral("--printer needs a printer name."));
+            request.printerName = value;
         } else if (arg.startsWith(QLatin1String("--")) && arg.size() > 2) {
             return fail(QStringLiteral("Unknown option %1.").arg(arg));
         } else {

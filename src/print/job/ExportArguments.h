@@ -20,6 +20,7 @@ struct ExportRequest {
     double shiftYmm = 0.0;
     bool landscape = false;
     int dpi = 300;         // PNG only
+    QString printerName;   // --printer: draw the page through this printer's stored calibration
 };
 
 struct ExportArguments {

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QTransform>
 
 namespace tw::print {
 
@@ -25,6 +26,23 @@ ExportResult failure(const QString& message)
 QString noPageMessage()
 {
     return QStringLiteral("The page image could not be made (not enough memory).");
+}
+
+// The A4 sheet in the page's orientation, in millimetres.
+QSizeF a4SheetMm(const PrintJobInput& in)
+{
+    const QSizeF portrait = QPageSize(QPageSize::A4).size(QPageSize::Millimeter);
+    return in.landscape() ? portrait.transposed() : portrait;
+}
+
+// One unit of the painter is one device pixel of `dpi` from the sheet's corner: the page in
+// twips, through the calibration when the input carries one.
+QTransform sheetTransform(const PrintJobInput& in, double dpi)
+{
+    const QTransform twips = QTransform::fromScale(dpi / kTwipsPerInch, dpi / kTwipsPerInch);
+    if (!in.calibration)
+        return twips;
+    return twips * calibrationTransform(*in.calibration, a4SheetMm(in), dpi, dpi);
 }
 
 } // namespace
@@ -53,7 +71,7 @@ QImage renderPageImage(const PrintJobInput& in, int dpi, const ComposeLimits& li
     QPainter painter(&out);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    painter.scale(dpi / kTwipsPerInch, dpi / kTwipsPerInch);
+    painter.setWorldTransform(sheetTransform(in, dpi));
     paintPrintPage(painter, composed.image, in, QPoint(0, 0));
     painter.end();
     return out;
@@ -78,6 +96,7 @@ ExportResult exportPagePdf(const PrintJobInput& in, const QString& path, const C
         QPainter painter;
         if (!painter.begin(&writer))
             return failure(QStringLiteral("Cannot start the PDF %1.").arg(path));
+        painter.setWorldTransform(sheetTransform(in, kTwipsPerInch));
         paintPrintPage(painter, composed.image, in, QPoint(0, 0));
         painter.end();
     }

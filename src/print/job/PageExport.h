@@ -15,6 +15,9 @@ struct ExportResult {
     bool formImageLeftOut = false; // the form image did not fit in memory at any scale
 };
 
+// The export shows the intended sheet; only an input that carries a printer's calibration (as
+// twlexport --printer asks) is drawn through its correction, as that printer's job would be.
+
 // The page at `dpi` dots per inch: the page bitmap and the texts, as on paper without printer offsets.
 // Null when the page cannot be composed or the image would be too large.
 // `formImageLeftOut`, when given, tells whether the form image had to be left out.

@@ -6,6 +6,7 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
+#include <QTransform>
 
 #include <algorithm>
 
@@ -28,6 +29,21 @@ void drawTexts(QPainter& painter, const PrintJobInput& in, QPoint offsets)
                         item.strikethrough, item.underline, item.color, item.caption,
                         overlay.rotation(i));
     }
+}
+
+// Full page: the painter's origin is the sheet's corner. One unit = one twip from the printable
+// area; a calibrated printer gets the page through its correction, in device pixels from the
+// sheet's corner, of the paper the printer really has in the page's orientation.
+QTransform pageTransform(const PrintJobInput& in, const QPrinter& printer)
+{
+    const double dpiX = printer.logicalDpiX();
+    const double dpiY = printer.logicalDpiY();
+    const QTransform page = QTransform::fromTranslate(in.geometry.offsetX, in.geometry.offsetY) *
+                            QTransform::fromScale(dpiX / kTwipsPerInch, dpiY / kTwipsPerInch);
+    if (!in.calibration)
+        return page;
+    const QSizeF paperMm = printer.pageLayout().fullRect(QPageLayout::Millimeter).size();
+    return page * calibrationTransform(*in.calibration, paperMm, dpiX, dpiY);
 }
 
 } // namespace
@@ -74,9 +90,7 @@ PrintResult GoPrint5(const PrintJobInput& in, QPrinter& printer, const ComposeLi
         if (copy > 0)
             printer.newPage();
         painter.save();
-        // Full page: the origin is the sheet's corner. One unit = one twip from the printable area.
-        painter.scale(printer.logicalDpiX() / kTwipsPerInch, printer.logicalDpiY() / kTwipsPerInch);
-        painter.translate(offsets);
+        painter.setWorldTransform(pageTransform(in, printer));
         paintPrintPage(painter, composed.image, in, offsets);
         painter.restore();
     }

@@ -37,6 +37,8 @@ void paintPrintPage(QPainter& painter, const QImage& pageImage, const PrintJobIn
 // in the paper's orientation. The printer is used in full-page mode, whose origin is the sheet's
 // corner; the painter's origin is moved to the printable area by the paper geometry's offsets, so
 // the page image and the texts land where they lie on the A4 page whatever the offsets are.
+// With in.calibration the whole page is drawn through the printer's correction, so that it lands
+// as intended on a printer that shifts and stretches its pages as measured.
 PrintResult GoPrint5(const PrintJobInput& in, QPrinter& printer, const ComposeLimits& limits = {});
 
 } // namespace tw::print

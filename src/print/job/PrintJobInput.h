@@ -3,8 +3,11 @@
 
 #include "overlay/Overlay.h"
 #include "print/PaperGeometry.h"
+#include "print/PrintCalibration.h"
 
 #include <QString>
+
+#include <optional>
 
 namespace tw::print {
 
@@ -27,6 +30,10 @@ struct PrintJobInput {
 
     QString documentName;             // the job's name in the print queue
     int copies = 1;                   // dmCopies
+
+    // The printer's calibration: the printed page is drawn through its correction. Only jobs sent
+    // to that printer carry it; the screen, the preview and the page export show the intended sheet.
+    std::optional<PrintCalibration> calibration;
 
     bool landscape() const { return geometry.landscape(); }
     int paperCode() const { return geometry.paperSizeCode; }

@@ -1,11 +1,15 @@
 // Real pages through CUPS: run by tools/cups-print-check against a private cupsd and a PDF queue.
 #include "PrintJobTestSupport.h"
+#include "common/PdfInk.h"
 
+#include "print/CalibrationSheet.h"
 #include "print/PaperMeasurement.h"
+#include "print/PrintCalibration.h"
 #include "print/PrinterSettingsRecord.h"
 #include "print/job/PageExport.h"
 #include "print/job/PrintJob.h"
 
+#include <QDate>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -20,6 +24,7 @@
 #include <algorithm>
 #include <climits>
 #include <functional>
+#include <memory>
 #include <optional>
 
 using namespace tw;
@@ -282,5 +287,124 @@ TEST(CupsQueue, PortraitAndLandscapePagesWithAndWithoutAShiftedMagnifiedFormImag
             EXPECT_NEAR(expected->top, nominal.top + 1.0, 1.0);
             expectAt(findAround(page, nominal, dark), *expected, kTolerantMm, "text");
         }
+    }
+}
+
+namespace {
+
+constexpr int kFineDpi = 600;
+constexpr double kCalibratedWithinMm = 0.1;
+
+// A printer that puts its pages 1.5 mm right, 0.8 mm low and 100.4 % wide, as measured on its sheet.
+PrintCalibration rightLowWide()
+{
+    const CalibrationResult r = calibrationFromMeasurements(
+        {QStringLiteral("21.5"), QStringLiteral("20.8"), QStringLiteral("170.68"), QStringLiteral("257")},
+        QSizeF(210, 297));
+    EXPECT_TRUE(r.ok());
+    return r.calibration.value_or(PrintCalibration{});
+}
+
+std::unique_ptr<QPrinter> queuePrinter(const QString& queue)
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setPrinterName(queue);
+    printer->setPageSize(QPageSize(QPageSize::A4));
+    printer->setPageOrientation(QPageLayout::Portrait);
+    return printer;
+}
+
+QRectF mmRect(const MmRect& r)
+{
+    return QRectF(QPointF(r.left, r.top), QPointF(r.right, r.bottom));
+}
+
+} // namespace
+
+TEST(CupsQueue, CalibratedBoxLandsWhereTheCalibrationAsksAndUncalibratedWhereTheJobPutsIt)
+{
+    const QString queue = checkQueue();
+    const QString outputFolder = qEnvironmentVariable("TW_CUPS_CHECK_OUTPUT");
+    if (queue.isEmpty() || outputFolder.isEmpty())
+        GTEST_SKIP() << "needs a private CUPS queue; tools/cups-print-check sets one up";
+
+    const PrintCalibration calibration = rightLowWide();
+    const QString tokens[] = {QStringLiteral("twcheckUncalibrated"), QStringLiteral("twcheckCalibrated")};
+    for (int i = 0; i < 2; ++i) {
+        const std::unique_ptr<QPrinter> printer = queuePrinter(queue);
+        ASSERT_EQ(printer->outputFormat(), QPrinter::NativeFormat);
+        PrintJobInput in = a4Input();
+        in.geometry = paperGeometryFor(measurePrinter(*printer), recordFromPrinter(*printer));
+        in.documentName = tokens[i];
+        for (const MmRect& box : kBoxes)
+            in.overlay.addFigure(filledBox(mmToTwips(box.left), mmToTwips(box.top), mmToTwips(box.right), mmToTwips(box.bottom)));
+        if (i == 1)
+            in.calibration = calibration;
+        ASSERT_TRUE(GoPrint5(in, *printer).ok());
+    }
+
+    const QTransform correction = calibrationTransformMm(calibration, QSizeF(210, 297));
+    QTemporaryDir work;
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(tokens[i].toStdString());
+        const QString pdf = waitForJobPdf(outputFolder, tokens[i], 60);
+        ASSERT_FALSE(pdf.isEmpty()) << "no PDF in " << outputFolder.toStdString();
+        if (findTool(QStringLiteral("pdftoppm")).isEmpty())
+            GTEST_SKIP() << "pdftoppm (poppler-utils) is needed";
+        for (const MmRect& box : kBoxes) {
+            // Where the job draws the box: at its place on the sheet (its twips), moved by the
+            // correction when calibrated.
+            const QRectF intended(QPointF(mmToTwips(box.left) / 56.7, mmToTwips(box.top) / 56.7),
+                                  QPointF(mmToTwips(box.right) / 56.7, mmToTwips(box.bottom) / 56.7));
+            const QRectF expected = i == 1 ? correction.mapRect(intended) : intended;
+            const QRectF found = test::pdfInkMm(pdf, expected.adjusted(-3, -3, 3, 3), work.path(), kFineDpi);
+            ASSERT_FALSE(found.isNull()) << "box at " << box.left << " mm not found";
+            EXPECT_NEAR(found.left(), expected.left(), kCalibratedWithinMm);
+            EXPECT_NEAR(found.top(), expected.top(), kCalibratedWithinMm);
+            EXPECT_NEAR(found.right(), expected.right(), kCalibratedWithinMm);
+            EXPECT_NEAR(found.bottom(), expected.bottom(), kCalibratedWithinMm);
+            if (i == 1) {
+                // On the printer as measured, the calibrated page lands where it was meant to.
+                EXPECT_NEAR(calibration.printedPositionMm(found.topLeft()).x(), intended.left(), kCalibratedWithinMm);
+                EXPECT_NEAR(calibration.printedPositionMm(found.bottomRight()).y(), intended.bottom(), kCalibratedWithinMm);
+            }
+        }
+    }
+}
+
+TEST(CupsQueue, CalibrationSheetCrossesLandTwentyMillimetresFromTheEdges)
+{
+    const QString queue = checkQueue();
+    const QString outputFolder = qEnvironmentVariable("TW_CUPS_CHECK_OUTPUT");
+    if (queue.isEmpty() || outputFolder.isEmpty())
+        GTEST_SKIP() << "needs a private CUPS queue; tools/cups-print-check sets one up";
+
+    const std::unique_ptr<QPrinter> printer = queuePrinter(queue);
+    printer->setPageOrientation(QPageLayout::Landscape); // the sheet is printed portrait all the same
+    ASSERT_TRUE(printCalibrationSheet(*printer, queue, QDate::currentDate()));
+    // cups-pdf names the file after the job: "印刷位置の補正用紙" may be spelt out or replaced.
+    QString pdf;
+    const QDeadlineTimer deadline(60000);
+    while (pdf.isEmpty() && !deadline.hasExpired()) {
+        const QFileInfoList pdfs = QDir(outputFolder).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time);
+        for (const QFileInfo& f : pdfs) {
+            if (!f.fileName().contains(QStringLiteral("twcheck")) && pdfComplete(f.filePath()))
+                pdf = f.filePath();
+        }
+        if (pdf.isEmpty())
+            QThread::msleep(300);
+    }
+    ASSERT_FALSE(pdf.isEmpty()) << "no sheet PDF in " << outputFolder.toStdString();
+    QTemporaryDir work;
+    const QImage sheet = rasterisePdfGrey(pdf, 72, work.path());
+    if (sheet.isNull())
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is needed";
+    EXPECT_LT(sheet.width(), sheet.height());
+    for (const QPointF mark : {QPointF(20, 20), QPointF(190, 20), QPointF(20, 277), QPointF(190, 277)}) {
+        SCOPED_TRACE(testing::Message() << "mark at " << mark.x() << ", " << mark.y());
+        const std::optional<QPointF> found = pdfCrossCentreMm(pdf, kFineDpi, mark, work.path());
+        ASSERT_TRUE(found.has_value());
+        EXPECT_NEAR(found->x(), mark.x(), kCalibratedWithinMm);
+        EXPECT_NEAR(found->y(), mark.y(), kCalibratedWithinMm);
     }
 }

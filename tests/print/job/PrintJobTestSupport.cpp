@@ -1,12 +1,15 @@
 #include "PrintJobTestSupport.h"
 
 #include <QDir>
+#include <QImageReader>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace tw::print::testsupport {
 
@@ -57,6 +60,84 @@ QRect inkBounds(const QImage& image, int threshold, QRect within)
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+QRectF inkRectMm(const QImage& page, int dpi, const QRectF& aroundMm, int threshold)
+{
+    return inkRectMmInArea(page, QPoint(0, 0), dpi, aroundMm, threshold);
+}
+
+QRectF inkRectMmInArea(const QImage& area, QPoint areaOrigin, int dpi, const QRectF& aroundMm, int threshold)
+{
+    const QRect ink = inkBounds(area, threshold, pixelsCovering(aroundMm, dpi).translated(-areaOrigin));
+    if (ink.isNull())
+        return {};
+    const QRect onPage = ink.translated(areaOrigin);
+    return QRectF(QPointF(pixelsToMm(onPage.left(), dpi), pixelsToMm(onPage.top(), dpi)),
+                  QPointF(pixelsToMm(onPage.right() + 1, dpi), pixelsToMm(onPage.bottom() + 1, dpi)));
+}
+
+namespace {
+
+// The cross centre within `window` (pixels of `image`), in millimetres of a page whose pixel
+// (0, 0) is the image's pixel `-imageOrigin`.
+std::optional<QPointF> crossCentreIn(const QImage& image, int dpi, QRect window, QPoint imageOrigin)
+{
+    window = window.intersected(image.rect());
+    if (window.isEmpty())
+        return std::nullopt;
+    const QImage& page = image;
+    // Darkness (0 white … 255 black) summed along each row and each column of the window.
+    std::vector<double> rows(size_t(window.height()), 0.0), columns(size_t(window.width()), 0.0);
+    for (int y = 0; y < window.height(); ++y) {
+        for (int x = 0; x < window.width(); ++x) {
+            const double dark = 255 - qGray(page.pixel(window.left() + x, window.top() + y));
+            rows[size_t(y)] += dark;
+            columns[size_t(x)] += dark;
+        }
+    }
+    // An arm darkens its lines all across the window; the other arm adds only its width to them.
+    const auto middle = [](const std::vector<double>& sums, double across) -> std::optional<double> {
+        double weight = 0.0, moment = 0.0;
+        for (size_t i = 0; i < sums.size(); ++i) {
+            if (sums[i] < 0.25 * 255 * across)
+                continue;
+            weight += sums[i];
+            moment += sums[i] * (double(i) + 0.5);
+        }
+        if (weight <= 0.0)
+            return std::nullopt;
+        return moment / weight;
+    };
+    const std::optional<double> y = middle(rows, window.width());
+    const std::optional<double> x = middle(columns, window.height());
+    if (!x || !y)
+        return std::nullopt;
+    return QPointF(pixelsToMm(imageOrigin.x() + window.left() + *x, dpi),
+                   pixelsToMm(imageOrigin.y() + window.top() + *y, dpi));
+}
+
+QRect crossWindow(int dpi, QPointF nearMm, double halfWindowMm)
+{
+    return pixelsCovering(QRectF(nearMm - QPointF(halfWindowMm, halfWindowMm), QSizeF(2 * halfWindowMm, 2 * halfWindowMm)),
+                          dpi);
+}
+
+} // namespace
+
+std::optional<QPointF> crossCentreMm(const QImage& page, int dpi, QPointF nearMm, double halfWindowMm)
+{
+    return crossCentreIn(page, dpi, crossWindow(dpi, nearMm, halfWindowMm), QPoint(0, 0));
+}
+
+std::optional<QPointF> pdfCrossCentreMm(const QString& pdfPath, int dpi, QPointF nearMm, const QString& workDir,
+                                        double halfWindowMm)
+{
+    const QRect window = crossWindow(dpi, nearMm, halfWindowMm);
+    const QImage area = rasterisePdfGreyArea(pdfPath, dpi, workDir, window);
+    if (area.isNull())
+        return std::nullopt;
+    return crossCentreIn(area, dpi, area.rect(), window.topLeft());
+}
+
 bool isColour(const QImage& image, int x, int y, QRgb rgb, int tolerance)
 {
     const QRgb p = image.pixel(x, y);
@@ -69,18 +150,52 @@ QString findTool(const QString& name)
     return QStandardPaths::findExecutable(name);
 }
 
-QImage rasterisePdf(const QString& pdfPath, int dpi, const QString& workDir)
+namespace {
+
+QImage rasterise(const QString& pdfPath, int dpi, const QString& workDir, bool grey, const QRect& area = {})
 {
     const QString tool = findTool(QStringLiteral("pdftoppm"));
     if (tool.isEmpty())
         return {};
     const QString stem = QDir(workDir).filePath(QStringLiteral("page"));
+    QStringList args{QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), QStringLiteral("-singlefile")};
+    if (grey)
+        args << QStringLiteral("-gray");
+    if (!area.isNull())
+        args << QStringLiteral("-x") << QString::number(area.x()) << QStringLiteral("-y") << QString::number(area.y())
+             << QStringLiteral("-W") << QString::number(area.width()) << QStringLiteral("-H")
+             << QString::number(area.height());
     QProcess process;
-    process.start(tool, {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
-                         QStringLiteral("-singlefile"), pdfPath, stem});
+    process.start(tool, args << pdfPath << stem);
     if (!process.waitForFinished(60000) || process.exitCode() != 0)
         return {};
+    // A page at 600 dpi holds more than Qt's default limit for a decoded picture.
+    if (QImageReader::allocationLimit() < 512)
+        QImageReader::setAllocationLimit(512);
     return QImage(stem + QStringLiteral(".png"));
+}
+
+} // namespace
+
+QImage rasterisePdf(const QString& pdfPath, int dpi, const QString& workDir)
+{
+    return rasterise(pdfPath, dpi, workDir, false);
+}
+
+QImage rasterisePdfGrey(const QString& pdfPath, int dpi, const QString& workDir)
+{
+    return rasterise(pdfPath, dpi, workDir, true);
+}
+
+QImage rasterisePdfGreyArea(const QString& pdfPath, int dpi, const QString& workDir, const QRect& pagePixels)
+{
+    return rasterise(pdfPath, dpi, workDir, true, pagePixels);
+}
+
+QRect pixelsCovering(const QRectF& areaMm, int dpi)
+{
+    const auto px = [dpi](double mm) { return int(std::lround(mm / 25.4 * dpi)); };
+    return QRect(QPoint(px(areaMm.left()), px(areaMm.top())), QPoint(px(areaMm.right()), px(areaMm.bottom())));
 }
 
 QString pdfText(const QString& pdfPath, bool bbox)

@@ -6,7 +6,9 @@
 #include "print/job/PrintJobInput.h"
 
 #include <QImage>
+#include <QPointF>
 #include <QRect>
+#include <QRectF>
 #include <QString>
 
 #include <optional>
@@ -31,12 +33,31 @@ bool isColour(const QImage& image, int x, int y, QRgb rgb, int tolerance = 8);
 QString findTool(const QString& name);
 // The first page of a PDF as an image at `dpi` (pdftoppm); null when that fails.
 QImage rasterisePdf(const QString& pdfPath, int dpi, const QString& workDir);
+// The same in 8-bit grey, a quarter of the memory: an A4 page at 600 dpi.
+QImage rasterisePdfGrey(const QString& pdfPath, int dpi, const QString& workDir);
+// Only the given pixels of the first page at `dpi`, in grey: much faster than the whole page.
+QImage rasterisePdfGreyArea(const QString& pdfPath, int dpi, const QString& workDir, const QRect& pagePixels);
+// The whole pixels of a page at `dpi` that cover `areaMm`.
+QRect pixelsCovering(const QRectF& areaMm, int dpi);
 // The PDF's text (pdftotext), or with bbox set the XHTML word boxes (pdftotext -bbox).
 QString pdfText(const QString& pdfPath, bool bbox = false);
 // The fonts of a PDF as pdffonts lists them.
 QString pdfFonts(const QString& pdfPath);
 // The left edge (points) of the first word box holding `word` in pdftotext -bbox output.
 std::optional<double> wordLeftPoints(const QString& bboxHtml, const QString& word);
+
+// The bounds, in millimetres, of the pixels darker than `threshold` within `aroundMm` of a page
+// read at `dpi`; null when there are none.
+QRectF inkRectMm(const QImage& page, int dpi, const QRectF& aroundMm, int threshold = 128);
+// The same on part of a page whose top-left pixel is the page's pixel `areaOrigin`.
+QRectF inkRectMmInArea(const QImage& area, QPoint areaOrigin, int dpi, const QRectF& aroundMm, int threshold = 128);
+// The centre, in millimetres, of a thin cross mark within `halfWindowMm` of `nearMm`: the
+// darkness-weighted middle of the rows its horizontal arm darkens across the window and of the
+// columns its vertical arm darkens. nullopt when no arm crosses the window.
+std::optional<QPointF> crossCentreMm(const QImage& page, int dpi, QPointF nearMm, double halfWindowMm = 3.5);
+// The same read from the PDF's first page, rasterising only the window.
+std::optional<QPointF> pdfCrossCentreMm(const QString& pdfPath, int dpi, QPointF nearMm, const QString& workDir,
+                                        double halfWindowMm = 3.5);
 
 inline double pixelsToMm(double pixels, int dpi)
 {
