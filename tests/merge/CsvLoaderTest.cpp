@@ -1,6 +1,7 @@
 // Reading a CSV file off the window thread: results, progress, stopping and a second read replacing the first.
 #include "merge/CsvLoader.h"
 
+#include "NamedPipe.h"
 #include "platform/Cp932.h"
 
 #include <gtest/gtest.h>
@@ -10,25 +11,12 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace tw::merge {
 namespace {
 
-constexpr qsizetype kPiece = qsizetype(1) << 20;
-
-// Rows "rowN,x" filling a little more than one piece of the reader, the first numbered `from`.
-QByteArray rowsOverAPiece(int from, int* next)
-{
-    QByteArray bytes;
-    int n = from;
-    while (bytes.size() <= kPiece + 100)
-        bytes += "row" + QByteArray::number(n++) + ",x\n";
-    *next = n;
-    return bytes;
-}
+using test::Pipe;
+using test::kPiece;
+using test::rowsOverAPiece;
 
 QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
 {
@@ -38,32 +26,6 @@ QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArra
     file.write(bytes);
     return path;
 }
-
-// A named pipe: the reader blocks on it until the test writes, so the test controls when the
-// reading can go on. The reader takes the file in pieces of 1 MiB (or what is left at its end).
-// Declared after the loader, so that it closes first and a read still waiting on it ends.
-class Pipe {
-public:
-    explicit Pipe(const QTemporaryDir& dir) : m_path(dir.filePath(QStringLiteral("pipe.csv")))
-    {
-        EXPECT_EQ(::mkfifo(QFile::encodeName(m_path).constData(), 0600), 0);
-    }
-    ~Pipe() { close(); }
-    QString path() const { return m_path; }
-    // Opens the writing end; blocks until the reader has opened the pipe.
-    void open() { m_fd = ::open(QFile::encodeName(m_path).constData(), O_WRONLY); }
-    void write(const QByteArray& bytes) { ASSERT_EQ(::write(m_fd, bytes.constData(), size_t(bytes.size())), bytes.size()); }
-    void close()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = -1;
-    }
-
-private:
-    QString m_path;
-    int m_fd = -1;
-};
 
 TEST(CsvLoader, ReadsUtf8AndCp932FilesIntoATable)
 {
@@ -123,10 +85,10 @@ TEST(CsvLoader, ReadsOffTheWindowThreadWithProgress)
     loader.start(pipe.path(), csv::CsvEncoding::Auto);
     EXPECT_TRUE(loader.isRunning());
     pipe.open();
-    pipe.write("name,town\n");
+    ASSERT_TRUE(pipe.write("name,town\n"));
     int next = 0;
     for (int piece = 1; piece <= 2; ++piece) {
-        pipe.write(rowsOverAPiece(next, &next));
+        ASSERT_TRUE(pipe.write(rowsOverAPiece(next, &next)));
         ASSERT_TRUE(progress.wait(10000)) << "no progress for piece " << piece;
         EXPECT_EQ(progress.last().at(0).toLongLong(), piece * kPiece);
         EXPECT_TRUE(finished.isEmpty());
@@ -149,12 +111,13 @@ TEST(CsvLoader, StoppingEndsTheReadWithoutATable)
     QSignalSpy progress(&loader, &CsvLoader::progress);
     loader.start(pipe.path(), csv::CsvEncoding::Auto);
     pipe.open();
-    pipe.write("name,town\n");
     int next = 0;
-    pipe.write(rowsOverAPiece(next, &next));
+    ASSERT_TRUE(pipe.write("name,town\n" + rowsOverAPiece(next, &next)));
     ASSERT_TRUE(progress.wait(10000));
     loader.cancel();
-    pipe.write(rowsOverAPiece(next, &next)); // the reader looks at the stop flag before its next piece
+    // The reader looks at the stop flag before its next piece; it may close the pipe before it
+    // has taken all of this.
+    pipe.write(rowsOverAPiece(next, &next));
     ASSERT_TRUE(finished.wait(10000));
     EXPECT_EQ(loader.error().kind, csv::CsvErrorKind::Cancelled);
     EXPECT_FALSE(loader.table());
@@ -169,17 +132,23 @@ TEST(CsvLoader, ASecondReadReplacesAStuckOneWithoutWaitingForIt)
     CsvLoader loader;
     Pipe pipe(dir);
     QSignalSpy finished(&loader, &CsvLoader::finished);
+    QSignalSpy progress(&loader, &CsvLoader::progress);
     loader.start(pipe.path(), csv::CsvEncoding::Auto);
-    pipe.open(); // the first read now waits for data
+    pipe.open();
+    int next = 0;
+    ASSERT_TRUE(pipe.write("name,town\n" + rowsOverAPiece(next, &next)));
+    // Once the first piece is in, the reader waits in its read of the second.
+    ASSERT_TRUE(progress.wait(10000));
     loader.start(good, csv::CsvEncoding::Auto);
     ASSERT_TRUE(finished.wait(10000));
     ASSERT_TRUE(loader.table());
     EXPECT_EQ(loader.table()->cell(0, 0), QStringLiteral("v"));
-    // Let the stuck read end (its data is a valid table); nothing more may be reported.
-    pipe.write("x\n1\n2\n");
+    // Let the stuck read end; nothing more may be reported.
+    pipe.write(rowsOverAPiece(next, &next));
     pipe.close();
     EXPECT_FALSE(finished.wait(500));
     EXPECT_EQ(finished.size(), 1);
+    EXPECT_EQ(progress.size(), 2); // the first piece of the stuck read and the new file's one piece
     EXPECT_EQ(loader.table()->rowCount(), 1);
 }
 

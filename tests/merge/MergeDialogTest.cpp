@@ -1,6 +1,7 @@
 // The dialog 差し込み印刷 offscreen: choosing and reading a CSV file, the fields against its columns, the rows, the preview, 印刷.
 #include "merge/MergeDialog.h"
 
+#include "NamedPipe.h"
 #include "merge/MergePrintProgress.h"
 #include "platform/Cp932.h"
 #include "platform/ScriptedPrompts.h"
@@ -163,6 +164,40 @@ TEST_F(MergeDialogTest, ACancelledFileDialogChangesNothing)
     EXPECT_FALSE(dialog->isReading());
     EXPECT_TRUE(dialog->pathEdit()->text().isEmpty());
     EXPECT_EQ(settings.read(QStringLiteral("Startup"), kMergePathKey), dir.path());
+}
+
+// The file comes through a pipe the test fills, so the reading lasts as long as the test wants.
+TEST_F(MergeDialogTest, TheWindowAnswersWhileReadingAndTheReadingCanBeStopped)
+{
+    auto dialog = makeDialog();
+    test::Pipe pipe(dir);
+    QSignalSpy read(dialog.get(), &MergeDialog::fileRead);
+    dialog->loadFile(pipe.path());
+    EXPECT_TRUE(dialog->isReading());
+    EXPECT_TRUE(dialog->stopReadingButton()->isVisible());
+    EXPECT_EQ(dialog->stopReadingButton()->text(), QStringLiteral("読み込み中止"));
+    EXPECT_FALSE(dialog->printButton()->isEnabled());
+    EXPECT_EQ(dialog->reasonLabel()->text(), QStringLiteral("CSVファイルを読み込んでいます。"));
+    pipe.open();
+    int next = 0;
+    ASSERT_TRUE(pipe.write("氏名,住所\n" + test::rowsOverAPiece(next, &next)));
+
+    // A click is handled while the file is still being read.
+    QTest::mouseClick(dialog->helpButton(), Qt::LeftButton);
+    EXPECT_EQ(helpCalls.size(), 1);
+    EXPECT_FALSE(read.wait(200));
+    EXPECT_TRUE(dialog->isReading());
+
+    QTest::mouseClick(dialog->stopReadingButton(), Qt::LeftButton);
+    // The reader sees the stop before its next piece (and may close the pipe before taking all of it).
+    pipe.write(test::rowsOverAPiece(next, &next));
+    ASSERT_TRUE(read.wait(10000));
+    EXPECT_FALSE(dialog->isReading());
+    EXPECT_FALSE(dialog->setup().hasTable());
+    EXPECT_FALSE(dialog->stopReadingButton()->isVisible());
+    EXPECT_TRUE(prompts.messages().isEmpty()); // stopping is no error
+    EXPECT_FALSE(dialog->printButton()->isEnabled());
+    EXPECT_EQ(dialog->reasonLabel()->text(), QStringLiteral("CSVファイルが読み込まれていません。"));
 }
 
 TEST_F(MergeDialogTest, ACp932FileReadsByItselfAndChangingTheEncodingReadsItAgain)
