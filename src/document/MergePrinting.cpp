@@ -2,9 +2,9 @@
 
 #include "document/Printing.h"
 #include "document/Session.h"
-#include "overlay/MergeFields.h"
 #include "platform/Prompts.h"
 #include "print/PrintCalibration.h"
+#include "print/job/MergePages.h"
 #include "print/job/PageExport.h"
 
 #include <QPrinter>
@@ -18,30 +18,16 @@ bool rowsInTable(const csv::CsvTable& table, MergeRows rows)
     return rows.first >= 0 && rows.first <= rows.last && rows.last < table.rowCount();
 }
 
-// Page k of the job: the session's page with row rows.first + k in its fields.
 print::PageSequence mergePages(const print::PrintJobInput& base, const csv::CsvTable& table, MergeRows rows)
 {
-    const QStringList names = overlay::mergeFieldNames(base.overlay);
-    return {rows.last - rows.first + 1, [base, names, &table, rows](qsizetype page) {
-                print::PrintJobInput in = base;
-                overlay::substituteMergeFields(in.overlay, mergeRowValues(names, table, rows.first + page));
-                return in;
-            }};
+    return print::mergeRowPages(base, table, rows.first, rows.last);
 }
 
 } // namespace
 
 QHash<QString, QString> mergeRowValues(const QStringList& fieldNames, const csv::CsvTable& table, qsizetype row)
 {
-    QHash<QString, QString> values;
-    if (row < 0 || row >= table.rowCount())
-        return values;
-    for (const QString& name : fieldNames) {
-        const int column = table.columnIndex(name);
-        if (column >= 0)
-            values.insert(name, table.cell(row, column));
-    }
-    return values;
+    return print::mergeValuesOfRow(fieldNames, table, row);
 }
 
 QImage mergeRowPreview(const Session& session, const csv::CsvTable& table, qsizetype row, int dpi)
