@@ -15,34 +15,17 @@
 namespace tw::document {
 
 const QString kNoPrinterText = QStringLiteral("プリンタがありません。");
+const QString kFormImageLeftOutText = QStringLiteral("原稿画像が大き過ぎるため、原稿画像を除いて印刷しました。");
 
 namespace {
 
 const QString kPrintTitle = QStringLiteral("印刷");
-const QString kFormImageLeftOut = QStringLiteral("原稿画像が大き過ぎるため、原稿画像を除いて印刷しました。");
 
 // A form image wider than high, read from the store file as the page was set up from it.
 bool storedFormImageWide(const QString& path)
 {
     const QSize size = QImageReader(path).size();
     return size.isValid() && size.height() < size.width();
-}
-
-QString failureReason(const print::PrintResult& result, const print::PageSetup& setup)
-{
-    switch (result.status) {
-    case print::PrintResult::Status::PageImageFailed:
-        return QStringLiteral("印刷する画像を作るためのメモリが足りません。");
-    case print::PrintResult::Status::PrinterNotStarted:
-        if (!setup.anyPrinterInstalled())
-            return kNoPrinterText;
-        if (!setup.hasPrinter())
-            return QStringLiteral("プリンタが選ばれていません。");
-        return QStringLiteral("プリンタ「%1」を開けませんでした。").arg(setup.printerName());
-    case print::PrintResult::Status::Ok:
-        break;
-    }
-    return {};
 }
 
 } // namespace
@@ -87,6 +70,23 @@ QString paperText(const Session& session)
     return print::paperBoxText(QString(), session.paper.paperSizeCode, session.paper.orientation);
 }
 
+QString printFailureReason(print::PrintResult::Status status, const print::PageSetup& setup)
+{
+    switch (status) {
+    case print::PrintResult::Status::PageImageFailed:
+        return QStringLiteral("印刷する画像を作るためのメモリが足りません。");
+    case print::PrintResult::Status::PrinterNotStarted:
+        if (!setup.anyPrinterInstalled())
+            return kNoPrinterText;
+        if (!setup.hasPrinter())
+            return QStringLiteral("プリンタが選ばれていません。");
+        return QStringLiteral("プリンタ「%1」を開けませんでした。").arg(setup.printerName());
+    case print::PrintResult::Status::Ok:
+        break;
+    }
+    return {};
+}
+
 void warnPrinting(Session& session, const QString& text)
 {
     session.prompts().message({text, kPrintTitle, platform::PromptIcon::Warning, platform::PromptButtons::Ok});
@@ -128,9 +128,9 @@ print::PrintResult printPage(Session& session)
             result = print::GoPrint5(in, *printer, printing.limits);
     }
     if (!result.ok())
-        warnPrinting(session, QStringLiteral("印刷できませんでした。\n") + failureReason(result, printing.setup));
+        warnPrinting(session, QStringLiteral("印刷できませんでした。\n") + printFailureReason(result.status, printing.setup));
     else if (result.formImageLeftOut)
-        warnPrinting(session, kFormImageLeftOut);
+        warnPrinting(session, kFormImageLeftOutText);
     return result;
 }
 

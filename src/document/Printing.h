@@ -52,6 +52,10 @@ QString paperText(const Session& session);
 extern const QString kNoPrinterText;
 // A warning titled "印刷".
 void warnPrinting(Session& session, const QString& text);
+// Why a job with this status could not print, for the user (empty for Ok).
+QString printFailureReason(print::PrintResult::Status status, const print::PageSetup& setup);
+// Said when the form image was too large to print and the page went without it.
+extern const QString kFormImageLeftOutText;
 
 // Everything the job reads, taken from the session with the form image included.
 print::PrintJobInput printJobInput(const Session& session);

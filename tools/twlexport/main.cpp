@@ -6,7 +6,10 @@
 #include "platform/SettingsStore.h"
 #include "platform/image/FileBytes.h"
 #include "platform/image/ImageFile.h"
+#include "overlay/MergeFields.h"
+#include "platform/csv/CsvReader.h"
 #include "print/job/ExportArguments.h"
+#include "print/job/MergePages.h"
 #include "print/job/PageExport.h"
 #include "print/PrintCalibration.h"
 
@@ -91,6 +94,60 @@ std::optional<print::PrintCalibration> storedCalibration(const QString& printerN
     return std::nullopt;
 }
 
+print::ExportResult exportPage(const print::ExportRequest& request, const print::PrintJobInput& input)
+{
+    return request.format == print::ExportFormat::Pdf ? print::exportPagePdf(input, request.outputPath)
+                                                      : print::exportPagePng(input, request.outputPath, request.dpi);
+}
+
+csv::CsvEncoding csvEncoding(print::DataEncoding encoding)
+{
+    switch (encoding) {
+    case print::DataEncoding::Utf8:
+        return csv::CsvEncoding::Utf8;
+    case print::DataEncoding::Cp932:
+        return csv::CsvEncoding::Cp932;
+    case print::DataEncoding::Auto:
+        break;
+    }
+    return csv::CsvEncoding::Auto;
+}
+
+// One page per data row of the CSV file (or of --rows); nothing is written when the file cannot be
+// used: a reading error (the reader's message names the line), a field without a column, rows
+// outside the file.
+print::ExportResult exportDataPages(const print::ExportRequest& request, const print::PrintJobInput& input)
+{
+    const auto failure = [](const QString& message) { return print::ExportResult{false, message}; };
+    csv::CsvReadOptions options;
+    options.encoding = csvEncoding(request.dataEncoding);
+    const csv::CsvReadResult read = csv::readCsvFile(request.dataPath, options);
+    if (!read.ok())
+        return failure(QStringLiteral("%1: %2").arg(request.dataPath, read.error.message));
+    const csv::CsvTable& table = read.table;
+    const QStringList missing = print::fieldsWithoutColumn(overlay::mergeFieldNames(input.overlay), table);
+    if (!missing.isEmpty())
+        return failure(QStringLiteral("%1 has no column for the field(s) %2.")
+                           .arg(request.dataPath, QStringLiteral("{{") + missing.join(QStringLiteral("}}, {{")) +
+                                                      QStringLiteral("}}")));
+    if (table.rowCount() == 0)
+        return failure(QStringLiteral("%1 has no data rows.").arg(request.dataPath));
+    const qsizetype first = request.firstRow > 0 ? request.firstRow : 1;
+    const qsizetype last = request.lastRow > 0 ? request.lastRow : table.rowCount();
+    if (last > table.rowCount())
+        return failure(QStringLiteral("--rows %1-%2: %3 has %4 data rows.")
+                           .arg(first)
+                           .arg(last)
+                           .arg(request.dataPath)
+                           .arg(table.rowCount()));
+    const print::PageSequence pages = print::mergeRowPages(input, table, first - 1, last - 1);
+    if (request.format == print::ExportFormat::Pdf)
+        return print::exportPagesPdf(pages, request.outputPath);
+    const QString output = request.outputPath;
+    return print::exportPagesPng(
+        pages, [&output, first](qsizetype page) { return print::dataPagePngPath(output, first + page); }, request.dpi);
+}
+
 int run(const print::ExportRequest& request)
 {
     const overlay::file::ReadResult read = overlay::file::readOverlayFile(request.overlayPath);
@@ -123,9 +180,8 @@ int run(const print::ExportRequest& request)
     if (!request.printerName.isEmpty())
         input.calibration = storedCalibration(request.printerName);
 
-    const print::ExportResult result = request.format == print::ExportFormat::Pdf
-        ? print::exportPagePdf(input, request.outputPath)
-        : print::exportPagePng(input, request.outputPath, request.dpi);
+    const print::ExportResult result = request.dataPath.isEmpty() ? exportPage(request, input)
+                                                                  : exportDataPages(request, input);
     if (!result.ok)
         return fail(result.message);
     if (result.formImageLeftOut)

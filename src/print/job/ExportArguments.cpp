@@ -41,7 +41,44 @@ bool takeValue(const QStringList& args, int& i, QString& value)
     return true;
 }
 
+// "A-B", two whole numbers 1 ≤ A ≤ B.
+bool readRows(const QString& text, qsizetype& first, qsizetype& last)
+{
+    const QStringList parts = text.split(QLatin1Char('-'));
+    if (parts.size() != 2)
+        return false;
+    bool okFirst = false;
+    bool okLast = false;
+    first = parts[0].trimmed().toLongLong(&okFirst);
+    last = parts[1].trimmed().toLongLong(&okLast);
+    return okFirst && okLast && first >= 1 && first <= last;
+}
+
+bool readEncoding(const QString& text, DataEncoding& encoding)
+{
+    const QString name = text.toLower();
+    if (name == QLatin1String("auto"))
+        encoding = DataEncoding::Auto;
+    else if (name == QLatin1String("utf8") || name == QLatin1String("utf-8"))
+        encoding = DataEncoding::Utf8;
+    else if (name == QLatin1String("cp932") || name == QLatin1String("shift_jis") || name == QLatin1String("sjis"))
+        encoding = DataEncoding::Cp932;
+    else
+        return false;
+    return true;
+}
+
 } // namespace
+
+QString dataPagePngPath(const QString& outputPath, qsizetype row)
+{
+    const QFileInfo info(outputPath);
+    const QString name = QStringLiteral("%1-%2.%3")
+                             .arg(info.completeBaseName())
+                             .arg(row, 4, 10, QLatin1Char('0'))
+                             .arg(info.suffix());
+    return outputPath.contains(QLatin1Char('/')) ? info.path() + QLatin1Char('/') + name : name;
+}
 
 QString exportUsage()
 {
@@ -59,6 +96,12 @@ QString exportUsage()
         "  --printer NAME          the page as it is sent to printer NAME: moved and scaled by the\n"
         "                          print calibration stored for it (without this option the output\n"
         "                          is the intended sheet, uncalibrated)\n"
+        "  --data FILE.csv         one page per data row of the CSV file (its first row names the\n"
+        "                          columns), each row's values in the overlay's {{fields}}: one\n"
+        "                          PDF of all pages, or one PNG per row named OUTPUT-0001.png, …\n"
+        "                          after the row's number\n"
+        "  --rows A-B              with --data: only data rows A to B (1 = the row after the header)\n"
+        "  --encoding auto|utf8|cp932  with --data: how the file is read (default auto)\n"
         "  --help                  this text\n"
         "\n"
         "Usage: twlexport --thumbnail SIZE OVERLAY.twl OUTPUT\n"
@@ -73,6 +116,8 @@ ExportArguments parseExportArguments(const QStringList& args)
     ExportRequest request;
     QStringList positional;
     bool dpiGiven = false;
+    bool rowsGiven = false;
+    bool encodingGiven = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
         QString value;
@@ -108,6 +153,18 @@ ExportArguments parseExportArguments(const QStringList& args)
             if (!takeValue(args, i, value) || value.trimmed().isEmpty())
                 return fail(QStringLiteral("--printer needs a printer name."));
             request.printerName = value;
+        } else if (arg == QLatin1String("--data")) {
+            if (!takeValue(args, i, value) || value.isEmpty())
+                return fail(QStringLiteral("--data needs a CSV file."));
+            request.dataPath = value;
+        } else if (arg == QLatin1String("--rows")) {
+            if (!takeValue(args, i, value) || !readRows(value, request.firstRow, request.lastRow))
+                return fail(QStringLiteral("--rows needs A-B, two row numbers from 1 with A not above B, for example 1-10."));
+            rowsGiven = true;
+        } else if (arg == QLatin1String("--encoding")) {
+            if (!takeValue(args, i, value) || !readEncoding(value, request.dataEncoding))
+                return fail(QStringLiteral("--encoding needs auto, utf8 or cp932."));
+            encodingGiven = true;
         } else if (arg.startsWith(QLatin1String("--")) && arg.size() > 2) {
             return fail(QStringLiteral("Unknown option %1.").arg(arg));
         } else {
@@ -127,6 +184,8 @@ ExportArguments parseExportArguments(const QStringList& args)
         return fail(QStringLiteral("The output file must end in .pdf or .png."));
     if (dpiGiven && request.format == ExportFormat::Pdf)
         return fail(QStringLiteral("--dpi applies to a PNG output only."));
+    if ((rowsGiven || encodingGiven) && request.dataPath.isEmpty())
+        return fail(QStringLiteral("--rows and --encoding apply with --data only."));
     ExportArguments out;
     out.request = request;
     return out;

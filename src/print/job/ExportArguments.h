@@ -10,6 +10,9 @@ namespace tw::print {
 
 enum class ExportFormat { Pdf, Png };
 
+// --encoding: how the --data file is read.
+enum class DataEncoding { Auto, Utf8, Cp932 };
+
 struct ExportRequest {
     QString overlayPath;
     QString outputPath;
@@ -21,6 +24,11 @@ struct ExportRequest {
     bool landscape = false;
     int dpi = 300;         // PNG only
     QString printerName;   // --printer: draw the page through this printer's stored calibration
+
+    QString dataPath;      // --data: one page per row of this CSV file, its values in the fields
+    DataEncoding dataEncoding = DataEncoding::Auto;
+    qsizetype firstRow = 0; // --rows A-B: 1-based data rows (the header not counted); 0: all rows
+    qsizetype lastRow = 0;
 };
 
 struct ExportArguments {
@@ -46,6 +54,10 @@ QString exportUsage();
 
 // Reads the arguments after the program name.
 ExportArguments parseExportArguments(const QStringList& arguments);
+
+// The PNG of data row `row` (1-based) when --data writes PNGs: OUTPUT.png becomes OUTPUT-0001.png,
+// the row number written with at least four digits.
+QString dataPagePngPath(const QString& outputPath, qsizetype row);
 
 // True when the arguments after the program name begin with --thumbnail.
 bool asksForThumbnail(const QStringList& arguments);

@@ -6,6 +6,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QFile>
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QTransform>
@@ -45,22 +46,44 @@ QTransform sheetTransform(const PrintJobInput& in, double dpi)
     return twips * calibrationTransform(*in.calibration, a4SheetMm(in), dpi, dpi);
 }
 
+bool dpiInRange(int dpi)
+{
+    return dpi >= kMinDpi && dpi <= kMaxDpi;
+}
+
+QString dpiMessage()
+{
+    return QStringLiteral("The resolution must be %1 to %2 dpi.").arg(kMinDpi).arg(kMaxDpi);
+}
+
 } // namespace
 
 QImage renderPageImage(const PrintJobInput& in, int dpi, const ComposeLimits& limits, bool* formImageLeftOut)
 {
-    if (dpi < kMinDpi || dpi > kMaxDpi)
+    if (!dpiInRange(dpi))
         return {};
     const QSize page = in.geometry.pageTwips();
-    const QSize pixels(platform::roundHalfEven(page.width() * dpi / kTwipsPerInch),
-                       platform::roundHalfEven(page.height() * dpi / kTwipsPerInch));
-    if (qint64(pixels.width()) * pixels.height() * 4 > limits.maxImageBytes)
+    // Too large an image is known before the bitmap is composed.
+    if (qint64(platform::roundHalfEven(page.width() * dpi / kTwipsPerInch)) *
+            platform::roundHalfEven(page.height() * dpi / kTwipsPerInch) * 4 > limits.maxImageBytes)
         return {};
     const ComposedPage composed = composePage(in, limits);
     if (composed.status != ComposeStatus::Ok)
         return {};
     if (formImageLeftOut)
         *formImageLeftOut = composed.formImageLeftOut;
+    return renderComposedPage(in, composed, dpi, limits);
+}
+
+QImage renderComposedPage(const PrintJobInput& in, const ComposedPage& composed, int dpi, const ComposeLimits& limits)
+{
+    if (!dpiInRange(dpi) || composed.status != ComposeStatus::Ok)
+        return {};
+    const QSize page = in.geometry.pageTwips();
+    const QSize pixels(platform::roundHalfEven(page.width() * dpi / kTwipsPerInch),
+                       platform::roundHalfEven(page.height() * dpi / kTwipsPerInch));
+    if (qint64(pixels.width()) * pixels.height() * 4 > limits.maxImageBytes)
+        return {};
     QImage out(pixels, QImage::Format_RGB32);
     if (out.isNull())
         return {};
@@ -79,43 +102,90 @@ QImage renderPageImage(const PrintJobInput& in, int dpi, const ComposeLimits& li
 
 ExportResult exportPagePdf(const PrintJobInput& in, const QString& path, const ComposeLimits& limits)
 {
-    const ComposedPage composed = composePage(in, limits);
-    if (composed.status != ComposeStatus::Ok)
+    return exportPagesPdf({1, [&in](qsizetype) { return in; }}, path, limits);
+}
+
+ExportResult exportPagesPdf(const PageSequence& pages, const QString& path, const ComposeLimits& limits)
+{
+    if (pages.count <= 0 || !pages.input)
+        return failure(QStringLiteral("There are no pages to write."));
+    ComposedPageCache cache(limits);
+    PrintJobInput in = pages.input(0);
+    if (cache.pageFor(in).status != ComposeStatus::Ok)
         return failure(noPageMessage());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return failure(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    bool formImageLeftOut = false;
     {
         QPdfWriter writer(&file);
         writer.setTitle(in.documentName);
         writer.setCreator(QStringLiteral("twlexport"));
         writer.setResolution(int(kTwipsPerInch)); // one device unit = one twip
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
-                                         in.landscape() ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                         QMarginsF(0, 0, 0, 0)));
+        const QPageLayout layout(QPageSize(QPageSize::A4), in.landscape() ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                 QMarginsF(0, 0, 0, 0));
+        writer.setPageLayout(layout);
         QPainter painter;
         if (!painter.begin(&writer))
             return failure(QStringLiteral("Cannot start the PDF %1.").arg(path));
-        painter.setWorldTransform(sheetTransform(in, kTwipsPerInch));
-        paintPrintPage(painter, composed.image, in, QPoint(0, 0));
+        for (qsizetype page = 0; page < pages.count; ++page) {
+            if (page > 0) {
+                in = pages.input(page);
+                writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
+                                                 in.landscape() ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                                 QMarginsF(0, 0, 0, 0)));
+                writer.newPage();
+            }
+            const ComposedPage& composed = cache.pageFor(in);
+            if (composed.status != ComposeStatus::Ok) {
+                painter.end();
+                file.cancelWriting();
+                return failure(noPageMessage());
+            }
+            formImageLeftOut = formImageLeftOut || composed.formImageLeftOut;
+            painter.setWorldTransform(sheetTransform(in, kTwipsPerInch));
+            paintPrintPage(painter, composed.image, in, QPoint(0, 0));
+        }
         painter.end();
     }
     if (!file.commit())
         return failure(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-    return {true, {}, composed.formImageLeftOut};
+    return {true, {}, formImageLeftOut};
 }
 
 ExportResult exportPagePng(const PrintJobInput& in, const QString& path, int dpi, const ComposeLimits& limits)
 {
-    if (dpi < kMinDpi || dpi > kMaxDpi)
-        return failure(QStringLiteral("The resolution must be %1 to %2 dpi.").arg(kMinDpi).arg(kMaxDpi));
+    return exportPagesPng({1, [&in](qsizetype) { return in; }}, [&path](qsizetype) { return path; }, dpi, limits);
+}
+
+ExportResult exportPagesPng(const PageSequence& pages, const std::function<QString(qsizetype page)>& pathOf, int dpi,
+                            const ComposeLimits& limits)
+{
+    if (!dpiInRange(dpi))
+        return failure(dpiMessage());
+    if (pages.count <= 0 || !pages.input)
+        return failure(QStringLiteral("There are no pages to write."));
+    ComposedPageCache cache(limits);
+    QStringList written;
+    const auto undo = [&written](const QString& message) {
+        for (const QString& path : written)
+            QFile::remove(path);
+        return failure(message);
+    };
     bool formImageLeftOut = false;
-    const QImage page = renderPageImage(in, dpi, limits, &formImageLeftOut);
-    if (page.isNull())
-        return failure(noPageMessage());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !page.save(&file, "PNG") || !file.commit())
-        return failure(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    for (qsizetype page = 0; page < pages.count; ++page) {
+        const PrintJobInput in = pages.input(page);
+        const ComposedPage& composed = cache.pageFor(in);
+        const QImage image = renderComposedPage(in, composed, dpi, limits);
+        if (image.isNull())
+            return undo(noPageMessage());
+        formImageLeftOut = formImageLeftOut || composed.formImageLeftOut;
+        const QString path = pathOf(page);
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
+            return undo(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+        written << path;
+    }
     return {true, {}, formImageLeftOut};
 }
 

@@ -3,6 +3,9 @@
 
 #include "print/job/PageComposition.h"
 #include "print/job/PrintJobInput.h"
+#include "print/job/PageSequence.h"
+
+#include <functional>
 
 #include <QImage>
 #include <QString>
@@ -30,5 +33,18 @@ ExportResult exportPagePdf(const PrintJobInput& in, const QString& path, const C
 // Writes the page as a PNG at `dpi` (36 … 1200) with that resolution recorded in the file.
 ExportResult exportPagePng(const PrintJobInput& in, const QString& path, int dpi,
                            const ComposeLimits& limits = {});
+
+// The page at `dpi` drawn over a bitmap already composed for it (see renderPageImage).
+QImage renderComposedPage(const PrintJobInput& in, const ComposedPage& composed, int dpi,
+                          const ComposeLimits& limits = {});
+
+// Writes the pages into one PDF, one page each in its order, the texts kept as text; pages share
+// their bitmap as printPages lets them. The file appears only when every page was written.
+ExportResult exportPagesPdf(const PageSequence& pages, const QString& path, const ComposeLimits& limits = {});
+
+// Writes page k as a PNG at `dpi` to pathOf(k). When a page fails, the files of the pages before
+// it are removed again: either all pages are written or none.
+ExportResult exportPagesPng(const PageSequence& pages, const std::function<QString(qsizetype page)>& pathOf,
+                            int dpi, const ComposeLimits& limits = {});
 
 } // namespace tw::print

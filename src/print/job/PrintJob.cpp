@@ -63,39 +63,70 @@ void paintPrintPage(QPainter& painter, const QImage& pageImage, const PrintJobIn
 
 PrintResult GoPrint5(const PrintJobInput& in, QPrinter& printer, const ComposeLimits& limits)
 {
+    const PagesResult pages = printPages({1, [&in](qsizetype) { return in; }}, printer, {}, limits);
     PrintResult result;
-    const ComposedPage composed = composePage(in, limits);
-    if (composed.status != ComposeStatus::Ok) {
+    result.status = pages.status;
+    result.scale = pages.scale;
+    result.formImageLeftOut = pages.formImageLeftOut;
+    return result;
+}
+
+PagesResult printPages(const PageSequence& pages, QPrinter& printer, const PageProgress& progress,
+                       const ComposeLimits& limits)
+{
+    PagesResult result;
+    if (pages.count <= 0 || !pages.input)
+        return result;
+    ComposedPageCache cache(limits);
+    PrintJobInput in = pages.input(0);
+    if (cache.pageFor(in).status != ComposeStatus::Ok) {
         result.status = PrintResult::Status::PageImageFailed;
+        result.compositions = cache.compositions();
         return result;
     }
-    result.scale = composed.scale;
-    result.formImageLeftOut = composed.formImageLeftOut;
+    result.scale = cache.pageFor(in).scale;
 
     const int copies = std::clamp(in.copies, 1, 999);
     printer.setDocName(in.documentName);
     printer.setFullPage(true);
     printer.setPageOrientation(in.landscape() ? QPageLayout::Landscape : QPageLayout::Portrait);
     printer.setCopyCount(copies);
-    // Where the driver cannot make the copies itself, the job holds one page per copy.
-    const int pages = printer.supportsMultipleCopies() ? 1 : copies;
+    // Where the driver cannot make the copies itself, the job holds each page once per copy.
+    const int sheetsPerPage = printer.supportsMultipleCopies() ? 1 : copies;
 
     QPainter painter;
     if (!painter.begin(&printer)) {
         result.status = PrintResult::Status::PrinterNotStarted;
+        result.compositions = cache.compositions();
         return result;
     }
-    const QPoint offsets(in.geometry.offsetX, in.geometry.offsetY);
-    for (int copy = 0; copy < pages; ++copy) {
-        if (copy > 0)
-            printer.newPage();
-        painter.save();
-        painter.setWorldTransform(pageTransform(in, printer));
-        paintPrintPage(painter, composed.image, in, offsets);
-        painter.restore();
+    result.status = PrintResult::Status::Ok;
+    for (qsizetype page = 0; page < pages.count; ++page) {
+        if (page > 0)
+            in = pages.input(page);
+        const ComposedPage& composed = cache.pageFor(in);
+        if (composed.status != ComposeStatus::Ok) {
+            result.status = PrintResult::Status::PageImageFailed;
+            break;
+        }
+        result.formImageLeftOut = result.formImageLeftOut || composed.formImageLeftOut;
+        const QPoint offsets(in.geometry.offsetX, in.geometry.offsetY);
+        for (int sheet = 0; sheet < sheetsPerPage; ++sheet) {
+            if (page > 0 || sheet > 0)
+                printer.newPage();
+            painter.save();
+            painter.setWorldTransform(pageTransform(in, printer));
+            paintPrintPage(painter, composed.image, in, offsets);
+            painter.restore();
+        }
+        ++result.pagesPrinted;
+        if (progress && !progress(result.pagesPrinted, pages.count) && result.pagesPrinted < pages.count) {
+            result.cancelled = true;
+            break;
+        }
     }
     painter.end();
-    result.status = PrintResult::Status::Ok;
+    result.compositions = cache.compositions();
     return result;
 }
 

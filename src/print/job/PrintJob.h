@@ -3,6 +3,7 @@
 
 #include "print/job/PageComposition.h"
 #include "print/job/PrintJobInput.h"
+#include "print/job/PageSequence.h"
 
 #include <QImage>
 #include <QPoint>
@@ -40,5 +41,25 @@ void paintPrintPage(QPainter& painter, const QImage& pageImage, const PrintJobIn
 // With in.calibration the whole page is drawn through the printer's correction, so that it lands
 // as intended on a printer that shifts and stretches its pages as measured.
 PrintResult GoPrint5(const PrintJobInput& in, QPrinter& printer, const ComposeLimits& limits = {});
+
+struct PagesResult {
+    PrintResult::Status status = PrintResult::Status::PrinterNotStarted;
+    qsizetype pagesPrinted = 0;    // pages of the sequence sent, each with its copies
+    bool cancelled = false;        // the progress callback stopped the job
+    bool formImageLeftOut = false; // on at least one page
+    double scale = 0.0;            // the first page bitmap's scale
+    int compositions = 0;          // page bitmaps composed for the job
+    bool ok() const { return status == PrintResult::Status::Ok; }
+};
+
+// Prints the pages as one job on `printer`, each as GoPrint5 prints its page (placement, texts,
+// calibration, copies), newPage() between them. The job's name, orientation and copies are the
+// first page's. A page bitmap is composed only when a page composes unlike the one before (see
+// sameComposition), so pages that differ only in their texts share one. `progress`, when set, is
+// called after each page; false ends the job there, cleanly, with the pages drawn so far. A page
+// whose bitmap cannot be made ends the job the same way with PageImageFailed (nothing is sent
+// when it is the first).
+PagesResult printPages(const PageSequence& pages, QPrinter& printer, const PageProgress& progress = {},
+                       const ComposeLimits& limits = {});
 
 } // namespace tw::print

@@ -152,7 +152,8 @@ QString findTool(const QString& name)
 
 namespace {
 
-QImage rasterise(const QString& pdfPath, int dpi, const QString& workDir, bool grey, const QRect& area = {})
+QImage rasterise(const QString& pdfPath, int dpi, const QString& workDir, bool grey, const QRect& area = {},
+                 int page = 1)
 {
     const QString tool = findTool(QStringLiteral("pdftoppm"));
     if (tool.isEmpty())
@@ -161,6 +162,7 @@ QImage rasterise(const QString& pdfPath, int dpi, const QString& workDir, bool g
     QStringList args{QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), QStringLiteral("-singlefile")};
     if (grey)
         args << QStringLiteral("-gray");
+    args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
     if (!area.isNull())
         args << QStringLiteral("-x") << QString::number(area.x()) << QStringLiteral("-y") << QString::number(area.y())
              << QStringLiteral("-W") << QString::number(area.width()) << QStringLiteral("-H")
@@ -190,6 +192,41 @@ QImage rasterisePdfGrey(const QString& pdfPath, int dpi, const QString& workDir)
 QImage rasterisePdfGreyArea(const QString& pdfPath, int dpi, const QString& workDir, const QRect& pagePixels)
 {
     return rasterise(pdfPath, dpi, workDir, true, pagePixels);
+}
+
+QImage rasterisePdfPage(const QString& pdfPath, int page, int dpi, const QString& workDir)
+{
+    return rasterise(pdfPath, dpi, workDir, true, {}, page);
+}
+
+int pdfPageCount(const QString& pdfPath)
+{
+    const QString tool = findTool(QStringLiteral("pdfinfo"));
+    if (tool.isEmpty())
+        return -1;
+    QProcess process;
+    process.start(tool, {pdfPath});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return -1;
+    const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+        if (line.startsWith(QStringLiteral("Pages:")))
+            return line.mid(6).trimmed().toInt();
+    }
+    return -1;
+}
+
+QString pdfPageText(const QString& pdfPath, int page)
+{
+    const QString tool = findTool(QStringLiteral("pdftotext"));
+    if (tool.isEmpty())
+        return {};
+    QProcess process;
+    process.start(tool, {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
+                         pdfPath, QStringLiteral("-")});
+    if (!process.waitForFinished(60000))
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 QRect pixelsCovering(const QRectF& areaMm, int dpi)

@@ -37,6 +37,12 @@ QImage rasterisePdf(const QString& pdfPath, int dpi, const QString& workDir);
 QImage rasterisePdfGrey(const QString& pdfPath, int dpi, const QString& workDir);
 // Only the given pixels of the first page at `dpi`, in grey: much faster than the whole page.
 QImage rasterisePdfGreyArea(const QString& pdfPath, int dpi, const QString& workDir, const QRect& pagePixels);
+// Page `page` (1-based) of a PDF in grey at `dpi`; null when that fails.
+QImage rasterisePdfPage(const QString& pdfPath, int page, int dpi, const QString& workDir);
+// The number of pages of a PDF (pdfinfo), or -1 when it cannot be read.
+int pdfPageCount(const QString& pdfPath);
+// The text of one page (1-based) of a PDF (pdftotext).
+QString pdfPageText(const QString& pdfPath, int page);
 // The whole pixels of a page at `dpi` that cover `areaMm`.
 QRect pixelsCovering(const QRectF& areaMm, int dpi);
 // The PDF's text (pdftotext), or with bbox set the XHTML word boxes (pdftotext -bbox).

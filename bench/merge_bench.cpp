@@ -1,0 +1,150 @@
+// Merge printing into one PDF through the print job: a three-field overlay over a 300-dpi A4 form
+// image, 100 and 1,000 rows; the median time per page and the peak memory of each run.
+#include <benchmark/benchmark.h>
+
+#include "PeakMemory.h"
+
+#include "overlay/TextItem.h"
+#include "platform/FontFaces.h"
+#include "platform/csv/CsvReader.h"
+#include "print/job/MergePages.h"
+#include "print/job/PrintJob.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPrinter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+using namespace tw;
+
+// A scanned-looking A4 form at 300 dpi: ruled lines, a coloured heading, light noise.
+QImage makeFormImage()
+{
+    QImage form(QSize(2480, 3508), QImage::Format_RGB32);
+    form.fill(Qt::white);
+    {
+        QPainter painter(&form);
+        painter.setPen(QPen(QColor(30, 60, 140), 3));
+        for (int y = 300; y < 3300; y += 118)
+            painter.drawLine(150, y, 2330, y);
+        painter.fillRect(QRect(150, 120, 2180, 150), QColor(230, 90, 60));
+    }
+    QRandomGenerator random(20261214);
+    for (int y = 0; y < form.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(form.scanLine(y));
+        for (int x = 0; x < form.width(); ++x) {
+            const int d = int(random.bounded(7u)) - 3;
+            const QRgb p = line[x];
+            line[x] = qRgb(qBound(0, qRed(p) + d, 255), qBound(0, qGreen(p) + d, 255), qBound(0, qBlue(p) + d, 255));
+        }
+    }
+    return form;
+}
+
+overlay::TextItem field(const QString& caption, float left, float top)
+{
+    overlay::TextItem item;
+    item.caption = caption;
+    item.fontName = QStringLiteral("ＭＳ ゴシック");
+    item.fontSize = 12.0f;
+    item.left = left;
+    item.top = top;
+    return item;
+}
+
+struct MergeJob {
+    QTemporaryDir dir;
+    print::PrintJobInput base;
+    csv::CsvTable table;
+
+    MergeJob()
+    {
+        base.formImagePath = dir.filePath(QStringLiteral("form.png"));
+        makeFormImage().save(base.formImagePath, "PNG");
+        base.formImagePresent = true;
+        base.IncludeFormImage = true;
+        base.documentName = QStringLiteral("merge");
+        base.overlay.addText(field(QStringLiteral("{{氏名}} 様"), 2268, 2268));
+        base.overlay.addText(field(QStringLiteral("〒{{郵便番号}}"), 2268, 3402));
+        base.overlay.addText(field(QStringLiteral("{{住所}}"), 2268, 4536));
+        base.overlay.addFigure({overlay::FigureKind::Box, 2000, 2000, 9000, 5500, 1, 0, 0, 0, 0});
+        QByteArray csv("氏名,郵便番号,住所\r\n");
+        for (int row = 1; row <= 1000; ++row)
+            csv += QStringLiteral("山田 太郎%1,100-%2,東京都千代田区千代田 %1 番地\r\n").arg(row).arg(row, 4, 10, QLatin1Char('0')).toUtf8();
+        table = std::move(csv::readCsvBytes(csv).table);
+    }
+};
+
+MergeJob& job()
+{
+    static MergeJob instance;
+    return instance;
+}
+
+void BM_MergeIntoOnePdf(benchmark::State& state)
+{
+    const qsizetype rows = state.range(0);
+    MergeJob& merge = job();
+    std::vector<double> pageMs;
+    for (auto _ : state) {
+        const QString pdf = merge.dir.filePath(QStringLiteral("merged.pdf"));
+        bench::PeakMemory peak;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        pageMs.clear();
+        QElapsedTimer clock;
+        clock.start();
+        qint64 last = 0;
+        // Each page's time runs from the end of the one before (the first holds the composition).
+        const print::PagesResult result = print::printPages(
+            print::mergeRowPages(merge.base, merge.table, 0, rows - 1), printer, [&](qsizetype, qsizetype) {
+                const qint64 now = clock.nsecsElapsed();
+                pageMs.push_back(double(now - last) / 1e6);
+                last = now;
+                return true;
+            });
+        if (!result.ok() || result.pagesPrinted != rows) {
+            state.SkipWithError("the job did not print every page");
+            return;
+        }
+        peak.report(state);
+        state.counters["compositions"] = result.compositions;
+        state.counters["pdf_MB"] = double(QFileInfo(pdf).size()) / (1024.0 * 1024.0);
+        std::vector<double> sorted = pageMs;
+        std::sort(sorted.begin(), sorted.end());
+        const double median = sorted[sorted.size() / 2];
+        state.counters["median_ms_per_page"] = median;
+        state.counters["first_page_ms"] = pageMs.front();
+        std::printf("merge %lld rows: median %.2f ms per page (target <= 60), first page %.1f ms, total %.0f ms, "
+                    "peak rise %.1f MB, %d composition(s), PDF %.1f MB\n",
+                    static_cast<long long>(rows), median, pageMs.front(), double(clock.nsecsElapsed()) / 1e6,
+                    peak.riseMB(), result.compositions, double(QFileInfo(pdf).size()) / (1024.0 * 1024.0));
+    }
+}
+BENCHMARK(BM_MergeIntoOnePdf)->Arg(100)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    platform::registerFaceSubstitutions();
+    job(); // the form image and the table are made before any case is measured
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
