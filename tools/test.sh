@@ -12,3 +12,5 @@ ctest --output-on-failure -j"$(nproc)" --timeout 300
 ../tools/cups-print-check tests/test_printjob
 # A scanned page copied three times through the copier panel, on the same kind of queue.
 ../tools/cups-print-check tests/test_copier
+# Three rows of a CSV merged into one job of three pages, on the same kind of queue.
+../tools/cups-print-check tests/test_document

@@ -75,7 +75,8 @@ const QList<MenuEntry>& fileMenuEntries()
         {"mnuEraseOverlay", "文字（図形・画像）データを消去(&D)", {}, true},
         {"mnuPageSetup", "印刷用紙の設定(&A)...", {}, false},
         {"mnuPreview", "印刷プレビュー(&V)", {}, false},
-        {"mnuPrint", "印刷(&P)...", QKeySequence(Qt::CTRL | Qt::Key_P), true},
+        {"mnuPrint", "印刷(&P)...", QKeySequence(Qt::CTRL | Qt::Key_P), false},
+        {"mnuMergePrint", "差し込み印刷(&G)...", {}, true},
         {"mnuExit", "終了(&X)", {}, false},
     };
     return entries;

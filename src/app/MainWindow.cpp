@@ -15,6 +15,7 @@
 #include "copier/CopierPanel.h"
 #include "document/DocumentCommands.h"
 #include "document/Session.h"
+#include "overlay/MergeFields.h"
 #include "platform/dialogs/HelpWindows.h"
 #include "platform/image/ImageFile.h"
 #include "platform/Prompts.h"
@@ -223,6 +224,14 @@ void MainWindow::syncCommandStates()
         m_actions.value(QStringLiteral("mnuZoomIn"))->setEnabled(m_preview.zoomInEnabled());
         m_actions.value(QStringLiteral("mnuZoomOut"))->setEnabled(m_preview.zoomOutEnabled());
     }
+    syncMergePrintCommand();
+}
+
+void MainWindow::syncMergePrintCommand()
+{
+    const QString id = QStringLiteral("mnuMergePrint");
+    m_actions.value(id)->setEnabled(m_built.contains(id) && m_session.commands.isEnabled(id)
+                                    && overlay::hasMergeFields(m_session.overlay));
 }
 
 void MainWindow::syncOptionChecks()

@@ -103,6 +103,8 @@ private:
     void connectCopierAndScanner();
     void disconnectCopierAndScanner();
     void syncCommandStates();
+    // 差し込み印刷 is offered only while some text item holds a merge field.
+    void syncMergePrintCommand();
     void syncOptionChecks();
     void showVersion();
     void showHelp(int context);

@@ -58,6 +58,8 @@ void MainWindow::buildFileMenu()
         if (e.separatorAfter)
             file->addSeparator();
     }
+    // Typing a field changes no command group, so the entry is brought up to date as the menu opens.
+    connect(file, &QMenu::aboutToShow, this, &MainWindow::syncMergePrintCommand);
     m_editingMenus << file;
 }
 
@@ -260,6 +262,7 @@ void MainWindow::connectCommands()
     on(QStringLiteral("mnuPageSetup"), printCommand(&PageSetupCommand));
     on(QStringLiteral("Limit"), printCommand(&PageSetupCommand));
     on(QStringLiteral("mnuPrint"), printCommand(&PrintCommand));
+    on(QStringLiteral("mnuMergePrint"), printCommand(&MergePrintCommand));
     on(QStringLiteral("mnuPreviewPrint"), printCommand(&PreviewPrintCommand));
     on(QStringLiteral("mnuPreview"), printCommand(&PreviewCommand));
     on(QStringLiteral("Preview"), printCommand(&PreviewCommand));

@@ -4,8 +4,11 @@
 #include "app/MainWindow.h"
 #include "app/OptionCommands.h"
 #include "document/DocumentCommands.h"
+#include "document/MergePrinting.h"
 #include "document/Session.h"
 #include "formimage/FormImageState.h"
+#include "merge/MergeDialog.h"
+#include "overlay/MergeFields.h"
 #include "platform/BusyPointer.h"
 #include "platform/dialogs/HelpWindows.h"
 #include "platform/Prompts.h"
@@ -40,14 +43,14 @@ void showCopierDisplay(document::Session& session)
         session.hooks.showCopierDisplay();
 }
 
-// The print dialog over the main window; OK prints the page.
-void runPrintDialog(document::Session& session, PrintWindow& window)
+// The print dialog over the main window, where the printer and its copies are chosen; true on OK.
+// With no printer installed the dialog could offer nothing to print on: that is said instead.
+bool choosePrinting(document::Session& session, PrintWindow& window)
 {
     document::PrintServices& printing = printServices(session);
-    // With no printer installed the dialog could offer nothing to print on.
     if (!printing.setup.anyPrinterInstalled()) {
         warnPrinting(session, document::kNoPrinterText);
-        return;
+        return false;
     }
     QWidget* owner = window.dialogOwner();
     print::PrintDialog dialog(printing.setup, session.prompts(), owner);
@@ -71,11 +74,39 @@ void runPrintDialog(document::Session& session, PrintWindow& window)
                      [&](int context) { window.showHelp(context, &dialog); });
     if (owner)
         print::centreOver(dialog, *owner->window());
-    if (session.prompts().runModal(dialog) != QDialog::Accepted)
+    return session.prompts().runModal(dialog) == QDialog::Accepted;
+}
+
+// The print dialog over the main window; OK prints the page.
+void runPrintDialog(document::Session& session, PrintWindow& window)
+{
+    if (!choosePrinting(session, window))
         return;
-    dialog.hide();
     printPage(session);
     window.pageRedrawn();
+}
+
+// What the merge printing dialog is given: the overlay's fields, the remembered folder, the row
+// preview, and printing the rows after the print dialog's OK.
+merge::MergeServices mergeServices(document::Session& session, PrintWindow& window)
+{
+    merge::MergeServices services;
+    services.fieldNames = overlay::mergeFieldNames(session.overlay);
+    services.settings = &session.settings();
+    services.programFolder = session.programFolder;
+    services.preview = [&session](const csv::CsvTable& table, qsizetype row, int dpi) {
+        return document::mergeRowPreview(session, table, row, dpi);
+    };
+    services.print = [&session, &window](const csv::CsvTable& table, qsizetype first, qsizetype last,
+                                         const std::function<bool(qsizetype, qsizetype)>& progress) {
+        if (!choosePrinting(session, window))
+            return false;
+        const document::MergePrintResult result = document::printMergeRows(session, table, {first, last}, progress);
+        document::warnMergePrintResult(session, result);
+        return result.ok() && !result.cancelled && result.pagesPrinted == last - first + 1;
+    };
+    services.showHelp = [&window](int context, QWidget* opener) { window.showHelp(context, opener); };
+    return services;
 }
 
 } // namespace
@@ -138,6 +169,15 @@ void PageSetupCommand(document::Session& session, PrintWindow& window)
     takeMeasuredPaper(session, window);
     showCopierDisplay(session);
     window.ApplyPageSetup();
+}
+
+void MergePrintCommand(document::Session& session, PrintWindow& window)
+{
+    CommandChr(session); // closes the palettes, returns to the text tool and redraws the page
+    window.pageRedrawn();
+    if (!overlay::hasMergeFields(session.overlay))
+        return;
+    merge::runMergeDialog(session.prompts(), mergeServices(session, window), window.dialogOwner());
 }
 
 void PrintCommand(document::Session& session, PrintWindow& window)

@@ -54,6 +54,9 @@ void PageSetupCommand(document::Session& session, PrintWindow& window);
 // 印刷(&P)... of the editing view: the palettes close and the text tool redraws the page first.
 // Both print commands say "プリンタがありません。" instead of opening the dialog when no printer is installed.
 void PrintCommand(document::Session& session, PrintWindow& window);
+// 差し込み印刷(&G)...: with the palettes closed and the text tool back, the dialog 差し込み印刷
+// for an overlay with merge fields; its 印刷 opens the print dialog, then prints one page per row.
+void MergePrintCommand(document::Session& session, PrintWindow& window);
 // 印刷(&P)... of the preview: the print dialog over the preview as it is.
 void PreviewPrintCommand(document::Session& session, PrintWindow& window);
 // Whether the preview's 印刷(&P)... has something to print.
