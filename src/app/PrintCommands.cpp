@@ -87,7 +87,7 @@ void runPrintDialog(document::Session& session, PrintWindow& window)
 }
 
 // What the merge printing dialog is given: the overlay's fields, the remembered folder, the row
-// preview, and printing the rows after the print dialog's OK.
+// preview, the print dialog, and printing the rows.
 merge::MergeServices mergeServices(document::Session& session, PrintWindow& window)
 {
     merge::MergeServices services;
@@ -97,10 +97,9 @@ merge::MergeServices mergeServices(document::Session& session, PrintWindow& wind
     services.preview = [&session](const csv::CsvTable& table, qsizetype row, int dpi) {
         return document::mergeRowPreview(session, table, row, dpi);
     };
-    services.print = [&session, &window](const csv::CsvTable& table, qsizetype first, qsizetype last,
-                                         const std::function<bool(qsizetype, qsizetype)>& progress) {
-        if (!choosePrinting(session, window))
-            return false;
+    services.choosePrinter = [&session, &window] { return choosePrinting(session, window); };
+    services.print = [&session](const csv::CsvTable& table, qsizetype first, qsizetype last,
+                                const std::function<bool(qsizetype, qsizetype)>& progress) {
         const document::MergePrintResult result = document::printMergeRows(session, table, {first, last}, progress);
         document::warnMergePrintResult(session, result);
         return result.ok() && !result.cancelled && result.pagesPrinted == last - first + 1;

@@ -209,7 +209,7 @@ QWidget* MergeDialog::buildPreviewArea()
     m_preview = new QLabel(box);
     m_preview->setAccessibleName(QStringLiteral("行のプレビュー"));
     m_preview->setAlignment(Qt::AlignCenter);
-    m_preview->setMinimumSize(240, 320);
+    m_preview->setMinimumSize(420, 594); // an A4 page at about 50 dpi: a 12-pt value stays readable
     m_preview->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     m_preview->setFrameShape(QFrame::StyledPanel);
     auto* row = new QHBoxLayout;
@@ -409,6 +409,8 @@ void MergeDialog::printRows()
     const std::shared_ptr<const csv::CsvTable> table = m_setup.table();
     const qsizetype first = m_setup.firstRow() - 1;
     const qsizetype last = m_setup.lastRow() - 1;
+    if (m_services.choosePrinter && !m_services.choosePrinter())
+        return;
 
     m_printing = true;
     refresh();

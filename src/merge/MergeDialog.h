@@ -28,7 +28,7 @@ inline constexpr int kMergeHelpContext = 72;
 // Key of section "Startup" that remembers the folder of the CSV files.
 inline const QString kMergePathKey = QStringLiteral("MergePath");
 // The preview is asked for at this resolution and scaled to fit its box.
-inline constexpr int kMergePreviewDpi = 72;
+inline constexpr int kMergePreviewDpi = 96;
 
 // The file is read off the window thread (CsvLoader) while a bar and "読み込み中止" show it; a
 // file that cannot be read leaves no table and its message is shown through the prompts.

@@ -23,6 +23,9 @@ struct MergeServices {
     QString programFolder;                         // for readRememberedFolder
     // The page of a row (0-based) with that row's values, at dpi.
     std::function<QImage(const csv::CsvTable&, qsizetype row, int dpi)> preview;
+    // Asked when 印刷 is pressed, before anything is printed (the print dialog, where the printer
+    // and its copies are chosen); false: nothing is printed and the dialog stays open.
+    std::function<bool()> choosePrinter;
     // Prints rows first..last (0-based, inclusive); progress(done, total) returns false to stop;
     // returns true when all were printed. It tells the user itself what went wrong.
     std::function<bool(const csv::CsvTable&, qsizetype first, qsizetype last,

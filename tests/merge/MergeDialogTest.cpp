@@ -396,6 +396,38 @@ TEST_F(MergeDialogTest, StopInTheProgressWindowEndsPrintingAndTheDialogStaysOpen
     EXPECT_TRUE(!window || !window->isVisible());
 }
 
+// The print dialog comes first, with nothing printing behind it; キャンセル there prints nothing.
+TEST_F(MergeDialogTest, ThePrinterIsChosenBeforePrintingStartsAndItsCancelPrintsNothing)
+{
+    const QString path = writeCsv(QStringLiteral("people.csv"), peopleText(3).toUtf8());
+    QStringList order;
+    MergeDialog* opened = nullptr;
+    bool printerChosen = false;
+    services.choosePrinter = [&] {
+        order << QStringLiteral("choose");
+        EXPECT_FALSE(opened->isPrinting());
+        auto* window = opened->findChild<MergePrintProgress*>();
+        EXPECT_TRUE(!window || !window->isVisible());
+        return printerChosen;
+    };
+    services.print = [&](const csv::CsvTable&, qsizetype, qsizetype, const std::function<bool(qsizetype, qsizetype)>&) {
+        order << QStringLiteral("print");
+        return true;
+    };
+    auto dialog = makeDialog();
+    opened = dialog.get();
+    load(*dialog, path);
+    dialog->printButton()->click();
+    EXPECT_EQ(order, QStringList{QStringLiteral("choose")});
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(dialog->printButton()->isEnabled());
+
+    printerChosen = true;
+    dialog->printButton()->click();
+    EXPECT_EQ(order, (QStringList{QStringLiteral("choose"), QStringLiteral("choose"), QStringLiteral("print")}));
+    EXPECT_EQ(dialog->result(), int(QDialog::Accepted));
+}
+
 TEST_F(MergeDialogTest, AFailedPrintLeavesTheDialogOpen)
 {
     const QString path = writeCsv(QStringLiteral("people.csv"), peopleText(2).toUtf8());
