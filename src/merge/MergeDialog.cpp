@@ -117,6 +117,7 @@ QWidget* MergeDialog::buildFileArea()
     m_path->setReadOnly(true);
     m_path->setAccessibleName(QStringLiteral("選択したCSVファイル"));
     m_path->setPlaceholderText(QStringLiteral("（選択されていません）"));
+    m_path->setMinimumWidth(300); // room for a folder and a file name
     m_choose = makeButton(QStringLiteral("CSVファイルを選択..."), box);
     m_encoding = new QComboBox(box);
     m_encoding->setAccessibleName(QStringLiteral("文字コード"));
