@@ -9,7 +9,11 @@
 #include <QFile>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QTemporaryFile>
 #include <QTransform>
+
+#include <filesystem>
+#include <vector>
 
 namespace tw::print {
 
@@ -165,13 +169,19 @@ ExportResult exportPagesPng(const PageSequence& pages, const std::function<QStri
         return failure(dpiMessage());
     if (pages.count <= 0 || !pages.input)
         return failure(QStringLiteral("There are no pages to write."));
-    ComposedPageCache cache(limits);
-    QStringList written;
-    const auto undo = [&written](const QString& message) {
-        for (const QString& path : written)
-            QFile::remove(path);
+    // Every page goes to a file of its own beside its target first; only when all are written do
+    // they take their names, so a failure leaves files of an earlier run as they were.
+    struct Pending {
+        QString written;
+        QString target;
+    };
+    std::vector<Pending> pending;
+    const auto undo = [&pending](const QString& message) {
+        for (const Pending& p : pending)
+            QFile::remove(p.written);
         return failure(message);
     };
+    ComposedPageCache cache(limits);
     bool formImageLeftOut = false;
     for (qsizetype page = 0; page < pages.count; ++page) {
         const PrintJobInput in = pages.input(page);
@@ -181,10 +191,26 @@ ExportResult exportPagesPng(const PageSequence& pages, const std::function<QStri
             return undo(noPageMessage());
         formImageLeftOut = formImageLeftOut || composed.formImageLeftOut;
         const QString path = pathOf(page);
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
+        QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+        file.setAutoRemove(false);
+        if (!file.open())
             return undo(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-        written << path;
+        pending.push_back({file.fileName(), path});
+        if (!image.save(&file, "PNG") || !file.flush())
+            return undo(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                            | QFileDevice::ReadOther);
+    }
+    for (qsizetype i = 0; i < qsizetype(pending.size()); ++i) {
+        std::error_code error;
+        std::filesystem::rename(QFile::encodeName(pending[i].written).toStdString(),
+                                QFile::encodeName(pending[i].target).toStdString(), error);
+        if (error) {
+            for (qsizetype j = i; j < qsizetype(pending.size()); ++j)
+                QFile::remove(pending[j].written);
+            return failure(QStringLiteral("Cannot write %1: %2")
+                               .arg(pending[i].target, QString::fromStdString(error.message())));
+        }
     }
     return {true, {}, formImageLeftOut};
 }

@@ -268,4 +268,14 @@ TEST(PageExport, PngPagesAreAllWrittenOrNone)
     EXPECT_FALSE(failed.ok);
     EXPECT_FALSE(failed.message.isEmpty());
     EXPECT_TRUE(QDir(other.path()).entryList(QDir::Files).isEmpty());
+
+    // Files of an earlier run under the same names stay as they were when a later page fails.
+    QFile earlier(other.filePath(QStringLiteral("q1.png")));
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("an earlier page");
+    earlier.close();
+    EXPECT_FALSE(exportPagesPng(captionPages(kCaptions), intoMissingFolder, 40).ok);
+    EXPECT_EQ(QDir(other.path()).entryList(QDir::Files), QStringList{QStringLiteral("q1.png")});
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), QByteArray("an earlier page"));
 }
