@@ -52,7 +52,7 @@ scan::ScanResult ProgressScanRunner::run(const scan::ScanRequest& request)
         ended = true;
         dialog.done(QDialog::Accepted);
     });
-    QObject::connect(&dialog, &ScanProgressDialog::cancelRequested, worker.get(), &scan::ScanWorker::cancel);
+    QObject::connect(&dialog, &ScanProgressDialog::stopAsked, worker.get(), &scan::ScanWorker::cancel);
     if (!worker->start(request)) {
         result.status = scan::ScanStatus::DeviceBusy;
         return result;

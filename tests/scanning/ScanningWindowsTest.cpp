@@ -77,7 +77,7 @@ TEST(ScanProgressDialog, TheBarCountsTheBytesAndOnlyMovesWhileTheHeightIsUnknown
 TEST(ScanProgressDialog, StopAndTheCloseBoxAskOnceAndTheWindowWaitsForTheEnd)
 {
     ScanProgressDialog dialog;
-    QSignalSpy asked(&dialog, &ScanProgressDialog::cancelRequested);
+    QSignalSpy asked(&dialog, &ScanProgressDialog::stopAsked);
     dialog.show();
     dialog.stopButton()->click();
     dialog.close(); // the close box
