@@ -3,7 +3,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTWP_BUILD_TESTS=ON -DTWP_BUILD_BENCH=ON
+# Debug keeps the checks (Q_ASSERT, no NDEBUG); without debug information it compiles and links
+# markedly faster. Debug in a build folder of your own.
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g0 -DTWP_BUILD_TESTS=ON -DTWP_BUILD_BENCH=ON
 cmake --build build-test -j"$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 cd build-test
