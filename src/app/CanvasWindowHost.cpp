@@ -12,6 +12,7 @@
 #include "document/Session.h"
 #include "entry/TextEntryWindow.h"
 #include "inserts/ScaleDialog.h"
+#include "inserts/SealAreaDialog.h"
 #include "inserts/SealWindow.h"
 #include "palettes/FigurePalette.h"
 #include "platform/dialogs/HelpWindows.h"
@@ -209,6 +210,9 @@ void CanvasWindowHost::runSealWindow()
     };
     services.toolCursor = [](int resource) { return toolCursor(resource); };
     services.scanImage = &document::ScanPictureIntoTempFile;
+    services.chooseScanArea = [this](const QImage& scan) {
+        return inserts::chooseSealScanArea(m_session.prompts(), scan, &m_window);
+    };
     inserts::RunSealWindow(m_session, services, m_sealPlacement, &m_window);
     refresh();
 }

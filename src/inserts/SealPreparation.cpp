@@ -4,8 +4,10 @@
 #include "document/ToolState.h"
 #include "inserts/SealList.h"
 #include "inserts/SealSaving.h"
+#include "inserts/SealScanArea.h"
 #include "platform/BusyPointer.h"
 #include "platform/dialogs/FileDialogs.h"
+#include "platform/image/ImageFile.h"
 #include "platform/pdf/PdfRunMessages.h"
 #include "platform/Prompts.h"
 #include "platform/SettingsStore.h"
@@ -234,6 +236,32 @@ bool SealPreparation::requestScan()
     return true;
 }
 
+SealPreparation::ScanCut SealPreparation::cutScanToImpression()
+{
+    if (!m_services.chooseScanArea)
+        return ScanCut::Whole;
+    const QString path = m_session.tempFolder + kSealScanFileName;
+    const std::optional<image::LoadedImage> scan = image::loadImage(path);
+    // A scan that cannot be read is told about by the loading that follows.
+    if (!scan || !sealScanNeedsArea(scan->image.size(), scan->dpi))
+        return ScanCut::Whole;
+    const std::optional<QRect> area = m_services.chooseScanArea(scan->image);
+    if (!area)
+        return ScanCut::Cancelled;
+    platform::BusyPointer busy;
+    return saveSealScanCut(path, *scan, *area) == SealCropStatus::Cropped ? ScanCut::Cut : ScanCut::Failed;
+}
+
+void SealPreparation::forgetScan()
+{
+    m_session.toolMode = Mode::PlaceSeal;
+    m_saveEnabled = false;
+    m_previewCursor = 0;
+    if (m_showsScan)
+        clearSeal();
+    showPalette(true);
+}
+
 bool SealPreparation::runScan()
 {
     m_end = SealWindowEnd::None;
@@ -250,15 +278,18 @@ bool SealPreparation::runScan()
         m_session.prompts().beep();
         return false;
     }
+    const ScanCut cut = cutScanToImpression();
+    if (cut == ScanCut::Cancelled || cut == ScanCut::Failed) {
+        // The scan file no longer holds the seal shown before: nothing is left to save.
+        forgetScan();
+        if (cut == ScanCut::Failed)
+            tell(QStringLiteral("スキャンした印影を切り出せませんでした。"), kWindowTitle);
+        return false;
+    }
     const SealLoadResult result = load(m_session.tempFolder + kSealScanFileName);
     if (!result.loaded()) {
         // The scan file no longer holds the seal shown before: nothing is left to save.
-        m_session.toolMode = Mode::PlaceSeal;
-        m_saveEnabled = false;
-        m_previewCursor = 0;
-        if (m_showsScan)
-            clearSeal();
-        showPalette(true);
+        forgetScan();
         tellLoadFailure(result);
         return false;
     }

@@ -8,10 +8,12 @@
 #include <QCursor>
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -28,6 +30,9 @@ struct SealWindowServices {
     // 103 (ModeSealScan); false when it failed (ScanAborted). Empty: no scanner, 電子印鑑作成 is
     // disabled.
     ScanIntoTempFile scanImage;
+    // A scan of the whole glass is far wider than a seal may be: the user frames the impression on
+    // it (the frame in the scan's pixels; nullopt: cancelled). Empty: the scan is used whole.
+    std::function<std::optional<QRect>(const QImage& scan)> chooseScanArea;
     std::function<void(int context, QWidget* opener)> showHelp;
     std::function<QCursor(int resource)> toolCursor; // the program's pointer images; empty: arrow
 };
@@ -101,6 +106,11 @@ public:
     void previewReleased(QPoint twips, Qt::MouseButton button);
 
 private:
+    enum class ScanCut { Whole, Cut, Cancelled, Failed };
+    // Frames the impression on a scan of the whole glass and cuts the scan file to it.
+    ScanCut cutScanToImpression();
+    // After a scan that left nothing to save: the seal tool, 保存 off, the palette back.
+    void forgetScan();
     SealLoadResult load(const QString& path) const;
     void show(const QImage& seal);
     void clearSeal();

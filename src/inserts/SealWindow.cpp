@@ -13,6 +13,8 @@
 #include <QScreen>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 namespace tw::inserts {
 
 namespace {
@@ -29,7 +31,10 @@ constexpr int kButtonWidth = 1800;
 constexpr int kButtonHeight = 405;
 constexpr int kButtonStep = 480;
 constexpr int kWindowWidth = kButtonLeft + kButtonWidth + kMargin;
-constexpr int kWindowHeight = kTop + kListHeight + kMargin;
+constexpr int kButtonCount = 8; // in rows of kButtonStep, the one after 保存 left empty
+// The list or the column of buttons, whichever reaches lower, then the margin.
+constexpr int kWindowHeight =
+    std::max(kTop + kListHeight, kTop + (kButtonCount - 1) * kButtonStep + kButtonHeight) + kMargin;
 
 const QString kCaption = QStringLiteral("電子印鑑の準備");
 
