@@ -1,6 +1,8 @@
 // The work of one pointer move while a figure is drawn or moved: the outline is repainted, not the page.
 #include <benchmark/benchmark.h>
 
+#include "QuietCanvasHost.h"
+
 #include "canvas/CanvasHost.h"
 #include "canvas/FigureEditing.h"
 #include "canvas/FigureTools.h"
@@ -20,29 +22,7 @@ using namespace tw;
 
 constexpr int kTpp = 15;
 
-// The window around the page as a drag far from its edges sees it: no scrolling, no windows.
-class QuietHost : public canvas::CanvasHost {
-public:
-    void setPointers(int) override {}
-    void setCanvasPointer(int) override {}
-    canvas::ScrollBarState horizontalScroll() const override { return {0, 0}; }
-    canvas::ScrollBarState verticalScroll() const override { return {0, 0}; }
-    void setScrollValues(int, int) override {}
-    QPoint canvasOffsetTwips() const override { return {90, 330}; }
-    QPoint marginAreaOffsetTwips() const override { return {0, 900}; }
-    QSize innerSizeTwips() const override { return {21000, 15000}; }
-    QPoint windowTopLeftTwips() const override { return {}; }
-    int frameHeightTerm() const override { return 0; }
-    int screenHeightTwips() const override { return 16200; }
-    void runTextEntry(const QRect&, const QString&) override {}
-    void popupTextMenu(bool) override {}
-    void showFigurePalette(bool) override {}
-    void raiseFigurePalette() override {}
-    canvas::PaletteValues paletteValues() const override { return {}; }
-    float runResizeDialog(float, float, QPoint) override { return 1.0f; }
-    void refresh() override {}
-    void refreshStatus() override {}
-};
+using QuietHost = bench::QuietCanvasHost;
 
 // A session with an A4 page holding 1,000 boxes and lines, and the areas the scene asks to repaint.
 struct DragPage {

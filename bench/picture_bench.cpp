@@ -1,6 +1,8 @@
 // Inserting a picture file and placing it: from the chosen path to the scale dialog's values, then the placing press.
 #include <benchmark/benchmark.h>
 
+#include "QuietCanvasHost.h"
+
 #include "canvas/CanvasHost.h"
 #include "canvas/PicturePlacement.h"
 #include "document/Session.h"
@@ -23,27 +25,10 @@ using namespace tw;
 constexpr int kTpp = 15;
 
 // The window around the page, quiet: no pointers, no scrolling, no other windows.
-class QuietHost : public canvas::CanvasHost, public inserts::PictureInsertHost {
+class QuietHost : public bench::QuietCanvasHost, public inserts::PictureInsertHost {
 public:
     void setPointers(int) override {}
-    void setCanvasPointer(int) override {}
-    canvas::ScrollBarState horizontalScroll() const override { return {0, 0}; }
-    canvas::ScrollBarState verticalScroll() const override { return {0, 0}; }
-    void setScrollValues(int, int) override {}
-    QPoint canvasOffsetTwips() const override { return {90, 330}; }
-    QPoint marginAreaOffsetTwips() const override { return {0, 900}; }
-    QSize innerSizeTwips() const override { return {21000, 15000}; }
-    QPoint windowTopLeftTwips() const override { return {}; }
-    int frameHeightTerm() const override { return 0; }
-    int screenHeightTwips() const override { return 16200; }
-    void runTextEntry(const QRect&, const QString&) override {}
-    void popupTextMenu(bool) override {}
-    void showFigurePalette(bool) override {}
-    void raiseFigurePalette() override {}
-    canvas::PaletteValues paletteValues() const override { return {}; }
-    float runResizeDialog(float, float, QPoint) override { return 1.0f; }
     void refresh() override {}
-    void refreshStatus() override {}
     QWidget* dialogOwner() const override { return nullptr; }
     QPoint scaleDialogTopLeft() const override { return {}; }
 };

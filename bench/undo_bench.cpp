@@ -2,6 +2,8 @@
 // the undo and redo of a deleted and of a moved 2 cm box, of 20 rotated copies, one AllMove step.
 #include <benchmark/benchmark.h>
 
+#include "QuietCanvasHost.h"
+
 #include "BenchOverlay.h"
 #include "canvas/CanvasHost.h"
 #include "canvas/FigureEditing.h"
@@ -27,29 +29,7 @@ using namespace tw;
 constexpr int kTpp = bench::kBenchTwipsPerPixel;
 constexpr qint32 kBoxSide = 1134; // 2 cm
 
-// The window around the page, as the tools see it away from its edges.
-class QuietHost : public canvas::CanvasHost {
-public:
-    void setPointers(int) override {}
-    void setCanvasPointer(int) override {}
-    canvas::ScrollBarState horizontalScroll() const override { return {0, 0}; }
-    canvas::ScrollBarState verticalScroll() const override { return {0, 0}; }
-    void setScrollValues(int, int) override {}
-    QPoint canvasOffsetTwips() const override { return {90, 330}; }
-    QPoint marginAreaOffsetTwips() const override { return {0, 900}; }
-    QSize innerSizeTwips() const override { return {21000, 15000}; }
-    QPoint windowTopLeftTwips() const override { return {}; }
-    int frameHeightTerm() const override { return 0; }
-    int screenHeightTwips() const override { return 16200; }
-    void runTextEntry(const QRect&, const QString&) override {}
-    void popupTextMenu(bool) override {}
-    void showFigurePalette(bool) override {}
-    void raiseFigurePalette() override {}
-    canvas::PaletteValues paletteValues() const override { return {}; }
-    float runResizeDialog(float, float, QPoint) override { return 1.0f; }
-    void refresh() override {}
-    void refreshStatus() override {}
-};
+using QuietHost = bench::QuietCanvasHost;
 
 // The rendering benchmarks' page in a session: a form image, 1,000 figure rows of mixed kinds
 // (20 of them pictures) and 200 texts (20 rotated).
