@@ -13,18 +13,6 @@ namespace tw::canvas {
 
 namespace {
 
-document::SavedRow savedRowOf(const overlay::FigureRow& row, int r)
-{
-    document::SavedRow s;
-    s.row = qint16(r);
-    s.kind = qint16(row[0]);
-    s.x1 = row[1];
-    s.y1 = row[2];
-    s.x2 = row[3];
-    s.y2 = row[4];
-    return s;
-}
-
 void repair(document::Session& session, const FigureBox& box)
 {
     session.renderer.PartialErase3(box.x1, box.y1, box.x2, box.y2);
@@ -69,7 +57,7 @@ void moveModePress(document::Session& session, CanvasHost& host, QPointF p, bool
     session.figureMove.movingFigure = qint16(r + 1);
     host.setCanvasPointer(ctrl ? 130 : 129);
     session.lastAction = document::Action::MoveFigure;
-    session.undo.savedRow = savedRowOf(row, r);
+    session.undo.savedRow = document::savedRowOf(row, r);
     session.figureMove.anchorRow = qint16(r);
     if (!session.figureMove.enteredThroughIdou)
         host.raiseFigurePalette();
@@ -135,7 +123,7 @@ void moveModeDoubleClick(document::Session& session, CanvasHost& host)
     state.resizeBaseWidth = float(row[3] - row[1]);
     state.resizeBaseHeight = float(row[4] - row[2]);
     session.lastAction = document::Action::MoveFigure;
-    session.undo.savedRow = savedRowOf(row, r);
+    session.undo.savedRow = document::savedRowOf(row, r);
     state.movingFigure = qint16(r + 1);
     session.overlay.setDirty(true);
     showOutline(session, QPointF(row[1], row[2]), QPointF(row[3], row[4]), false);
@@ -166,13 +154,7 @@ void deleteModePress(document::Session& session, CanvasHost& host, QPointF p, bo
         return;
     const int r = *hit;
     const overlay::FigureRow row = table.row(r);
-    document::SavedRow saved = savedRowOf(row, r);
-    saved.col5 = row[5];
-    saved.col6 = row[6];
-    saved.col7 = row[7];
-    saved.col8 = qint16(row[8]);
-    saved.col9 = qint16(row[9]);
-    session.undo.savedRow = saved;
+    session.undo.savedRow = document::savedRowOf(row, r);
     session.lastAction = document::Action::DeleteFigure;
     table.remove(r);
     if (table.count() == 0 && session.overlay.textCount() == 0) {

@@ -159,8 +159,7 @@ void recordPlacement(document::Session& session, int r)
 {
     const overlay::FigureRow& row = session.overlay.figures().row(r);
     session.lastAction = document::Action::NewPicture;
-    session.undo.savedRow = document::SavedRow{qint16(r), qint16(row[0]), row[1], row[2], row[3], row[4],
-                                                row[5], row[6], row[7], qint16(row[8]), qint16(row[9])};
+    session.undo.savedRow = document::savedRowOf(row, r);
 }
 
 void placeLeft(document::Session& session, CanvasHost& host, QPointF p)

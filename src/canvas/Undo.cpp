@@ -321,28 +321,6 @@ bool toggleRotation(UndoRun& run)
     return true;
 }
 
-document::SavedRow savedRowOf(const overlay::FigureRow& row, int r)
-{
-    document::SavedRow s;
-    s.row = qint16(r);
-    s.kind = qint16(row[0]);
-    s.x1 = row[1];
-    s.y1 = row[2];
-    s.x2 = row[3];
-    s.y2 = row[4];
-    s.col5 = row[5];
-    s.col6 = row[6];
-    s.col7 = row[7];
-    s.col8 = qint16(row[8]);
-    s.col9 = qint16(row[9]);
-    return s;
-}
-
-overlay::FigureRow rowOf(const document::SavedRow& s)
-{
-    return {s.kind, s.x1, s.y1, s.x2, s.y2, s.col5, s.col6, s.col7, s.col8, s.col9};
-}
-
 // The figure table lost its last row: with no text either, the overlay commands follow the form image.
 void afterLastRowGone(Session& session)
 {
@@ -359,7 +337,7 @@ bool undoNewFigure(UndoRun& run)
         return false;
     overlay::FigureTable& table = session.overlay.figures();
     const overlay::FigureRow row = table.row(saved.row);
-    saved = savedRowOf(row, saved.row);
+    saved = document::savedRowOf(row, saved.row);
     table.remove(saved.row);
     afterLastRowGone(session);
     run.repairFigure(figureBox(row));
@@ -429,7 +407,7 @@ bool deleteFigureAgain(UndoRun& run)
         return false;
     overlay::FigureTable& table = session.overlay.figures();
     const overlay::FigureRow row = table.row(saved.row);
-    saved = savedRowOf(row, saved.row);
+    saved = document::savedRowOf(row, saved.row);
     table.remove(saved.row);
     if (table.count() == 0 && session.overlay.textCount() == 0) {
         noItemsLeft(session);

@@ -1,6 +1,7 @@
 // What the editing operations record so that their last edit can be taken back.
 #pragma once
 
+#include "overlay/FigureTable.h"
 #include "overlay/Selection.h"
 
 #include <QList>
@@ -82,6 +83,17 @@ struct SavedRow {
 
     bool operator==(const SavedRow&) const = default;
 };
+
+// Row r of the figure table as undo keeps it, and the table row it stands for.
+inline SavedRow savedRowOf(const overlay::FigureRow& row, int r)
+{
+    return {qint16(r), qint16(row[0]), row[1], row[2], row[3], row[4], row[5], row[6], row[7],
+            qint16(row[8]), qint16(row[9])};
+}
+inline overlay::FigureRow rowOf(const SavedRow& s)
+{
+    return {s.kind, s.x1, s.y1, s.x2, s.y2, s.col5, s.col6, s.col7, s.col8, s.col9};
+}
 
 // The status texts of the first point (Label2) and the end point (lblEnd) before an action.
 struct ReadoutMemory {
