@@ -1,12 +1,9 @@
 #include "ProcessLimits.h"
 
 #include "platform/image/ImageFile.h"
+#include "platform/ProcessLimit.h"
 
 #include <QtGlobal>
-
-#ifdef Q_OS_UNIX
-#include <sys/resource.h>
-#endif
 
 namespace tw::toimg2 {
 
@@ -21,21 +18,6 @@ constexpr rlim_t kAddressSpaceBytes = rlim_t(8) * rlim_t(image::kMaxDecodedBytes
 constexpr rlim_t kCpuSeconds = 60;
 // A compressed page is smaller than its decoded pixels; this bounds what a fault could write.
 constexpr rlim_t kFileBytes = rlim_t(4) * rlim_t(image::kMaxDecodedBytes);
-
-void lowerLimit(int resource, rlim_t value)
-{
-    struct rlimit limit {};
-    if (::getrlimit(resource, &limit) != 0)
-        return;
-    if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < value)
-        value = limit.rlim_max;
-    if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < value)
-        return;
-    limit.rlim_cur = value;
-    limit.rlim_max = value;
-    ::setrlimit(resource, &limit);
-}
-
 #endif
 
 } // namespace
@@ -43,10 +25,10 @@ void lowerLimit(int resource, rlim_t value)
 void applyProcessLimits()
 {
 #ifdef Q_OS_UNIX
-    lowerLimit(RLIMIT_AS, kAddressSpaceBytes);
-    lowerLimit(RLIMIT_CPU, kCpuSeconds);
-    lowerLimit(RLIMIT_FSIZE, kFileBytes);
-    lowerLimit(RLIMIT_CORE, 0);
+    platform::lowerProcessLimit(RLIMIT_AS, kAddressSpaceBytes);
+    platform::lowerProcessLimit(RLIMIT_CPU, kCpuSeconds);
+    platform::lowerProcessLimit(RLIMIT_FSIZE, kFileBytes);
+    platform::lowerProcessLimit(RLIMIT_CORE, 0);
 #endif
 }
 

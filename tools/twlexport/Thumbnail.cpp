@@ -1,6 +1,7 @@
 #include "Thumbnail.h"
 
 #include "overlay/file/OverlayFile.h"
+#include "platform/ProcessLimit.h"
 #include "print/PaperGeometry.h"
 #include "print/job/PageThumbnail.h"
 
@@ -9,9 +10,6 @@
 
 #include <new>
 
-#ifdef Q_OS_UNIX
-#include <sys/resource.h>
-#endif
 
 namespace tw::twlexport {
 
@@ -23,21 +21,6 @@ namespace {
 constexpr rlim_t kCpuSeconds = 20;
 // A thumbnail is a small PNG.
 constexpr rlim_t kOutputBytes = rlim_t(64) << 20;
-
-void lowerLimit(int resource, rlim_t value)
-{
-    struct rlimit limit {};
-    if (::getrlimit(resource, &limit) != 0)
-        return;
-    if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < value)
-        value = limit.rlim_max;
-    if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < value)
-        return;
-    limit.rlim_cur = value;
-    limit.rlim_max = value;
-    ::setrlimit(resource, &limit);
-}
-
 #endif
 
 int fail(QTextStream& err, const QString& message)
@@ -91,10 +74,10 @@ int makeThumbnail(const print::ThumbnailRequest& request, QTextStream& err)
 void applyThumbnailLimits()
 {
 #ifdef Q_OS_UNIX
-    lowerLimit(RLIMIT_AS, rlim_t(kThumbnailAddressSpaceBytes));
-    lowerLimit(RLIMIT_CPU, kCpuSeconds);
-    lowerLimit(RLIMIT_FSIZE, kOutputBytes);
-    lowerLimit(RLIMIT_CORE, 0);
+    platform::lowerProcessLimit(RLIMIT_AS, rlim_t(kThumbnailAddressSpaceBytes));
+    platform::lowerProcessLimit(RLIMIT_CPU, kCpuSeconds);
+    platform::lowerProcessLimit(RLIMIT_FSIZE, kOutputBytes);
+    platform::lowerProcessLimit(RLIMIT_CORE, 0);
 #endif
 }
 
