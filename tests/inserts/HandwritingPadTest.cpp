@@ -144,9 +144,11 @@ TEST_F(Pad, OpensCentredWithABlackPenSixWideAndTheHint)
     EXPECT_EQ(pad->shiftHint()->text(), QStringLiteral("Shift+ドラッグで直線が引けます。"));
     EXPECT_FALSE(pad->shiftHint()->isHidden());
 
-    for (QWidget* w : pad->findChildren<QWidget*>())
-        if (!qobject_cast<QTimer*>(w) && w->parentWidget() == pad.get())
+    for (QWidget* w : pad->findChildren<QWidget*>()) {
+        if (!qobject_cast<QTimer*>(w) && w->parentWidget() == pad.get()) {
             EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
+        }
+    }
 }
 
 TEST_F(Pad, TheHintGoesAfterThreeSeconds)
