@@ -7,8 +7,13 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QThreadPool>
 
 #include <new>
+
+#ifdef Q_OS_LINUX
+#include <malloc.h>
+#endif
 
 
 namespace tw::twlexport {
@@ -73,6 +78,15 @@ int makeThumbnail(const print::ThumbnailRequest& request, QTextStream& err)
 
 void applyThumbnailLimits()
 {
+#ifdef Q_OS_LINUX
+    // Under an address-space limit every thread costs: glibc reserves an arena of 64 MiB for each
+    // new thread that allocates, and a default stack is 8 MiB. Qt scales large pictures on its
+    // thread pool and waits for every piece; a pool thread that could not be created leaves its
+    // piece undone and the scaling waiting for ever. One arena, one small pool thread.
+    ::mallopt(M_ARENA_MAX, 1);
+#endif
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
+    QThreadPool::globalInstance()->setStackSize(1u << 20);
 #ifdef Q_OS_UNIX
     platform::lowerProcessLimit(RLIMIT_AS, rlim_t(kThumbnailAddressSpaceBytes));
     platform::lowerProcessLimit(RLIMIT_CPU, kCpuSeconds);
