@@ -1,10 +1,12 @@
-// A session over a private settings file and scripted prompts.
+// A session over a private settings file, scripted prompts and no printer.
 #pragma once
 
 #include "common/TestSupport.h"
+#include "document/Printing.h"
 #include "document/Session.h"
 #include "platform/ScriptedPrompts.h"
 #include "platform/SettingsStore.h"
+#include "print/dialogs/FakePrinterDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +20,9 @@ protected:
     {
         session->tempFolder = env.tmp() + "/";
         session->programFolder = env.path() + "/";
+        // No printer unless the test describes one: the machine's own print system (a default
+        // queue or none) must not decide what a test sees.
+        tw::document::installPrinterDriver(*session, std::make_unique<tw::test::FakePrinterDriver>());
     }
 
     QString stored(const QString& key, const QString& fallback = QStringLiteral("<absent>")) const
