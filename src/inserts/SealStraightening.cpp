@@ -5,6 +5,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -79,6 +80,30 @@ QImage turnedSeal(const QImage& picStamp, int angle)
     if (picStamp.isNull() || turn == 0)
         return picStamp;
     return image::rotateHundredths(picStamp.convertToFormat(QImage::Format_RGB32), turn * 100, Qt::white);
+}
+
+QImage sealOnScreen(const QImage& picStamp, QSize boxTwips, int twipsPerPixelX, int twipsPerPixelY,
+                    double pixelRatio)
+{
+    if (picStamp.isNull() || twipsPerPixelX <= 0 || twipsPerPixelY <= 0 || pixelRatio <= 0)
+        return {};
+    const auto pixels = [pixelRatio](int twips, int tpp) {
+        return std::max(1, roundHalfEven(double(twips) * pixelRatio / tpp));
+    };
+    const QSize size(pixels(boxTwips.width(), twipsPerPixelX), pixels(boxTwips.height(), twipsPerPixelY));
+    QImage shown = picStamp.size() == size
+                       ? picStamp
+                       : picStamp.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    shown.setDevicePixelRatio(pixelRatio);
+    return shown;
+}
+
+QSize turnedBoxTwips(QSize boxTwips, QSize picturePixels, QSize turnedPixels)
+{
+    if (picturePixels.isEmpty() || picturePixels == turnedPixels)
+        return boxTwips;
+    return {roundHalfEven(double(boxTwips.width()) * turnedPixels.width() / picturePixels.width()),
+            roundHalfEven(double(boxTwips.height()) * turnedPixels.height() / picturePixels.height())};
 }
 
 QImage centredPreview(const QImage& picture, QSize previewPixels)

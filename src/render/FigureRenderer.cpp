@@ -2,12 +2,14 @@
 
 #include "overlay/PictureStore.h"
 #include "render/OutlineStamps.h"
+#include "render/PictureDrawing.h"
 #include "platform/Rounding.h"
 #include "platform/image/ImageSurface.h"
 
 #include <QPolygon>
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <limits>
 #include <vector>
@@ -145,46 +147,6 @@ HatchBox hatchBox(qint32 x1, qint32 y1, qint32 x2, qint32 y2)
     return box;
 }
 
-QImage opaqueOverWhite(const QImage& picture)
-{
-    if (!picture.hasAlphaChannel())
-        return picture;
-    QImage flat(picture.size(), QImage::Format_RGB32);
-    flat.fill(Qt::white);
-    QPainter p(&flat);
-    p.drawImage(0, 0, picture);
-    p.end();
-    return flat;
-}
-
-void drawOpaquePicture(QPainter& painter, const QImage& picture, qint32 x1, qint32 y1, qint32 x2,
-                       qint32 y2)
-{
-    if (picture.isNull())
-        return;
-    image::imageOut(painter, opaqueOverWhite(picture), x1, y1, x2, y2, false);
-}
-
-// Halftone-stretched mask combined with OR, then the picture with AND.
-void drawAlphaMaskedPicture(QPainter& painter, const QImage& picture, const QImage& mask,
-                            qint32 x, qint32 y, qint32 w, qint32 h)
-{
-    if (w == 0 || h == 0)
-        return;
-    painter.save();
-    if (!mask.isNull()) {
-        painter.setCompositionMode(QPainter::RasterOp_SourceOrDestination);
-        image::imageOut(painter, opaqueOverWhite(mask).convertToFormat(QImage::Format_RGB32), x, y,
-                        x + w, y + h, true);
-    }
-    if (!picture.isNull()) {
-        painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-        image::imageOut(painter, opaqueOverWhite(picture).convertToFormat(QImage::Format_RGB32), x,
-                        y, x + w, y + h, true);
-    }
-    painter.restore();
-}
-
 // Kinds 1 to 4 and 13: lines and outlines drawn with the row's pen.
 void drawOutline(QPainter& painter, qint32 kind, qint32 x1, qint32 y1, qint32 x2, qint32 y2,
                  const image::PenRecord& pen)
@@ -301,19 +263,35 @@ void LineStyleCode::codeFromText(const QString& text, qint32& code)
 
 qint32 targetX(qint32 twips, const TargetScale& scale)
 {
-    return platform::roundHalfEven(double(twips) / std::max(1, scale.twipsPerPixelX));
+    return platform::roundHalfEven(double(twips) * scale.pixelRatio / std::max(1, scale.twipsPerPixelX));
 }
 
 qint32 targetY(qint32 twips, const TargetScale& scale)
 {
-    return platform::roundHalfEven(double(twips) / std::max(1, scale.twipsPerPixelY));
+    return platform::roundHalfEven(double(twips) * scale.pixelRatio / std::max(1, scale.twipsPerPixelY));
 }
 
 qint16 HatchStep(DrawTarget target, const TargetScale& scale)
 {
     const double twips = target == DrawTarget::Print ? 240.0 : 60.0;
     return platform::toInt16Clamped(
-        platform::roundHalfEven(twips / std::max(1, scale.twipsPerPixelX)));
+        platform::roundHalfEven(twips * scale.pixelRatio / std::max(1, scale.twipsPerPixelX)));
+}
+
+QSize devicePixels(QSize screenPixels, double pixelRatio)
+{
+    if (pixelRatio == 1.0 || screenPixels.isEmpty())
+        return screenPixels;
+    // A hair below a whole number is that number: 794 × 1.25 must not become 993.
+    const auto up = [pixelRatio](int v) { return std::max(1, int(std::ceil(v * pixelRatio - 1e-6))); };
+    return {up(screenPixels.width()), up(screenPixels.height())};
+}
+
+qint32 targetWidth(qint32 dots, const TargetScale& scale)
+{
+    if (dots <= 0 || scale.pixelRatio == 1.0)
+        return dots;
+    return std::max(1, platform::roundHalfEven(std::min(double(dots), 1e6) * scale.pixelRatio));
 }
 
 const QImage& checkMarkPicture()
@@ -323,12 +301,12 @@ const QImage& checkMarkPicture()
 }
 
 void HatchRising(QPainter& painter, qint32 x1, qint32 y1, qint32 x2, qint32 y2, qint16 spacing,
-                 quint32 colour, quint8 style)
+                 quint32 colour, quint8 style, quint8 width)
 {
     const HatchBox box = hatchBox(x1, y1, x2, y2);
     if (!box.valid || spacing <= 0)
         return;
-    LineBatch lines(painter, image::PenRecord{1, style, colour, false, 0});
+    LineBatch lines(painter, image::PenRecord{width, style, colour, false, 0});
     for (qint32 d = 0; d <= box.extent; d += spacing) {
         const qint32 c = box.left + box.top + d; // the line x + y = c
         const qint32 xLow = std::max(box.left, c - box.bottom);  // end with the larger y
@@ -340,12 +318,12 @@ void HatchRising(QPainter& painter, qint32 x1, qint32 y1, qint32 x2, qint32 y2, 
 }
 
 void HatchFalling(QPainter& painter, qint32 x1, qint32 y1, qint32 x2, qint32 y2, qint16 spacing,
-                  quint32 colour, quint8 style)
+                  quint32 colour, quint8 style, quint8 width)
 {
     const HatchBox box = hatchBox(x1, y1, x2, y2);
     if (!box.valid || spacing <= 0)
         return;
-    LineBatch lines(painter, image::PenRecord{1, style, colour, false, 0});
+    LineBatch lines(painter, image::PenRecord{width, style, colour, false, 0});
     const bool wide = box.right - box.left > box.bottom - box.top;
     for (qint32 d = 0; d <= box.extent; d += spacing) {
         // the line x − y = c, from the bottom-left corner when wide, else from the top-right one
@@ -426,11 +404,12 @@ bool RenderFigureRow(QPainter& painter, DrawTarget target, const overlay::Figure
     const quint32 colour = ColourCode::colourRef(row[7]).value_or(0u);
     const quint8 style = (row[6] >= 0 && row[6] < LineStyleCode::Count) ? quint8(row[6] + 1)
                                                                         : quint8(image::PenSolid);
-    image::PenRecord pen{row[5], style, colour, false, 0};
+    image::PenRecord pen{targetWidth(row[5], scale), style, colour, false, 0};
     const qint16 step = HatchStep(target, scale);
     const qint16 diagonal = platform::toInt16Clamped(platform::roundHalfEven(step * 3 / 2.0));
     image::PenRecord hatchPen = pen;
-    hatchPen.width = target == DrawTarget::Print ? 3 : 1;
+    hatchPen.width = targetWidth(target == DrawTarget::Print ? 3 : 1, scale);
+    const quint8 diagonalWidth = quint8(std::min(255, targetWidth(1, scale)));
 
     auto picture = [&](const overlay::PictureStore* store, qint32 index) {
         return store ? store->picture(index) : QImage();
@@ -466,18 +445,18 @@ bool RenderFigureRow(QPainter& painter, DrawTarget target, const overlay::Figure
         hatchStraight(painter, true, x1, y1, x2, y2, step, hatchPen);
         break;
     case Kind::HatchRising:
-        HatchRising(painter, x1, y1, x2, y2, diagonal, colour, style);
+        HatchRising(painter, x1, y1, x2, y2, diagonal, colour, style, diagonalWidth);
         break;
     case Kind::HatchFalling:
-        HatchFalling(painter, x1, y1, x2, y2, diagonal, colour, style);
+        HatchFalling(painter, x1, y1, x2, y2, diagonal, colour, style, diagonalWidth);
         break;
     case Kind::Grid:
         hatchStraight(painter, false, x1, y1, x2, y2, step, hatchPen);
         hatchStraight(painter, true, x1, y1, x2, y2, step, hatchPen);
         break;
     case Kind::DiagonalGrid:
-        HatchRising(painter, x1, y1, x2, y2, diagonal, colour, style);
-        HatchFalling(painter, x1, y1, x2, y2, diagonal, colour, style);
+        HatchRising(painter, x1, y1, x2, y2, diagonal, colour, style, diagonalWidth);
+        HatchFalling(painter, x1, y1, x2, y2, diagonal, colour, style, diagonalWidth);
         break;
     case Kind::FilledBox:
         pen.fill = true;
@@ -488,21 +467,20 @@ bool RenderFigureRow(QPainter& painter, DrawTarget target, const overlay::Figure
     case Kind::OldPicture:
         if (x1 == x2 || y1 == y2)
             return false;
-        drawOpaquePicture(painter, picture(sources.pictures, row[6]), x1, y1, x2, y2);
+        drawOpaquePicture(painter, picture(sources.pictures, row[6]), x1, y1, x2, y2, sources.reductions);
         break;
     case Kind::CheckMark:
-        KeyedStretchCopy(painter, x1, y1, x2 - x1, y2 - y1, checkMarkPicture(),
-                         keyColourOf(row[7], row[8], row[9]));
+        drawCheckMark(painter, checkMarkPicture(), x1, y1, x2, y2, keyColourOf(row[7], row[8], row[9]));
         break;
     case Kind::AlphaPicture:
-        drawAlphaMaskedPicture(painter, picture(sources.pictures, row[6]),
-                               picture(sources.alphas, row[7]), x1, y1, x2 - x1, y2 - y1);
+        drawMaskedPicture(painter, picture(sources.pictures, row[6]), picture(sources.alphas, row[7]),
+                          x1, y1, x2, y2, sources.reductions);
         break;
     case Kind::PngKeyedPicture:
     case Kind::GifKeyedPicture:
     case Kind::StampedPicture:
-        KeyedStretchCopy(painter, x1, y1, x2 - x1, y2 - y1, picture(sources.pictures, row[6]),
-                         quint32(row[7]));
+        drawKeyedPicture(painter, picture(sources.pictures, row[6]), quint32(row[7]), x1, y1, x2, y2,
+                         sources.reductions);
         break;
     default:
         break; // other kinds stay in the table and draw nothing
@@ -524,16 +502,20 @@ QRect figureRowBounds(DrawTarget target, const overlay::FigureRow& row, const Ta
     case Kind::HatchHorizontal: case Kind::HatchVertical: case Kind::HatchRising:
     case Kind::HatchFalling: case Kind::Grid: case Kind::DiagonalGrid: case Kind::FilledBox:
     case Kind::Ellipse: {
-        const int margin = int(std::clamp<qint32>(row[5], 3, 1000)) + 2;
+        const int margin = targetWidth(int(std::clamp<qint32>(row[5], 3, 1000)) + 2, scale);
         return box.adjusted(-margin, -margin, margin, margin);
     }
-    case Kind::Picture: case Kind::OldPicture:
+    case Kind::Picture: case Kind::OldPicture: {
         if (x1 == x2 || y1 == y2)
             return {};
-        return box.adjusted(-1, -1, 1, 1);
+        const int margin = targetWidth(1, scale);
+        return box.adjusted(-margin, -margin, margin, margin);
+    }
     case Kind::CheckMark: case Kind::AlphaPicture: case Kind::PngKeyedPicture:
-    case Kind::GifKeyedPicture: case Kind::StampedPicture:
-        return box.adjusted(-1, -1, 1, 1);
+    case Kind::GifKeyedPicture: case Kind::StampedPicture: {
+        const int margin = targetWidth(1, scale);
+        return box.adjusted(-margin, -margin, margin, margin);
+    }
     default:
         return {};
     }

@@ -1,0 +1,258 @@
+#include "render/PictureDrawing.h"
+
+#include "platform/image/ImageSurface.h"
+#include "render/FigureRenderer.h"
+
+#include <QPaintEngine>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace tw::render {
+
+namespace {
+
+QImage opaqueOverWhite(const QImage& picture)
+{
+    if (!picture.hasAlphaChannel())
+        return picture;
+    QImage flat(picture.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    QPainter p(&flat);
+    p.drawImage(0, 0, picture);
+    p.end();
+    return flat;
+}
+
+QSize boxSize(qint32 x1, qint32 y1, qint32 x2, qint32 y2)
+{
+    const qint64 w = std::abs(qint64(x2) - x1);
+    const qint64 h = std::abs(qint64(y2) - y1);
+    return {int(std::min<qint64>(w, std::numeric_limits<int>::max())),
+            int(std::min<qint64>(h, std::numeric_limits<int>::max()))};
+}
+
+// The size a picture is reduced to for a box: each side that has more pixels than the box takes
+// the box's; an empty size when no side is larger (the picture is then stretched as it is).
+QSize reducedSize(QSize picture, QSize box)
+{
+    if (picture.width() <= box.width() && picture.height() <= box.height())
+        return {};
+    return {std::min(picture.width(), box.width()), std::min(picture.height(), box.height())};
+}
+
+QImage reduceOpaque(const QImage& picture, QSize size)
+{
+    return opaqueOverWhite(picture)
+        .convertToFormat(QImage::Format_RGB32)
+        .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+QImage reduceKeyed(const QImage& picture, quint32 keyColour, QSize size)
+{
+    return keyedTransparent(picture, keyColour).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// The whole picture into a PDF or a printer: its own pixels, kept exactly (no JPEG around lines
+// and letters), not smoothed where the device enlarges it.
+void drawWhole(QPainter& painter, const QImage& picture, qint32 x1, qint32 y1, qint32 x2, qint32 y2)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::LosslessImageRendering, true);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    image::imageOut(painter, picture, x1, y1, x2, y2, false);
+    painter.restore();
+}
+
+// Where the mask is white the picture shows, where it is black nothing: the mask as alpha.
+QImage maskedTransparent(const QImage& picture, const QImage& mask)
+{
+    QImage colour = opaqueOverWhite(picture).convertToFormat(QImage::Format_ARGB32);
+    QImage alpha = opaqueOverWhite(mask).convertToFormat(QImage::Format_RGB32);
+    if (alpha.size() != colour.size())
+        alpha = alpha.scaled(colour.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    for (int y = 0; y < colour.height(); ++y) {
+        auto* out = reinterpret_cast<QRgb*>(colour.scanLine(y));
+        const auto* m = reinterpret_cast<const QRgb*>(alpha.constScanLine(y));
+        for (int x = 0; x < colour.width(); ++x)
+            out[x] = (out[x] & 0x00FFFFFFu) | (quint32(qGray(m[x])) << 24);
+    }
+    return colour;
+}
+
+// The mask combined with OR, then the picture with AND, both stretched smoothly (half-tone).
+void maskedRasterOps(QPainter& painter, const QImage& picture, const QImage& mask, qint32 x1, qint32 y1,
+                     qint32 x2, qint32 y2)
+{
+    painter.save();
+    if (!mask.isNull()) {
+        painter.setCompositionMode(QPainter::RasterOp_SourceOrDestination);
+        image::imageOut(painter, opaqueOverWhite(mask).convertToFormat(QImage::Format_RGB32), x1, y1, x2, y2,
+                        true);
+    }
+    if (!picture.isNull()) {
+        painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+        image::imageOut(painter, opaqueOverWhite(picture).convertToFormat(QImage::Format_RGB32), x1, y1, x2,
+                        y2, true);
+    }
+    painter.restore();
+}
+
+} // namespace
+
+QImage PictureReductions::opaque(const QImage& picture, QSize size)
+{
+    const Key key{picture.cacheKey(), false, 0, size};
+    QImage image = remembered(key);
+    if (image.isNull()) {
+        image = reduceOpaque(picture, size);
+        remember(key, image);
+    }
+    return image;
+}
+
+QImage PictureReductions::keyed(const QImage& picture, quint32 keyColour, QSize size)
+{
+    const Key key{picture.cacheKey(), true, keyColour & 0xFFFFFFu, size};
+    QImage image = remembered(key);
+    if (image.isNull()) {
+        image = reduceKeyed(picture, keyColour, size);
+        remember(key, image);
+    }
+    return image;
+}
+
+void PictureReductions::clear()
+{
+    m_entries.clear();
+    m_bytes = 0;
+}
+
+QImage PictureReductions::remembered(const Key& key)
+{
+    auto it = m_entries.find(key);
+    if (it == m_entries.end())
+        return {};
+    it->lastUse = ++m_uses;
+    return it->image;
+}
+
+void PictureReductions::remember(const Key& key, const QImage& image)
+{
+    const qint64 size = image.sizeInBytes();
+    if (image.isNull() || size > m_maxBytes)
+        return;
+    while (m_bytes + size > m_maxBytes && !m_entries.isEmpty()) {
+        auto oldest = std::min_element(m_entries.begin(), m_entries.end(),
+                                       [](const Entry& a, const Entry& b) { return a.lastUse < b.lastUse; });
+        m_bytes -= oldest->image.sizeInBytes();
+        m_entries.erase(oldest);
+    }
+    m_entries.insert(key, {image, ++m_uses});
+    m_bytes += size;
+}
+
+bool drawsPixels(const QPainter& painter)
+{
+    const QPaintEngine* engine = painter.paintEngine();
+    return engine && engine->type() == QPaintEngine::Raster;
+}
+
+QImage keyedTransparent(const QImage& picture, quint32 keyColour)
+{
+    if (picture.isNull())
+        return {};
+    const QImage source = picture.format() == QImage::Format_ARGB32 || picture.format() == QImage::Format_RGB32
+                              ? picture
+                              : picture.convertToFormat(QImage::Format_ARGB32);
+    const bool sourceAlpha = source.hasAlphaChannel();
+    const QRgb key = qRgb(int(keyColour & 0xFF), int((keyColour >> 8) & 0xFF), int((keyColour >> 16) & 0xFF))
+                     & 0x00FFFFFFu;
+    QImage out(source.size(), QImage::Format_ARGB32_Premultiplied);
+    if (out.isNull())
+        return {};
+    for (int y = 0; y < source.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < source.width(); ++x) {
+            const QRgb p = in[x];
+            const bool transparent = (p & 0x00FFFFFFu) == key || (sourceAlpha && qAlpha(p) == 0);
+            line[x] = transparent ? 0u : (p | 0xFF000000u);
+        }
+    }
+    return out;
+}
+
+void drawOpaquePicture(QPainter& painter, const QImage& picture, qint32 x1, qint32 y1, qint32 x2,
+                       qint32 y2, PictureReductions* reductions)
+{
+    if (picture.isNull())
+        return;
+    if (!drawsPixels(painter)) {
+        drawWhole(painter, opaqueOverWhite(picture), x1, y1, x2, y2);
+        return;
+    }
+    const QSize reduced = reducedSize(picture.size(), boxSize(x1, y1, x2, y2));
+    if (reduced.isEmpty()) {
+        image::imageOut(painter, opaqueOverWhite(picture), x1, y1, x2, y2, false);
+        return;
+    }
+    const QImage small = reductions ? reductions->opaque(picture, reduced) : reduceOpaque(picture, reduced);
+    image::imageOut(painter, small, x1, y1, x2, y2, false);
+}
+
+void drawKeyedPicture(QPainter& painter, const QImage& picture, quint32 keyColour, qint32 x1,
+                      qint32 y1, qint32 x2, qint32 y2, PictureReductions* reductions)
+{
+    if (picture.isNull() || x1 == x2 || y1 == y2)
+        return;
+    if (!drawsPixels(painter)) {
+        drawWhole(painter, keyedTransparent(picture, keyColour), x1, y1, x2, y2);
+        return;
+    }
+    const QSize reduced = reducedSize(picture.size(), boxSize(x1, y1, x2, y2));
+    if (reduced.isEmpty()) {
+        KeyedStretchCopy(painter, x1, y1, x2 - x1, y2 - y1, picture, keyColour);
+        return;
+    }
+    const QImage small =
+        reductions ? reductions->keyed(picture, keyColour, reduced) : reduceKeyed(picture, keyColour, reduced);
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    image::imageOut(painter, small, x1, y1, x2, y2, false);
+    painter.restore();
+}
+
+void drawMaskedPicture(QPainter& painter, const QImage& picture, const QImage& mask, qint32 x1,
+                       qint32 y1, qint32 x2, qint32 y2, PictureReductions* reductions)
+{
+    if (x1 == x2 || y1 == y2)
+        return;
+    if (!drawsPixels(painter)) {
+        if (!picture.isNull())
+            drawWhole(painter, mask.isNull() ? opaqueOverWhite(picture) : maskedTransparent(picture, mask), x1,
+                      y1, x2, y2);
+        return;
+    }
+    const QSize box = boxSize(x1, y1, x2, y2);
+    const auto reduce = [&](const QImage& source) {
+        const QSize reduced = reducedSize(source.size(), box);
+        if (source.isNull() || reduced.isEmpty())
+            return source;
+        return reductions ? reductions->opaque(source, reduced) : reduceOpaque(source, reduced);
+    };
+    maskedRasterOps(painter, reduce(picture), reduce(mask), x1, y1, x2, y2);
+}
+
+void drawCheckMark(QPainter& painter, const QImage& tick, qint32 x1, qint32 y1, qint32 x2, qint32 y2,
+                   quint32 keyColour)
+{
+    if (!drawsPixels(painter)) {
+        if (x1 != x2 && y1 != y2)
+            drawWhole(painter, keyedTransparent(tick, keyColour), x1, y1, x2, y2);
+        return;
+    }
+    KeyedStretchCopy(painter, x1, y1, x2 - x1, y2 - y1, tick, keyColour);
+}
+
+} // namespace tw::render
