@@ -106,7 +106,7 @@ void BM_MergeIntoOnePdf(benchmark::State& state)
         QElapsedTimer clock;
         clock.start();
         qint64 last = 0;
-        // Each page's time runs from the end of the one before (the first holds the composition).
+        // Each page's time runs from the end of the one before (the first holds reading the form image).
         const print::PagesResult result = print::printPages(
             print::mergeRowPages(merge.base, merge.table, 0, rows - 1), printer, [&](qsizetype, qsizetype) {
                 const qint64 now = clock.nsecsElapsed();
@@ -119,7 +119,7 @@ void BM_MergeIntoOnePdf(benchmark::State& state)
             return;
         }
         peak.report(state);
-        state.counters["compositions"] = result.compositions;
+        state.counters["form_reads"] = result.formReads;
         state.counters["pdf_MB"] = double(QFileInfo(pdf).size()) / (1024.0 * 1024.0);
         std::vector<double> sorted = pageMs;
         std::sort(sorted.begin(), sorted.end());
@@ -127,9 +127,9 @@ void BM_MergeIntoOnePdf(benchmark::State& state)
         state.counters["median_ms_per_page"] = median;
         state.counters["first_page_ms"] = pageMs.front();
         std::printf("merge %lld rows: median %.2f ms per page (target <= 60), first page %.1f ms, total %.0f ms, "
-                    "peak rise %.1f MB, %d composition(s), PDF %.1f MB\n",
+                    "peak rise %.1f MB, %d form image read(s), PDF %.1f MB\n",
                     static_cast<long long>(rows), median, pageMs.front(), double(clock.nsecsElapsed()) / 1e6,
-                    peak.riseMB(), result.compositions, double(QFileInfo(pdf).size()) / (1024.0 * 1024.0));
+                    peak.riseMB(), result.formReads, double(QFileInfo(pdf).size()) / (1024.0 * 1024.0));
     }
 }
 BENCHMARK(BM_MergeIntoOnePdf)->Arg(100)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -6,12 +6,9 @@
 #include "platform/FontFaces.h"
 #include "platform/image/ImageFile.h"
 #include "platform/image/ImageSave.h"
-#include "platform/image/ImageSurface.h"
 #include "print/PrintCalibration.h"
-#include "print/job/PageBitmapMemory.h"
 #include "print/job/PageComposition.h"
 #include "print/job/PrintJob.h"
-#include "render/FigureRenderer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -289,77 +286,35 @@ void ReadFormImage(benchmark::State& state)
     }
 }
 
-// Phase: the white page bitmap at s = 4 (3175 × 4491 pixels), as the job allocates it.
-void AllocatePageBitmap(benchmark::State& state)
+// Phase: the form image into the PDF at its own resolution (the engine's conversion and compression).
+void PdfFormImageOnly(benchmark::State& state)
 {
-    const QSize size = print::pageBitmapSize(page().in, 4.0);
-    for (auto _ : state) {
-        QImage bitmap = print::allocatePageBitmap(size);
-        benchmark::DoNotOptimize(bitmap.constBits());
-    }
-}
-
-// The same with a plain QImage, for comparison: every 4 KB page is touched by its own fault.
-void AllocatePlainBitmap(benchmark::State& state)
-{
-    const QSize size = print::pageBitmapSize(page().in, 4.0);
-    for (auto _ : state) {
-        QImage bitmap(size, QImage::Format_RGB32);
-        bitmap.fill(Qt::white);
-        benchmark::DoNotOptimize(bitmap.constBits());
-    }
-}
-
-// Phase: stretching the form image over the page bitmap, smoothly.
-void StretchFormImage(benchmark::State& state)
-{
-    const auto loaded = image::loadImage(page().in.formImagePath);
-    const print::FormPlacement placement = print::placeFormImageForPrint(page().in, 4.0);
-    QImage bitmap = print::allocatePageBitmap(print::pageBitmapSize(page().in, 4.0));
-    for (auto _ : state) {
-        QPainter painter(&bitmap);
-        image::stretchImage(painter, placement.target, loaded->image, loaded->image.rect(), true);
-    }
-}
-
-// Phase: the 1,000 figure rows on the page bitmap.
-void DrawFigureRows(benchmark::State& state)
-{
-    const print::PrintJobInput& in = page().in;
-    QImage bitmap(print::pageBitmapSize(in, 4.0), QImage::Format_RGB32);
-    bitmap.fill(Qt::white);
-    const render::FigureSources sources{&in.overlay.pictures(), &in.overlay.alphas()};
-    for (auto _ : state) {
-        QPainter painter(&bitmap);
-        for (int i = 0; i < in.overlay.figures().count(); ++i)
-            render::RenderFigureRow(painter, render::DrawTarget::Print,
-                                    print::scaledFigureRow(in.overlay.figures().row(i), 4.0), {}, sources);
-    }
-}
-
-// Phases 1–4 together: composePage as the job calls it.
-void ComposePage(benchmark::State& state)
-{
-    const PeakMemory peak;
-    for (auto _ : state) {
-        const print::ComposedPage composed = print::composePage(page().in);
-        benchmark::DoNotOptimize(composed.image.constBits());
-    }
-    peak.report(state);
-}
-
-// Phase: the composed page image into the PDF (the engine's image conversion and compression).
-void PdfPageImageOnly(benchmark::State& state)
-{
-    print::PrintJobInput noTexts = page().in;
-    noTexts.overlay = overlay::Overlay();
-    const QImage composed = print::composePage(page().in).image;
-    const QString pdf = outputPath("image-only.pdf");
+    print::PrintJobInput formOnly = page().in;
+    formOnly.overlay = overlay::Overlay();
+    const print::PrintedForm form = print::readPrintedForm(formOnly);
+    const QString pdf = outputPath("form-only.pdf");
     for (auto _ : state) {
         const std::unique_ptr<QPrinter> printer = pdfPrinter(pdf);
         QPainter painter(printer.get());
         painter.scale(printer->logicalDpiX() / 1440.0, printer->logicalDpiY() / 1440.0);
-        print::paintPrintPage(painter, composed, noTexts, QPoint(240, 240));
+        print::paintPrintPage(painter, form, formOnly, QPoint(240, 240));
+    }
+    reportFileSize(state, pdf);
+}
+
+// Phase: the 1,000 figure rows into the PDF as lines and shapes, at the printer's resolution.
+void PdfFiguresOnly(benchmark::State& state)
+{
+    print::PrintJobInput figuresOnly = page().in;
+    figuresOnly.IncludeFormImage = false;
+    while (figuresOnly.overlay.textCount() > 0)
+        figuresOnly.overlay.removeLastTexts(figuresOnly.overlay.textCount());
+    const QString pdf = outputPath("figures-only.pdf");
+    for (auto _ : state) {
+        const std::unique_ptr<QPrinter> printer = pdfPrinter(pdf);
+        QPainter painter(printer.get());
+        painter.scale(printer->logicalDpiX() / 1440.0, printer->logicalDpiY() / 1440.0);
+        print::paintPrintPage(painter, {}, figuresOnly, QPoint(240, 240));
     }
     reportFileSize(state, pdf);
 }
@@ -372,7 +327,9 @@ void PdfTextsOnly(benchmark::State& state)
         const std::unique_ptr<QPrinter> printer = pdfPrinter(pdf);
         QPainter painter(printer.get());
         painter.scale(printer->logicalDpiX() / 1440.0, printer->logicalDpiY() / 1440.0);
-        print::paintPrintPage(painter, QImage(), page().in, QPoint(240, 240));
+        print::PrintJobInput textsOnly = page().in;
+        textsOnly.overlay.figures().resetCount();
+        print::paintPrintPage(painter, {}, textsOnly, QPoint(240, 240));
     }
     reportFileSize(state, pdf);
 }
@@ -384,12 +341,8 @@ BENCHMARK(PrintJobToPdfCalibrated)->Unit(benchmark::kMillisecond)->Iterations(1)
 BENCHMARK(CalibrationOverhead)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(ReadStoreFileBytes)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(ReadFormImage)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(AllocatePageBitmap)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(AllocatePlainBitmap)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(StretchFormImage)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(DrawFigureRows)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(ComposePage)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(PdfPageImageOnly)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(PdfFormImageOnly)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(PdfFiguresOnly)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(PdfTextsOnly)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv)

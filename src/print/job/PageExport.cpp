@@ -1,6 +1,7 @@
 #include "print/job/PageExport.h"
 
 #include "platform/Rounding.h"
+#include "print/job/PageBitmapMemory.h"
 #include "print/job/PrintJob.h"
 
 #include <QPageLayout>
@@ -55,6 +56,21 @@ bool dpiInRange(int dpi)
     return dpi >= kMinDpi && dpi <= kMaxDpi;
 }
 
+// The page's size in pixels at `dpi`, halves to even.
+QSize pagePixels(const PrintJobInput& in, int dpi)
+{
+    const QSize page = in.geometry.pageTwips();
+    return {platform::roundHalfEven(page.width() * dpi / kTwipsPerInch),
+            platform::roundHalfEven(page.height() * dpi / kTwipsPerInch)};
+}
+
+// Too large an image is known before anything is drawn.
+bool pageImageTooLarge(const PrintJobInput& in, int dpi, const ComposeLimits& limits)
+{
+    const QSize pixels = pagePixels(in, dpi);
+    return qint64(pixels.width()) * pixels.height() * 4 > limits.maxImageBytes;
+}
+
 QString dpiMessage()
 {
     return QStringLiteral("The resolution must be %1 to %2 dpi.").arg(kMinDpi).arg(kMaxDpi);
@@ -64,34 +80,21 @@ QString dpiMessage()
 
 QImage renderPageImage(const PrintJobInput& in, int dpi, const ComposeLimits& limits, bool* formImageLeftOut)
 {
-    if (!dpiInRange(dpi))
+    if (!dpiInRange(dpi) || pageImageTooLarge(in, dpi, limits))
         return {};
-    const QSize page = in.geometry.pageTwips();
-    // Too large an image is known before the bitmap is composed.
-    if (qint64(platform::roundHalfEven(page.width() * dpi / kTwipsPerInch)) *
-            platform::roundHalfEven(page.height() * dpi / kTwipsPerInch) * 4 > limits.maxImageBytes)
-        return {};
-    const ComposedPage composed = composePage(in, limits);
-    if (composed.status != ComposeStatus::Ok)
-        return {};
+    const PrintedForm form = readPrintedForm(in, limits);
     if (formImageLeftOut)
-        *formImageLeftOut = composed.formImageLeftOut;
-    return renderComposedPage(in, composed, dpi, limits);
+        *formImageLeftOut = form.leftOut;
+    return renderPageImage(in, form, dpi, limits);
 }
 
-QImage renderComposedPage(const PrintJobInput& in, const ComposedPage& composed, int dpi, const ComposeLimits& limits)
+QImage renderPageImage(const PrintJobInput& in, const PrintedForm& form, int dpi, const ComposeLimits& limits)
 {
-    if (!dpiInRange(dpi) || composed.status != ComposeStatus::Ok)
+    if (!dpiInRange(dpi) || pageImageTooLarge(in, dpi, limits))
         return {};
-    const QSize page = in.geometry.pageTwips();
-    const QSize pixels(platform::roundHalfEven(page.width() * dpi / kTwipsPerInch),
-                       platform::roundHalfEven(page.height() * dpi / kTwipsPerInch));
-    if (qint64(pixels.width()) * pixels.height() * 4 > limits.maxImageBytes)
-        return {};
-    QImage out(pixels, QImage::Format_RGB32);
+    QImage out = allocatePageBitmap(pagePixels(in, dpi)); // white
     if (out.isNull())
         return {};
-    out.fill(Qt::white);
     const int dotsPerMetre = platform::roundHalfEven(dpi / 0.0254);
     out.setDotsPerMeterX(dotsPerMetre);
     out.setDotsPerMeterY(dotsPerMetre);
@@ -99,7 +102,7 @@ QImage renderComposedPage(const PrintJobInput& in, const ComposedPage& composed,
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setWorldTransform(sheetTransform(in, dpi));
-    paintPrintPage(painter, composed.image, in, QPoint(0, 0));
+    paintPrintPage(painter, form, in, QPoint(0, 0));
     painter.end();
     return out;
 }
@@ -113,10 +116,8 @@ ExportResult exportPagesPdf(const PageSequence& pages, const QString& path, cons
 {
     if (pages.count <= 0 || !pages.input)
         return failure(QStringLiteral("There are no pages to write."));
-    ComposedPageCache cache(limits);
+    PrintedFormCache forms(limits);
     PrintJobInput in = pages.input(0);
-    if (cache.pageFor(in).status != ComposeStatus::Ok)
-        return failure(noPageMessage());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return failure(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
@@ -140,15 +141,10 @@ ExportResult exportPagesPdf(const PageSequence& pages, const QString& path, cons
                                                  QMarginsF(0, 0, 0, 0)));
                 writer.newPage();
             }
-            const ComposedPage& composed = cache.pageFor(in);
-            if (composed.status != ComposeStatus::Ok) {
-                painter.end();
-                file.cancelWriting();
-                return failure(noPageMessage());
-            }
-            formImageLeftOut = formImageLeftOut || composed.formImageLeftOut;
+            const PrintedForm& form = forms.formFor(in);
+            formImageLeftOut = formImageLeftOut || form.leftOut;
             painter.setWorldTransform(sheetTransform(in, kTwipsPerInch));
-            paintPrintPage(painter, composed.image, in, QPoint(0, 0));
+            paintPrintPage(painter, form, in, QPoint(0, 0));
         }
         painter.end();
     }
@@ -181,15 +177,15 @@ ExportResult exportPagesPng(const PageSequence& pages, const std::function<QStri
             QFile::remove(p.written);
         return failure(message);
     };
-    ComposedPageCache cache(limits);
+    PrintedFormCache forms(limits);
     bool formImageLeftOut = false;
     for (qsizetype page = 0; page < pages.count; ++page) {
         const PrintJobInput in = pages.input(page);
-        const ComposedPage& composed = cache.pageFor(in);
-        const QImage image = renderComposedPage(in, composed, dpi, limits);
+        const PrintedForm& form = forms.formFor(in);
+        const QImage image = renderPageImage(in, form, dpi, limits);
         if (image.isNull())
             return undo(noPageMessage());
-        formImageLeftOut = formImageLeftOut || composed.formImageLeftOut;
+        formImageLeftOut = formImageLeftOut || form.leftOut;
         const QString path = pathOf(page);
         QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
         file.setAutoRemove(false);
