@@ -2,8 +2,11 @@
 
 #include "platform/Rounding.h"
 #include "print/job/PageBitmapMemory.h"
+#include "print/job/PdfImageSwap.h"
 #include "print/job/PrintJob.h"
 
+#include <QBuffer>
+#include <QHash>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -14,6 +17,7 @@
 #include <QTransform>
 
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 namespace tw::print {
@@ -76,6 +80,61 @@ QString dpiMessage()
     return QStringLiteral("The resolution must be %1 to %2 dpi.").arg(kMinDpi).arg(kMaxDpi);
 }
 
+struct PdfPages {
+    QByteArray bytes;
+    QList<GreyPdfImage> grey; // stand-ins drawn for grey form images, to be swapped
+    bool formImageLeftOut = false;
+};
+
+// The pages as Qt's PDF writer writes them: one device unit one twip, the A4 sheet of each page
+// in its orientation. With greyStandIns a grey form image is drawn as a stand-in (one per picture).
+std::optional<PdfPages> writePdfPages(const PageSequence& pages, const ComposeLimits& limits, bool greyStandIns)
+{
+    PdfPages out;
+    QBuffer buffer(&out.bytes);
+    buffer.open(QIODevice::WriteOnly);
+    PrintedFormCache forms(limits);
+    PrintJobInput in = pages.input(0);
+    QHash<qint64, int> standInOf; // the grey picture's cache key: its stand-in in out.grey
+    QPdfWriter writer(&buffer);
+    writer.setTitle(in.documentName);
+    writer.setCreator(QStringLiteral("twlexport"));
+    writer.setResolution(int(kTwipsPerInch)); // one device unit = one twip
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
+                                     in.landscape() ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                     QMarginsF(0, 0, 0, 0)));
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return std::nullopt;
+    for (qsizetype page = 0; page < pages.count; ++page) {
+        if (page > 0) {
+            in = pages.input(page);
+            writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
+                                             in.landscape() ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                             QMarginsF(0, 0, 0, 0)));
+            writer.newPage();
+        }
+        PrintedForm form = forms.formFor(in);
+        out.formImageLeftOut = out.formImageLeftOut || form.leftOut;
+        // A colour scan goes in as Qt's writer takes it, JPEG at its own resolution; a stand-in
+        // must stay exactly its pixels to be found again.
+        const bool standIn = greyStandIns && isGreyPicture(form.image);
+        if (standIn) {
+            const qint64 key = form.image.cacheKey();
+            if (!standInOf.contains(key)) {
+                standInOf.insert(key, int(out.grey.size()));
+                out.grey.append(greyPdfImage(form.image, int(out.grey.size())));
+            }
+            form.image = out.grey.at(standInOf.value(key)).standIn;
+        }
+        painter.setWorldTransform(sheetTransform(in, kTwipsPerInch));
+        painter.setRenderHint(QPainter::LosslessImageRendering, standIn);
+        paintPrintPage(painter, form, in, QPoint(0, 0));
+    }
+    painter.end();
+    return out;
+}
+
 } // namespace
 
 QImage renderPageImage(const PrintJobInput& in, int dpi, const ComposeLimits& limits, bool* formImageLeftOut)
@@ -116,41 +175,22 @@ ExportResult exportPagesPdf(const PageSequence& pages, const QString& path, cons
 {
     if (pages.count <= 0 || !pages.input)
         return failure(QStringLiteral("There are no pages to write."));
-    PrintedFormCache forms(limits);
-    PrintJobInput in = pages.input(0);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return failure(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-    bool formImageLeftOut = false;
-    {
-        QPdfWriter writer(&file);
-        writer.setTitle(in.documentName);
-        writer.setCreator(QStringLiteral("twlexport"));
-        writer.setResolution(int(kTwipsPerInch)); // one device unit = one twip
-        const QPageLayout layout(QPageSize(QPageSize::A4), in.landscape() ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                 QMarginsF(0, 0, 0, 0));
-        writer.setPageLayout(layout);
-        QPainter painter;
-        if (!painter.begin(&writer))
-            return failure(QStringLiteral("Cannot start the PDF %1.").arg(path));
-        for (qsizetype page = 0; page < pages.count; ++page) {
-            if (page > 0) {
-                in = pages.input(page);
-                writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
-                                                 in.landscape() ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                                 QMarginsF(0, 0, 0, 0)));
-                writer.newPage();
-            }
-            const PrintedForm& form = forms.formFor(in);
-            formImageLeftOut = formImageLeftOut || form.leftOut;
-            painter.setWorldTransform(sheetTransform(in, kTwipsPerInch));
-            paintPrintPage(painter, form, in, QPoint(0, 0));
-        }
-        painter.end();
+    // A grey form image goes in as grey, which Qt's writer cannot make: it is drawn as a stand-in
+    // and swapped for its own grey image; should that fail the PDF is written with the picture as
+    // Qt writes it.
+    std::optional<PdfPages> written = writePdfPages(pages, limits, true);
+    if (written && !written->grey.isEmpty()) {
+        const QByteArray swapped = swapGreyImages(written->bytes, written->grey);
+        written = swapped.isEmpty() ? writePdfPages(pages, limits, false) : PdfPages{swapped, {}, written->formImageLeftOut};
     }
-    if (!file.commit())
+    if (!written)
+        return failure(QStringLiteral("Cannot start the PDF %1.").arg(path));
+    if (file.write(written->bytes) != written->bytes.size() || !file.commit())
         return failure(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-    return {true, {}, formImageLeftOut};
+    return {true, {}, written->formImageLeftOut};
 }
 
 ExportResult exportPagePng(const PrintJobInput& in, const QString& path, int dpi, const ComposeLimits& limits)
