@@ -14,6 +14,7 @@
 #include "canvas/CanvasController.h"
 #include "copier/CopierPanel.h"
 #include "document/DocumentCommands.h"
+#include "document/Printing.h"
 #include "document/Session.h"
 #include "overlay/MergeFields.h"
 #include "platform/dialogs/HelpWindows.h"
@@ -21,6 +22,7 @@
 #include "platform/Prompts.h"
 #include "platform/Rounding.h"
 #include "platform/ScreenUnits.h"
+#include "print/job/PageExport.h"
 #include "render/PageCanvas.h"
 #include "render/PageRenderer.h"
 #include "scanning/ProgressScanRunner.h"
@@ -398,30 +400,29 @@ PreviewEnvironment MainWindow::previewEnvironment() const
     return env;
 }
 
-// What the canvas holds: the form image under the persistent drawing, cut to the paper. The preview
-// shows it after the texts were drawn into the drawing.
-QImage MainWindow::pageImage() const
+// The paper as it prints, drawn at the preview's size in the screen's own pixels: the form image,
+// the figures with their pictures from all their pixels, and the texts in the printer's fonts,
+// without any printer's calibration.
+QImage MainWindow::pageImage(QSize devicePixels) const
 {
-    const QSize paperPixels(px(m_session.paper.paperWidth), py(m_session.paper.paperHeight));
-    QImage page(paperPixels, QImage::Format_RGB32);
-    page.fill(Qt::white);
-    QPainter painter(&page);
-    if (!m_session.scene.background().isNull())
-        painter.drawImage(0, 0, m_session.scene.background());
-    painter.drawImage(0, 0, m_session.scene.drawing());
-    return page;
+    const QSize paper(m_session.paper.paperWidth, m_session.paper.paperHeight);
+    return print::renderPaperImage(document::printJobInput(m_session), paper, devicePixels);
 }
 
 void MainWindow::placePreviewWidgets()
 {
     const QRect box = toPixels(m_preview.box());
     const QSize drawn(px(m_preview.drawnSize().width()), py(m_preview.drawnSize().height()));
-    QPixmap picture(box.size());
+    const double ratio = devicePixelRatioF();
+    QPixmap picture(render::devicePixels(box.size(), ratio));
+    picture.setDevicePixelRatio(ratio);
     picture.fill(kWindowGrey);
     {
         QPainter painter(&picture);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(QRect(QPoint(0, 0), drawn), pageImage());
+        const QImage page = pageImage(render::devicePixels(drawn, ratio));
+        if (!page.isNull())
+            painter.drawImage(QRectF(QPointF(0, 0), QSizeF(drawn)), page);
     }
     m_previewBox->setPixmap(picture);
     m_previewBox->setGeometry(box);

@@ -118,7 +118,7 @@ private:
     QRect toPixels(const QRect& twips) const;
     LayoutInput layoutInput() const;
     PreviewEnvironment previewEnvironment() const;
-    QImage pageImage() const;
+    QImage pageImage(QSize devicePixels) const;
     void placePreviewWidgets();
     void setEditingViewVisible(bool visible);
 

@@ -345,11 +345,16 @@ void KeyedStretchCopy(QPainter& painter, qint32 x, qint32 y, qint32 w, qint32 h,
     const qint64 absH = std::abs(qint64(h));
     const qint64 left = std::min<qint64>(x, qint64(x) + w);
     const qint64 top = std::min<qint64>(y, qint64(y) + h);
-    // Only the part of the destination that lies on the surface is worked out.
-    const qint64 fromX = std::max<qint64>(left, 0);
-    const qint64 fromY = std::max<qint64>(top, 0);
-    const qint64 toX = std::min<qint64>(left + absW, painter.device()->width());
-    const qint64 toY = std::min<qint64>(top + absH, painter.device()->height());
+    // Only the part of the destination that lies on the surface is worked out (in the painter's
+    // coordinates, which a print through a calibration shifts and stretches a little).
+    QRect surface(0, 0, painter.device()->width(), painter.device()->height());
+    const QTransform toDevice = painter.combinedTransform();
+    if (!toDevice.isIdentity() && toDevice.isInvertible())
+        surface = toDevice.inverted().mapRect(QRectF(surface)).toAlignedRect();
+    const qint64 fromX = std::max<qint64>(left, surface.left());
+    const qint64 fromY = std::max<qint64>(top, surface.top());
+    const qint64 toX = std::min<qint64>(left + absW, qint64(surface.left()) + surface.width());
+    const qint64 toY = std::min<qint64>(top + absH, qint64(surface.top()) + surface.height());
     if (fromX >= toX || fromY >= toY)
         return;
     const QImage pixels = source.format() == QImage::Format_ARGB32 || source.format() == QImage::Format_RGB32

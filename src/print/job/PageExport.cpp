@@ -166,6 +166,22 @@ QImage renderPageImage(const PrintJobInput& in, const PrintedForm& form, int dpi
     return out;
 }
 
+QImage renderPaperImage(const PrintJobInput& in, QSize paperTwips, QSize pixels, const ComposeLimits& limits)
+{
+    if (paperTwips.isEmpty() || pixels.isEmpty() || qint64(pixels.width()) * pixels.height() * 4 > limits.maxImageBytes)
+        return {};
+    QImage out = allocatePageBitmap(pixels); // white
+    if (out.isNull())
+        return {};
+    QPainter painter(&out);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.scale(double(pixels.width()) / paperTwips.width(), double(pixels.height()) / paperTwips.height());
+    paintPrintPage(painter, readPrintedForm(in, limits), in, QPoint(0, 0));
+    painter.end();
+    return out;
+}
+
 ExportResult exportPagePdf(const PrintJobInput& in, const QString& path, const ComposeLimits& limits)
 {
     return exportPagesPdf({1, [&in](qsizetype) { return in; }}, path, limits);

@@ -27,6 +27,11 @@ struct ExportResult {
 QImage renderPageImage(const PrintJobInput& in, int dpi, const ComposeLimits& limits = {},
                        bool* formImageLeftOut = nullptr);
 
+// The paper, `paperTwips` from the sheet's corner, drawn into `pixels` as renderPageImage draws
+// the page, at whatever resolution fills them (the print preview at its zoom); the paper beyond
+// the A4 page is white. Null when the image is larger than the limits allow.
+QImage renderPaperImage(const PrintJobInput& in, QSize paperTwips, QSize pixels, const ComposeLimits& limits = {});
+
 // Writes the page as a one-page PDF of the A4 page in the paper's orientation; the texts stay text,
 // the figures lines and shapes.
 ExportResult exportPagePdf(const PrintJobInput& in, const QString& path, const ComposeLimits& limits = {});
