@@ -2,6 +2,7 @@
 
 #include "PrintJobTestSupport.h"
 
+#include <QImage>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -21,10 +22,11 @@ int twips(double mm)
     return qRound(mm * 56.7);
 }
 
-// The horizontal middles (mm) of the separate ink clusters along a strip of the page.
-QList<double> inkMiddlesAcross(const QImage& page, const QRectF& stripMm)
+} // namespace
+
+QList<double> inkMiddlesAcross(const QImage& page, int dpi, const QRectF& stripMm)
 {
-    const QRect strip = pixelsCovering(stripMm, kDpi).intersected(page.rect());
+    const QRect strip = pixelsCovering(stripMm, dpi).intersected(page.rect());
     QList<double> middles;
     int start = -1;
     for (int x = strip.left(); x <= strip.right() + 1; ++x) {
@@ -34,22 +36,39 @@ QList<double> inkMiddlesAcross(const QImage& page, const QRectF& stripMm)
         if (ink && start < 0)
             start = x;
         if (!ink && start >= 0) {
-            middles.append(pixelsToMm((start + x) / 2.0, kDpi)); // pixels start … x − 1, centre at (start + x) / 2
+            middles.append(pixelsToMm((start + x) / 2.0, dpi)); // pixels start … x − 1, centre at (start + x) / 2
             start = -1;
         }
     }
     return middles;
 }
 
+namespace {
+
 void expectDigitsInBoxes(const QImage& page, double topMm, int firstBox, int count, const char* what)
 {
-    const QList<double> middles = inkMiddlesAcross(page, QRectF(kBoxesLeftMm - 3, topMm, 60, kEmMm));
+    const QList<double> middles = inkMiddlesAcross(page, kDpi, QRectF(kBoxesLeftMm - 3, topMm, 60, kEmMm));
     ASSERT_EQ(middles.size(), count) << what;
     for (int j = 0; j < count; ++j)
         EXPECT_NEAR(middles[j], kBoxesLeftMm + (firstBox + j + 0.5) * kPitchMm, 0.1) << what << " character " << j;
 }
 
 } // namespace
+
+overlay::TextItem postcodeField()
+{
+    overlay::TextItem field = textItem(QStringLiteral("{{郵便番号}}"), twips(kBoxesLeftMm), twips(kDigitsTopMm));
+    field.writing = {false, 50, 7};
+    return field;
+}
+
+void expectPostcodeInBoxes(const QImage& page, int dpi)
+{
+    const QList<double> middles = inkMiddlesAcross(page, dpi, QRectF(kBoxesLeftMm - 3, kDigitsTopMm, 60, kEmMm));
+    ASSERT_EQ(middles.size(), 7);
+    for (int j = 0; j < 7; ++j)
+        EXPECT_NEAR(middles[j], kBoxesLeftMm + (j + 0.5) * kPitchMm, 0.1) << "digit " << j;
+}
 
 void addWritingPage(PrintJobInput& in)
 {

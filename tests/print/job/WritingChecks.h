@@ -18,4 +18,12 @@ void addWritingPage(PrintJobInput& in);
 // pdftotext giving the address back. False when a poppler tool is missing (the test skips).
 bool checkWritingPagePdf(const QString& pdfPath, const QString& workDir, bool remadeFromPostScript = false);
 
+// The horizontal middles (mm) of the separate ink clusters within a strip (mm) of a page read at `dpi`.
+QList<double> inkMiddlesAcross(const QImage& page, int dpi, const QRectF& stripMm);
+
+// A postcode field: "{{郵便番号}}" in 5.0 mm boxes × 7 at 30 mm, 40 mm (ＭＳ ゴシック 12 pt).
+overlay::TextItem postcodeField();
+// Checks that the page read at `dpi` has the seven digits of `postcode`, each in its box within 0.1 mm.
+void expectPostcodeInBoxes(const QImage& page, int dpi);
+
 } // namespace tw::print::testsupport
