@@ -16,6 +16,18 @@ bool itemExists(render::PageRenderer& renderer, qint16 item)
     return item >= 0 && item < renderer.overlay().textCount();
 }
 
+// After a font or writing change: the label resizes to its text, a rotated item's picture is
+// drawn again, and the unsaved flag is set.
+void redrawChangedItem(render::PageRenderer& renderer, qint16 item)
+{
+    renderer.syncLabel(item);
+    renderer.overlay().setDirty(true);
+    const qint16 angle = renderer.overlay().rotation(item);
+    if (angle != 0)
+        renderer.RotateText3(item, angle);
+    renderer.scene().changed();
+}
+
 // The rotation list holds one entry per item; make sure the entry exists before writing it.
 void storeRotation(overlay::Overlay& overlay, qint16 item, qint16 angle)
 {
@@ -120,12 +132,7 @@ std::optional<FontChange> ChangeTextFont(render::PageRenderer& renderer, platfor
         text.color = request.colour;
         change.applied = true;
     }
-    renderer.syncLabel(item); // the label resizes to its text
-    overlay.setDirty(true);
-    const qint16 angle = overlay.rotation(item);
-    if (angle != 0)
-        renderer.RotateText3(item, angle);
-    renderer.scene().changed();
+    redrawChangedItem(renderer, item);
     return change;
 }
 
@@ -140,12 +147,7 @@ std::optional<FontChange> ChangeTextWriting(render::PageRenderer& renderer, qint
     if (!change.applied)
         return change;
     text.writing = writing;
-    renderer.syncLabel(item);
-    overlay.setDirty(true);
-    const qint16 angle = overlay.rotation(item);
-    if (angle != 0)
-        renderer.RotateText3(item, angle);
-    renderer.scene().changed();
+    redrawChangedItem(renderer, item);
     return change;
 }
 

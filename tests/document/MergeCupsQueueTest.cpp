@@ -57,7 +57,23 @@ QString waitForPdf(const QString& folder, const QString& token)
 
 } // namespace
 
-class CupsQueue : public SessionFixture {};
+class CupsQueue : public SessionFixture {
+protected:
+    // The session's printer is the queue, measured as the program measures a printer.
+    void printOnQueue(const QString& queue)
+    {
+        const std::optional<print::PrinterMeasurements> measured = print::measurePrinter(*queuePrinter(queue));
+        ASSERT_TRUE(measured.has_value());
+        auto fake = std::make_unique<test::FakePrinterDriver>();
+        fake->add(queue, test::measuredPrinter(*measured));
+        fake->defaultName = queue;
+        document::installPrinterDriver(*session, std::move(fake));
+        document::startPrinting(*session);
+        session->printing->makePrinter = [queue](const QString&, const print::PrinterSettingsRecord&) {
+            return queuePrinter(queue);
+        };
+    }
+};
 
 TEST_F(CupsQueue, AThreeRowMergeIsOneJobOfThreePagesWithEachRowsValuesWhereItsFieldsAre)
 {
@@ -66,18 +82,8 @@ TEST_F(CupsQueue, AThreeRowMergeIsOneJobOfThreePagesWithEachRowsValuesWhereItsFi
     if (queue.isEmpty() || outputFolder.isEmpty())
         GTEST_SKIP() << "needs a private CUPS queue; tools/cups-print-check sets one up";
 
-    // The session's printer is the queue, measured as the program measures a printer.
-    const std::optional<print::PrinterMeasurements> measured = print::measurePrinter(*queuePrinter(queue));
-    ASSERT_TRUE(measured.has_value());
-    auto fake = std::make_unique<test::FakePrinterDriver>();
-    fake->add(queue, test::measuredPrinter(*measured));
-    fake->defaultName = queue;
-    document::installPrinterDriver(*session, std::move(fake));
-    document::startPrinting(*session);
+    printOnQueue(queue);
     ASSERT_TRUE(session->printing->setup.hasPrinter());
-    session->printing->makePrinter = [queue](const QString&, const print::PrinterSettingsRecord&) {
-        return queuePrinter(queue);
-    };
 
     const QString token = QStringLiteral("twcheckMerge");
     session->overlay.addText(textItem(QStringLiteral("{{name}} san"), 2268, 2268, 14.0f, QStringLiteral("DejaVu Sans")));
@@ -131,16 +137,8 @@ TEST_F(CupsQueue, APostcodeColumnMergedThroughTheQueueFillsItsBoxesOnEveryPage)
     const QString outputFolder = qEnvironmentVariable("TW_CUPS_CHECK_OUTPUT");
     if (queue.isEmpty() || outputFolder.isEmpty())
         GTEST_SKIP() << "needs a private CUPS queue; tools/cups-print-check sets one up";
-    const std::optional<print::PrinterMeasurements> measured = print::measurePrinter(*queuePrinter(queue));
-    ASSERT_TRUE(measured.has_value());
-    auto fake = std::make_unique<test::FakePrinterDriver>();
-    fake->add(queue, test::measuredPrinter(*measured));
-    fake->defaultName = queue;
-    document::installPrinterDriver(*session, std::move(fake));
-    document::startPrinting(*session);
-    session->printing->makePrinter = [queue](const QString&, const print::PrinterSettingsRecord&) {
-        return queuePrinter(queue);
-    };
+    printOnQueue(queue);
+    ASSERT_TRUE(session->printing->setup.hasPrinter());
     const QString token = QStringLiteral("twcheckPostcode");
     session->overlay.addText(postcodeField());
     session->overlay.setPrintDocumentName(token);
