@@ -231,6 +231,36 @@ double layOutColumn(WritingLayout& out, const QString& text, const QTextLayout& 
     return y;
 }
 
+// Upright glyphs of one font drawn in one run: a redraw then draws a column or a boxed line with
+// one call per font instead of one per character.
+QList<PlacedGlyphs> mergedUpright(const QList<PlacedGlyphs>& placed)
+{
+    QList<PlacedGlyphs> out;
+    for (const PlacedGlyphs& p : placed) {
+        const bool plain = !p.sideways && p.scaleX == 1.0;
+        PlacedGlyphs* last = out.isEmpty() ? nullptr : &out.last();
+        const bool joins = plain && last && !last->sideways && last->scaleX == 1.0 && last->origin.isNull()
+                           && last->run.rawFont() == p.run.rawFont();
+        QList<QPointF> positions = p.run.positions();
+        if (plain) {
+            for (QPointF& at : positions)
+                at += p.origin;
+        }
+        if (joins) {
+            last->run.setGlyphIndexes(last->run.glyphIndexes() + p.run.glyphIndexes());
+            last->run.setPositions(last->run.positions() + positions);
+            continue;
+        }
+        PlacedGlyphs copy = p;
+        if (plain) {
+            copy.run.setPositions(positions);
+            copy.origin = QPointF();
+        }
+        out.append(copy);
+    }
+    return out;
+}
+
 WritingLayout layOut(const QString& caption, const TextWriting& writing, const WritingMetrics& metrics)
 {
     WritingLayout out;
@@ -267,6 +297,7 @@ WritingLayout layOut(const QString& caption, const TextWriting& writing, const W
         out.size.setWidth(lineCount * step);
     else
         out.size.setHeight(lineCount * step);
+    out.glyphs = mergedUpright(out.glyphs);
     return out;
 }
 

@@ -39,14 +39,28 @@ WritingMetrics metricsOf(const QFont& font)
     return {font, 48.0, kUnitsPerMm, kUnitsPerMm};
 }
 
-// The middle of a placed piece's ink, in the layout's units.
-QPointF inkMiddle(const PlacedGlyphs& placed)
+// One glyph of a layout: which, the middle of its ink (layout units), how it is set.
+struct GlyphAt {
+    quint32 glyph;
+    QPointF middle;
+    bool sideways;
+    double scaleX;
+};
+
+QList<GlyphAt> glyphsOf(const WritingLayout& layout)
 {
-    QRectF ink;
-    const QRawFont raw = placed.run.rawFont();
-    for (qsizetype k = 0; k < placed.run.glyphIndexes().size(); ++k)
-        ink |= raw.boundingRect(placed.run.glyphIndexes()[k]).translated(placed.run.positions()[k]);
-    return placed.origin + ink.center();
+    QList<GlyphAt> out;
+    for (const PlacedGlyphs& placed : layout.glyphs) {
+        const QRawFont raw = placed.run.rawFont();
+        for (qsizetype k = 0; k < placed.run.glyphIndexes().size(); ++k) {
+            const quint32 g = placed.run.glyphIndexes()[k];
+            QPointF middle = raw.boundingRect(g).translated(placed.run.positions()[k]).center();
+            if (placed.sideways)
+                middle = QPointF(-middle.y(), middle.x());
+            out.append({g, placed.origin + middle, placed.sideways, placed.scaleX});
+        }
+    }
+    return out;
 }
 
 quint32 horizontalGlyph(const QFont& font, const QString& c)
@@ -112,9 +126,10 @@ TEST_P(BoxedLine, EachCharacterIsCentredInItsCellAndTheTextEndsInTheLastBox)
         GTEST_SKIP() << "the IPA Gothic font (fonts-ipafont-gothic) is not installed";
     const BoxCase& c = GetParam();
     const auto layout = layOutWriting(c.text, TextWriting{false, 50, qint16(c.boxes)}, metricsOf(ipaGothic()));
-    ASSERT_EQ(layout->glyphs.size(), c.text.size());
-    for (qsizetype j = 0; j < layout->glyphs.size(); ++j)
-        EXPECT_NEAR(inkMiddle(layout->glyphs[j]).x(), (c.firstCell + j + 0.5) * 50.0, 0.01) << j;
+    const QList<GlyphAt> glyphs = glyphsOf(*layout);
+    ASSERT_EQ(glyphs.size(), c.text.size());
+    for (qsizetype j = 0; j < glyphs.size(); ++j)
+        EXPECT_NEAR(glyphs[j].middle.x(), (c.firstCell + j + 0.5) * 50.0, 0.01) << j;
     EXPECT_DOUBLE_EQ(layout->size.width(), std::max<qsizetype>(c.boxes, c.firstCell + c.text.size()) * 50.0);
 }
 
@@ -129,10 +144,11 @@ TEST(WritingLayout, BoxedLinesAreRightAlignedEachOnItsOwn)
     if (!ipaGothicInstalled())
         GTEST_SKIP() << "the IPA Gothic font (fonts-ipafont-gothic) is not installed";
     const auto layout = layOutWriting(QStringLiteral("12\r\n3"), TextWriting{false, 50, 3}, metricsOf(ipaGothic()));
-    ASSERT_EQ(layout->glyphs.size(), 3);
-    EXPECT_NEAR(inkMiddle(layout->glyphs[0]).x(), 75.0, 0.01);
-    EXPECT_NEAR(inkMiddle(layout->glyphs[2]).x(), 125.0, 0.01);
-    EXPECT_GT(inkMiddle(layout->glyphs[2]).y(), inkMiddle(layout->glyphs[0]).y() + 40.0);
+    const QList<GlyphAt> glyphs = glyphsOf(*layout);
+    ASSERT_EQ(glyphs.size(), 3);
+    EXPECT_NEAR(glyphs[0].middle.x(), 75.0, 0.01);
+    EXPECT_NEAR(glyphs[2].middle.x(), 125.0, 0.01);
+    EXPECT_GT(glyphs[2].middle.y(), glyphs[0].middle.y() + 40.0);
 }
 
 TEST(WritingLayout, ColumnsRunDownwardsAndLinesFromRightToLeft)
@@ -140,15 +156,15 @@ TEST(WritingLayout, ColumnsRunDownwardsAndLinesFromRightToLeft)
     if (!ipaGothicInstalled())
         GTEST_SKIP() << "the IPA Gothic font (fonts-ipafont-gothic) is not installed";
     const auto layout = layOutWriting(QStringLiteral("東京\r\n都"), TextWriting{true, 0, 0}, metricsOf(ipaGothic()));
-    ASSERT_EQ(layout->glyphs.size(), 3);
-    const QPointF east = inkMiddle(layout->glyphs[0]), capital = inkMiddle(layout->glyphs[1]);
-    const QPointF metropolis = inkMiddle(layout->glyphs[2]);
+    const QList<GlyphAt> glyphs = glyphsOf(*layout);
+    ASSERT_EQ(glyphs.size(), 3);
+    const QPointF east = glyphs[0].middle, capital = glyphs[1].middle, metropolis = glyphs[2].middle;
     EXPECT_NEAR(east.x(), capital.x(), 2.0);
     EXPECT_NEAR(capital.y() - east.y(), 40.0, 2.0); // one em further down
     EXPECT_NEAR(east.x() - metropolis.x(), 48.0, 2.0); // the second line one line step to the left
     EXPECT_DOUBLE_EQ(layout->size.width(), 96.0);
     EXPECT_DOUBLE_EQ(layout->size.height(), 80.0);
-    EXPECT_FALSE(layout->glyphs[0].sideways);
+    EXPECT_FALSE(glyphs[0].sideways);
 }
 
 TEST(WritingLayout, ColumnsTakeVerticalFormsLatinLiesOnItsSideAndTwoDigitsStandTogether)
@@ -157,15 +173,20 @@ TEST(WritingLayout, ColumnsTakeVerticalFormsLatinLiesOnItsSideAndTwoDigitsStandT
         GTEST_SKIP() << "the IPA Gothic font (fonts-ipafont-gothic) is not installed";
     const QFont font = ipaGothic();
     const auto layout = layOutWriting(QStringLiteral("ー（ABC、12月2024"), TextWriting{true, 0, 0}, metricsOf(font));
-    ASSERT_EQ(layout->glyphs.size(), 7); // ー, （, ABC, 、, 12, 月, 2024: one run each
-    const auto glyph = [&](int k) { return layout->glyphs[k].run.glyphIndexes().first(); };
-    EXPECT_NE(glyph(0), horizontalGlyph(font, QStringLiteral("ー")));
-    EXPECT_NE(glyph(1), horizontalGlyph(font, QStringLiteral("（")));
-    EXPECT_TRUE(layout->glyphs[2].sideways);
-    EXPECT_EQ(layout->glyphs[2].run.glyphIndexes().size(), 3);
-    EXPECT_FALSE(layout->glyphs[4].sideways); // 12 upright, side by side
-    EXPECT_EQ(layout->glyphs[4].run.glyphIndexes().size(), 2);
-    EXPECT_LE(layout->glyphs[4].scaleX, 1.0);
-    EXPECT_TRUE(layout->glyphs[6].sideways); // four digits are a run like any other
-    EXPECT_FALSE(layout->glyphs[5].sideways);
+    const QList<GlyphAt> g = glyphsOf(*layout);
+    ASSERT_EQ(g.size(), 13); // ー （ A B C 、 1 2 月 2 0 2 4
+    EXPECT_NE(g[0].glyph, horizontalGlyph(font, QStringLiteral("ー")));
+    EXPECT_NE(g[1].glyph, horizontalGlyph(font, QStringLiteral("（")));
+    EXPECT_NE(g[5].glyph, horizontalGlyph(font, QStringLiteral("、")));
+    for (int k : {2, 3, 4, 9, 10, 11, 12})
+        EXPECT_TRUE(g[k].sideways) << k; // Latin, and four digits, lie on their side
+    for (int k : {0, 1, 5, 6, 7, 8})
+        EXPECT_FALSE(g[k].sideways) << k;
+    // 12 upright side by side in one cell, pressed to fit when wider than it.
+    EXPECT_NEAR(g[6].middle.y(), g[7].middle.y(), 1.0);
+    EXPECT_LT(g[6].middle.x(), g[7].middle.x());
+    EXPECT_LE(g[6].scaleX, 1.0);
+    // The run on its side goes downwards: C below A.
+    EXPECT_GT(g[4].middle.y(), g[2].middle.y() + 10.0);
+    EXPECT_NEAR(g[4].middle.x(), g[2].middle.x(), 2.0);
 }
