@@ -122,7 +122,21 @@ MainWindow::MainWindow(document::Session& session, QWidget* parent) : QMainWindo
     syncCommandStates();
     syncOptionChecks();
     refreshStatus();
+    followPixelRatio();
     FormResize();
+}
+
+void MainWindow::followPixelRatio()
+{
+    const double ratio = m_canvas->devicePixelRatioF();
+    if (ratio == m_session.scene.pixelRatio())
+        return;
+    // The page is drawn anew in the screen's own pixels; where things lie stays in twips.
+    m_session.scene.setPixelRatio(ratio);
+    if (m_session.formImage.present)
+        ApplyPageSetup(); // the form image at the new resolution, then the page
+    else
+        m_session.redrawPage();
 }
 
 MainWindow::~MainWindow()
@@ -381,9 +395,10 @@ void MainWindow::ApplyPageSetup()
     in.shiftYmm = m_session.formImage.shiftYmm;
     in.tppX = m_session.twipsPerPixelX;
     in.tppY = m_session.twipsPerPixelY;
+    in.pixelRatio = m_session.scene.pixelRatio();
     FormResize(); // sizes the canvas for the paper's orientation
     if (loaded)
-        m_session.scene.setBackground(composeFormBackground(loaded->image, in, m_session.scene.pageSizePixels()));
+        m_session.scene.setBackground(composeFormBackground(loaded->image, in, m_session.scene.devicePageSize()));
     m_canvas->update();
     m_session.redrawPage();
 }
@@ -560,6 +575,10 @@ bool MainWindow::event(QEvent* event)
         break;
     case QEvent::WindowStateChange:
         FormResize();
+        break;
+    case QEvent::Show:
+    case QEvent::ScreenChangeInternal: // moved to a screen of another device pixel ratio
+        followPixelRatio();
         break;
     default:
         break;

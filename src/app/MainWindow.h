@@ -119,6 +119,8 @@ private:
     LayoutInput layoutInput() const;
     PreviewEnvironment previewEnvironment() const;
     QImage pageImage(QSize devicePixels) const;
+    // The page's drawing follows the device pixel ratio of the screen the window is on.
+    void followPixelRatio();
     void placePreviewWidgets();
     void setEditingViewVisible(bool visible);
 
