@@ -10,6 +10,7 @@
 #include "platform/image/ImageFile.h"
 #include "platform/pdf/PdfRunMessages.h"
 #include "platform/Prompts.h"
+#include "platform/ScreenPictures.h"
 #include "platform/SettingsStore.h"
 
 #include <QFileInfo>
@@ -51,9 +52,10 @@ QString scanDoneText()
 
 SealPreparation::SealPreparation(document::Session& session, SealWindowServices services)
     : m_session(session), m_services(std::move(services)),
-      m_previewPixels(sealPreviewPixels(session.twipsPerPixelX, session.twipsPerPixelY))
+      m_previewPixels(sealPreviewPixels(session.twipsPerPixelX, session.twipsPerPixelY)),
+      m_previewRatio(platform::screenPixelRatio())
 {
-    m_preview = centredPreview({}, m_previewPixels);
+    m_preview = centredPreview({}, m_previewPixels, m_previewRatio);
 }
 
 void SealPreparation::open()
@@ -84,10 +86,10 @@ void SealPreparation::show(const QImage& seal, QSize boxTwips)
 {
     m_picStamp = seal;
     m_stampTwips = boxTwips;
-    m_stampShown = sealOnScreen(seal, boxTwips, m_session.twipsPerPixelX, m_session.twipsPerPixelY);
+    m_stampShown = sealOnScreen(seal, boxTwips, m_session.twipsPerPixelX, m_session.twipsPerPixelY, m_previewRatio);
     m_drag.reset();
     m_shownAngle = 0;
-    m_preview = centredPreview(m_stampShown, m_previewPixels);
+    m_preview = centredPreview(m_stampShown, m_previewPixels, m_previewRatio);
     m_showsScan = false;
 }
 
@@ -99,7 +101,7 @@ void SealPreparation::clearSeal()
     m_stampShown = QImage();
     m_drag.reset();
     m_shownAngle = 0;
-    m_preview = centredPreview({}, m_previewPixels);
+    m_preview = centredPreview({}, m_previewPixels, m_previewRatio);
     m_showsScan = false;
     m_lastLoaded = -1;
 }
@@ -144,7 +146,7 @@ void SealPreparation::pressEntry(int index)
 {
     if (index < 0 || index >= m_entries.size() || index == m_lastLoaded)
         return;
-    m_preview = centredPreview({}, m_previewPixels);
+    m_preview = centredPreview({}, m_previewPixels, m_previewRatio);
     m_loading = true;
 }
 
@@ -399,7 +401,7 @@ void SealPreparation::previewMoved(QPoint twips, Qt::MouseButtons buttons)
     const int angle = m_drag.move(twips);
     if (angle == m_shownAngle)
         return;
-    m_preview = RotateSealPreview(m_stampShown, angle, m_previewPixels);
+    m_preview = RotateSealPreview(m_stampShown, angle, m_previewPixels, m_previewRatio);
     m_shownAngle = angle;
 }
 
@@ -409,7 +411,7 @@ void SealPreparation::previewReleased(QPoint, Qt::MouseButton button)
         return;
     m_drag.release();
     if (m_drag.sealAngle != m_shownAngle) {
-        m_preview = RotateSealPreview(m_stampShown, m_drag.sealAngle, m_previewPixels);
+        m_preview = RotateSealPreview(m_stampShown, m_drag.sealAngle, m_previewPixels, m_previewRatio);
         m_shownAngle = m_drag.sealAngle;
     }
 }

@@ -66,7 +66,7 @@ public:
     bool scanAvailable() const { return bool(m_services.scanImage); }
     bool loadingShown() const { return m_loading; }
     int previewCursor() const { return m_previewCursor; } // 0 normal, 128 straightening
-    const QImage& preview() const { return m_preview; }   // Picture1's pixels
+    const QImage& preview() const { return m_preview; }   // Picture1's pixels, at the screen's pixel ratio
     const QImage& picStamp() const { return m_picStamp; } // the seal's own pixels
     QSize stampTwips() const { return m_stampTwips; }      // the seal's size on the page
     QSize previewPixels() const { return m_previewPixels; }
@@ -130,6 +130,7 @@ private:
     bool m_loading = false;
     int m_previewCursor = 0;
     QSize m_previewPixels;
+    double m_previewRatio = 1.0; // the preview's pixels per screen pixel
     QImage m_preview;
     QImage m_picStamp;
     QSize m_stampTwips;

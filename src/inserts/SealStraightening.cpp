@@ -106,24 +106,30 @@ QSize turnedBoxTwips(QSize boxTwips, QSize picturePixels, QSize turnedPixels)
             roundHalfEven(double(boxTwips.height()) * turnedPixels.height() / picturePixels.height())};
 }
 
-QImage centredPreview(const QImage& picture, QSize previewPixels)
+QImage centredPreview(const QImage& picture, QSize previewPixels, double pixelRatio)
 {
-    QImage preview(previewPixels, QImage::Format_RGB32);
+    const QSize pixels = pixelRatio == 1.0 ? previewPixels
+                                           : QSize(int(std::ceil(previewPixels.width() * pixelRatio - 1e-6)),
+                                                   int(std::ceil(previewPixels.height() * pixelRatio - 1e-6)));
+    QImage preview(pixels, QImage::Format_RGB32);
     if (preview.isNull())
         return {};
     preview.fill(Qt::white);
-    if (picture.isNull())
-        return preview;
-    const int left = roundHalfEven(previewPixels.width() / 2.0 - picture.width() / 2.0);
-    const int top = roundHalfEven(previewPixels.height() / 2.0 - picture.height() / 2.0);
-    QPainter painter(&preview);
-    painter.drawImage(left, top, picture);
+    if (!picture.isNull()) {
+        const int left = roundHalfEven(pixels.width() / 2.0 - picture.width() / 2.0);
+        const int top = roundHalfEven(pixels.height() / 2.0 - picture.height() / 2.0);
+        QImage samePixels = picture;
+        samePixels.setDevicePixelRatio(1.0);
+        QPainter painter(&preview);
+        painter.drawImage(left, top, samePixels);
+    }
+    preview.setDevicePixelRatio(pixelRatio);
     return preview;
 }
 
-QImage RotateSealPreview(const QImage& picStamp, int angle, QSize previewPixels)
+QImage RotateSealPreview(const QImage& picStamp, int angle, QSize previewPixels, double pixelRatio)
 {
-    return centredPreview(turnedSeal(picStamp, angle), previewPixels);
+    return centredPreview(turnedSeal(picStamp, angle), previewPixels, pixelRatio);
 }
 
 void SealDrag::press(QPoint twips)

@@ -43,11 +43,12 @@ QImage sealOnScreen(const QImage& picStamp, QSize boxTwips, int twipsPerPixelX, 
 QSize turnedBoxTwips(QSize boxTwips, QSize picturePixels, QSize turnedPixels);
 
 // The preview: white, with the picture centred in it (left = preview width / 2 − picture width / 2,
-// top likewise; parts outside the box are cut off).
-QImage centredPreview(const QImage& picture, QSize previewPixels);
+// top likewise; parts outside the box are cut off). At a pixel ratio above 1 the preview holds that
+// many pixels per screen pixel (which it carries), the picture's pixels taken as the preview's.
+QImage centredPreview(const QImage& picture, QSize previewPixels, double pixelRatio = 1.0);
 
 // RotateSealPreview: the preview showing picStamp turned by the angle.
-QImage RotateSealPreview(const QImage& picStamp, int angle, QSize previewPixels);
+QImage RotateSealPreview(const QImage& picStamp, int angle, QSize previewPixels, double pixelRatio = 1.0);
 
 // The drag on the preview that sets SealAngle.
 struct SealDrag {
