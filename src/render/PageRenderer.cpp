@@ -32,7 +32,7 @@ QString pictureKey(const overlay::TextItem& item, QSize labelTwips, int angle, c
         .arg(labelTwips.width()).arg(labelTwips.height())
         .arg(s.twipsPerPixelX).arg(s.twipsPerPixelY)
         .arg(int(item.writing.vertical)).arg(item.writing.pitchTenths).arg(item.writing.boxCount)
-        .arg(s.pixelRatio);
+        .arg(qRound(s.pixelRatio * 100)); // hundredths: a number quicker to write than a fraction
 }
 
 } // namespace

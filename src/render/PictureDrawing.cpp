@@ -33,24 +33,80 @@ QSize boxSize(qint32 x1, qint32 y1, qint32 x2, qint32 y2)
 }
 
 // The size a picture is reduced to for a box: each side that has more pixels than the box takes
-// the box's; an empty size when no side is larger (the picture is then stretched as it is).
+// the box's. Empty unless a side has at least twice the box's pixels: below that taking the nearest
+// pixel (as pictures of the screen's resolution always were) shows the picture as well, and costs
+// no reduction on the first redraw.
 QSize reducedSize(QSize picture, QSize box)
 {
-    if (picture.width() <= box.width() && picture.height() <= box.height())
+    if (qint64(picture.width()) < 2 * qint64(box.width()) && qint64(picture.height()) < 2 * qint64(box.height()))
         return {};
     return {std::min(picture.width(), box.width()), std::min(picture.height(), box.height())};
 }
 
+// The mean of two or four 32-bit pixels, channel by channel (premultiplied pixels stay so).
+inline QRgb mean2(QRgb a, QRgb b)
+{
+    return ((((a & 0xFF00FF00u) >> 1) + ((b & 0xFF00FF00u) >> 1)) & 0xFF00FF00u)
+           | ((((a & 0x00FF00FFu) + (b & 0x00FF00FFu)) >> 1) & 0x00FF00FFu);
+}
+inline QRgb mean4(QRgb a, QRgb b, QRgb c, QRgb d) { return mean2(mean2(a, b), mean2(c, d)); }
+
+// Half the pixels on each axis that has at least four times `target`'s: every pixel the mean of
+// the two or four it stands for (a last odd row or column is left out). `fetch(line, x)` reads the
+// source, so that a keyed picture is made transparent in the same pass.
+template <typename Fetch>
+QImage halved(const QImage& source, QSize target, QImage::Format format, Fetch fetch)
+{
+    const bool alongX = source.width() >= 4 * target.width();
+    const bool alongY = source.height() >= 4 * target.height();
+    QImage out(alongX ? source.width() / 2 : source.width(), alongY ? source.height() / 2 : source.height(), format);
+    if (out.isNull())
+        return {};
+    for (int y = 0; y < out.height(); ++y) {
+        const auto* top = reinterpret_cast<const QRgb*>(source.constScanLine(alongY ? 2 * y : y));
+        const auto* bottom = reinterpret_cast<const QRgb*>(source.constScanLine(alongY ? 2 * y + 1 : y));
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            if (alongX)
+                line[x] = mean4(fetch(top, 2 * x), fetch(top, 2 * x + 1), fetch(bottom, 2 * x), fetch(bottom, 2 * x + 1));
+            else
+                line[x] = mean2(fetch(top, x), fetch(bottom, x));
+        }
+    }
+    return out;
+}
+
+// Halved until within four times `size`, then smoothed to it: the mean of the pixels each target
+// pixel covers, as Qt's smooth scaling takes it, for a fraction of its work on large reductions.
+QImage reduced(QImage image, QSize size)
+{
+    const auto same = [](const QRgb* line, int x) { return line[x]; };
+    while (!image.isNull() && (image.width() >= 4 * size.width() || image.height() >= 4 * size.height()))
+        image = halved(image, size, image.format(), same);
+    return image.isNull() || image.size() == size ? image : image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 QImage reduceOpaque(const QImage& picture, QSize size)
 {
-    return opaqueOverWhite(picture)
-        .convertToFormat(QImage::Format_RGB32)
-        .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return reduced(opaqueOverWhite(picture).convertToFormat(QImage::Format_RGB32), size);
 }
 
 QImage reduceKeyed(const QImage& picture, quint32 keyColour, QSize size)
 {
-    return keyedTransparent(picture, keyColour).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage source = picture.format() == QImage::Format_ARGB32 || picture.format() == QImage::Format_RGB32
+                              ? picture
+                              : picture.convertToFormat(QImage::Format_ARGB32);
+    const bool sourceAlpha = source.hasAlphaChannel();
+    const QRgb key = qRgb(int(keyColour & 0xFF), int((keyColour >> 8) & 0xFF), int((keyColour >> 16) & 0xFF))
+                     & 0x00FFFFFFu;
+    // The first halving reads the picture itself and leaves its key colour transparent.
+    const auto transparentKey = [key, sourceAlpha](const QRgb* line, int x) {
+        const QRgb p = line[x];
+        return (p & 0x00FFFFFFu) == key || (sourceAlpha && qAlpha(p) == 0) ? 0u : (p | 0xFF000000u);
+    };
+    if (source.width() < 4 * size.width() && source.height() < 4 * size.height())
+        return reduced(keyedTransparent(source, keyColour), size);
+    return reduced(halved(source, size, QImage::Format_ARGB32_Premultiplied, transparentKey), size);
 }
 
 // The whole picture into a PDF or a printer: its own pixels, kept exactly (no JPEG around lines
