@@ -4,6 +4,7 @@
 #include "render/FigureRenderer.h"
 
 #include <QPaintEngine>
+#include <QSet>
 
 #include <algorithm>
 #include <cstdlib>
@@ -109,12 +110,34 @@ QImage reduceKeyed(const QImage& picture, quint32 keyColour, QSize size)
     return reduced(halved(source, size, QImage::Format_ARGB32_Premultiplied, transparentKey), size);
 }
 
-// The whole picture into a PDF or a printer: its own pixels, kept exactly (no JPEG around lines
-// and letters), not smoothed where the device enlarges it.
-void drawWhole(QPainter& painter, const QImage& picture, qint32 x1, qint32 y1, qint32 x2, qint32 y2)
+// True for a picture of many colours, a photograph: more than 256 among its pixels (a sample of
+// them on large pictures). Seals, hand drawings, logos, line art and scanned text have few.
+bool photographic(const QImage& picture)
+{
+    const QImage rgb = picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32
+                           ? picture
+                           : picture.convertToFormat(QImage::Format_RGB32);
+    constexpr int kEnough = 256;
+    constexpr qint64 kSample = 65536;
+    const qint64 pixels = qint64(rgb.width()) * rgb.height();
+    const int step = int(std::max<qint64>(1, pixels / kSample));
+    QSet<QRgb> colours;
+    for (qint64 i = 0; i < pixels; i += step) {
+        colours.insert(rgb.pixel(int(i % rgb.width()), int(i / rgb.width())) & 0x00FFFFFFu);
+        if (colours.size() > kEnough)
+            return true;
+    }
+    return false;
+}
+
+// The whole picture into a PDF or a printer: its own pixels, not smoothed where the device enlarges
+// it; kept exactly (no JPEG around lines and letters) unless `lossless` is false, which only a
+// photograph gets (JPEG at Qt's quality 94, a fraction of the time and size of a lossless one).
+void drawWhole(QPainter& painter, const QImage& picture, qint32 x1, qint32 y1, qint32 x2, qint32 y2,
+               bool lossless = true)
 {
     painter.save();
-    painter.setRenderHint(QPainter::LosslessImageRendering, true);
+    painter.setRenderHint(QPainter::LosslessImageRendering, lossless);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     image::imageOut(painter, picture, x1, y1, x2, y2, false);
     painter.restore();
@@ -245,7 +268,7 @@ void drawOpaquePicture(QPainter& painter, const QImage& picture, qint32 x1, qint
     if (picture.isNull())
         return;
     if (!drawsPixels(painter)) {
-        drawWhole(painter, opaqueOverWhite(picture), x1, y1, x2, y2);
+        drawWhole(painter, opaqueOverWhite(picture), x1, y1, x2, y2, !photographic(picture));
         return;
     }
     const QSize reduced = reducedSize(picture.size(), boxSize(x1, y1, x2, y2));
@@ -287,7 +310,7 @@ void drawMaskedPicture(QPainter& painter, const QImage& picture, const QImage& m
     if (!drawsPixels(painter)) {
         if (!picture.isNull())
             drawWhole(painter, mask.isNull() ? opaqueOverWhite(picture) : maskedTransparent(picture, mask), x1,
-                      y1, x2, y2);
+                      y1, x2, y2, !photographic(picture));
         return;
     }
     const QSize box = boxSize(x1, y1, x2, y2);

@@ -61,6 +61,8 @@ bool drawsPixels(const QPainter& painter);
 QImage keyedTransparent(const QImage& picture, quint32 keyColour);
 
 // The corners (x1, y1) and (x2, y2) are the box in target units; reversed corners mirror.
+// On a PDF or a printer every picture goes in whole; a photograph (more than 256 colours) of kind
+// 12, 122 or 51 as JPEG of quality 94, every other picture, and every keyed one, losslessly.
 // Kinds 12 and 122: the picture, laid over white, stretched over the box.
 void drawOpaquePicture(QPainter& painter, const QImage& picture, qint32 x1, qint32 y1, qint32 x2,
                        qint32 y2, PictureReductions* reductions);

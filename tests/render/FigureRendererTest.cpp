@@ -586,7 +586,7 @@ QByteArray renderToPdf(const FigureRow& row, const FigureSources& sources)
 
 } // namespace
 
-TEST(FigureRenderer, APdfTakesTheWholePictureAtItsOwnPixelsAndItsKeyColourAsTransparency)
+TEST(FigureRenderer, APdfTakesTheWholePictureAtItsOwnPixelsLosslessUnlessAPhotographAndItsKeyColourAsTransparency)
 {
     tw::overlay::PictureStore pictures;
     QImage picture(300, 150, QImage::Format_RGB32);
@@ -604,6 +604,18 @@ TEST(FigureRenderer, APdfTakesTheWholePictureAtItsOwnPixelsAndItsKeyColourAsTran
     EXPECT_TRUE(plain[0].contains("/Width 300")) << plain[0].constData();
     EXPECT_TRUE(plain[0].contains("/Height 150"));
     EXPECT_FALSE(plain[0].contains("/DCTDecode")); // no JPEG around lines and letters
+
+    // A photograph (hundreds of colours) goes in as JPEG at its own pixels; keyed pictures never.
+    tw::overlay::PictureStore photos;
+    QImage photo(300, 150, QImage::Format_RGB32);
+    for (int y = 0; y < 150; ++y)
+        for (int x = 0; x < 300; ++x)
+            photo.setPixel(x, y, qRgb(x % 256, (x * y) % 256, y));
+    photos.add(photo);
+    const QList<QByteArray> photographic = pdfImageDictionaries(renderToPdf(opaque, {&photos}));
+    ASSERT_EQ(photographic.size(), 1);
+    EXPECT_TRUE(photographic[0].contains("/Width 300"));
+    EXPECT_TRUE(photographic[0].contains("/DCTDecode"));
 
     FigureRow keyed = box;
     keyed[0] = 101;
