@@ -63,6 +63,7 @@ SavePdfDialog::SavePdfDialog(platform::Prompts& prompts, const Offer& offer, QWi
     layout->addWidget(m_merge);
     layout->addWidget(m_pages);
     layout->addLayout(buttons);
+    setMinimumWidth(360); // the title and the page count in full
 
     connect(m_save, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QEvent>
 #include <QHeaderView>
 #include <QTreeView>
 #include <QUrl>
@@ -24,6 +25,8 @@ constexpr int kMinimumNameWidth = 200;
 
 void fitColumns(QTreeView& view)
 {
+    if (!view.model())
+        return;
     QHeaderView* header = view.header();
     int fitted = 0;
     for (int column : {kSizeColumn, kTypeColumn, kTimeColumn}) {
@@ -36,6 +39,23 @@ void fitColumns(QTreeView& view)
     const int left = view.viewport()->width() - fitted;
     view.setColumnWidth(0, std::max(kMinimumNameWidth, left));
 }
+
+// Fits the columns again whenever the list's width changes: when the dialog is first laid out and
+// when the user resizes it.
+class ColumnFitter : public QObject {
+public:
+    explicit ColumnFitter(QTreeView& view) : QObject(&view), m_view(view) { view.viewport()->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_view.viewport() && event->type() == QEvent::Resize)
+            fitColumns(m_view);
+        return false;
+    }
+
+private:
+    QTreeView& m_view;
+};
 
 } // namespace
 
@@ -95,6 +115,7 @@ void presentFileDialogInJapanese(QFileDialog& dialog, const QStringList& places)
             QObject::connect(files, &QFileSystemModel::directoryLoaded, view, [view] { fitColumns(*view); });
         }
         QObject::connect(&dialog, &QFileDialog::directoryEntered, view, [view] { fitColumns(*view); });
+        new ColumnFitter(*view);
         fitColumns(*view);
     }
 
