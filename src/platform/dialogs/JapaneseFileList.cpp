@@ -102,7 +102,7 @@ QVariant JapaneseFileListModel::data(const QModelIndex& index, int role) const
     return QIdentityProxyModel::data(index, role);
 }
 
-void presentFileDialogInJapanese(QFileDialog& dialog, const QStringList& places)
+QList<QUrl> presentFileDialogInJapanese(QFileDialog& dialog, const QStringList& places)
 {
     dialog.setLocale(japaneseLocale());
     dialog.setProxyModel(new JapaneseFileListModel(&dialog));
@@ -119,15 +119,29 @@ void presentFileDialogInJapanese(QFileDialog& dialog, const QStringList& places)
         fitColumns(*view);
     }
 
+    QList<QUrl> added;
     if (!places.isEmpty()) {
         QList<QUrl> side = dialog.sidebarUrls();
         for (const QString& folder : places) {
             const QUrl url = QUrl::fromLocalFile(folder);
-            if (!side.contains(url))
+            if (!side.contains(url)) {
                 side << url;
+                added << url;
+            }
         }
         dialog.setSidebarUrls(side);
     }
+    return added;
+}
+
+void removeAddedPlaces(QFileDialog& dialog, const QList<QUrl>& added)
+{
+    if (added.isEmpty())
+        return;
+    QList<QUrl> side = dialog.sidebarUrls();
+    for (const QUrl& url : added)
+        side.removeAll(url);
+    dialog.setSidebarUrls(side);
 }
 
 } // namespace tw::platform

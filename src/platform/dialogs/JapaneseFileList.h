@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 class QFileDialog;
 
@@ -37,7 +38,13 @@ public:
 // the system's locale: the list through JapaneseFileListModel, the dialog's locale Japanese, the
 // size, type and date columns fitted to their contents each time a folder is listed, and a
 // size that shows them beside the names. `places` are folders added to the side bar (the
-// sample form's folder of an installation). Call after the dialog's mode is set.
-void presentFileDialogInJapanese(QFileDialog& dialog, const QStringList& places = {});
+// sample form's folder of an installation). Call after the dialog's mode is set. Returns the side
+// bar entries it added (those the side bar did not hold already).
+QList<QUrl> presentFileDialogInJapanese(QFileDialog& dialog, const QStringList& places = {});
+
+// Takes the added entries out of the side bar again once the dialog has been used: Qt keeps a
+// dialog's side bar for the user's next file dialog in any Qt program, which should offer the
+// user's own places only. Entries the user added meanwhile stay.
+void removeAddedPlaces(QFileDialog& dialog, const QList<QUrl>& added);
 
 } // namespace tw::platform

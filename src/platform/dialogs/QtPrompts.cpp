@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QUrl>
 
 namespace tw::platform {
 
@@ -93,10 +94,10 @@ QString QtPrompts::openFile(const FileDialogRequest& request)
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAccessibleName(request.title);
     captionFileDialog(dialog);
-    presentFileDialogInJapanese(dialog, places());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
+    const QList<QUrl> added = presentFileDialogInJapanese(dialog, places());
+    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    removeAddedPlaces(dialog, added);
+    return chosen ? dialog.selectedFiles().constFirst() : QString();
 }
 
 QString QtPrompts::saveFile(const FileDialogRequest& request)

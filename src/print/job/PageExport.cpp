@@ -129,7 +129,7 @@ ExportResult exportPagesPdf(const PageSequence& pages, const QString& path, cons
     {
         QPdfWriter writer(&file);
         writer.setTitle(in.documentName);
-        writer.setCreator(QStringLiteral("twlexport"));
+        writer.setCreator(QStringLiteral("Tracewellplus"));
         writer.setResolution(int(kTwipsPerInch)); // one device unit = one twip
         const QPageLayout layout(QPageSize(QPageSize::A4), in.landscape() ? QPageLayout::Landscape : QPageLayout::Portrait,
                                  QMarginsF(0, 0, 0, 0));

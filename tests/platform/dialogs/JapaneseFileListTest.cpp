@@ -168,4 +168,10 @@ TEST(JapaneseFileList, OpenDialogsOfferTheGivenPlacesInTheirSideBar)
         << QUrl::toStringList(listed.sidebar).join(u' ').toStdString();
     // The user's own places stay.
     EXPECT_TRUE(listed.sidebar.contains(QUrl::fromLocalFile(QDir::homePath())));
+    // Qt hands a dialog's side bar on to the next file dialog of any Qt program: the sample folder
+    // is not left in it.
+    QFileDialog next;
+    next.setOption(QFileDialog::DontUseNativeDialog);
+    EXPECT_FALSE(next.sidebarUrls().contains(QUrl::fromLocalFile(samples)))
+        << QUrl::toStringList(next.sidebarUrls()).join(u' ').toStdString();
 }
