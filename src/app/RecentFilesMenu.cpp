@@ -78,8 +78,8 @@ RecentFilesMenu::RecentFilesMenu(QMenu& fileMenu, QAction* before, document::Ses
     m_formImagesAction->setObjectName(QStringLiteral("mnuRecentFormImagesMenu"));
     m_fileMenu.insertAction(m_before, m_formImagesAction);
     m_separator = m_fileMenu.insertSeparator(m_before);
+    // Nothing is read before the menu is first opened: start-up does not wait for it.
     connect(&m_fileMenu, &QMenu::aboutToShow, this, &RecentFilesMenu::refresh);
-    refresh();
 }
 
 QAction* RecentFilesMenu::addEntry(QMenu& menu, QAction* before, platform::RecentKind kind, int n, const QString& path)

@@ -28,8 +28,8 @@ bool OpenRecentFile(document::Session& session, platform::RecentKind kind, const
 QString recentFileCaption(int n, const QString& path);
 inline constexpr int kRecentCaptionChars = 72;
 
-// The entries are made anew from the settings file each time the ファイル menu opens, so they show
-// what every way of opening and saving put there. They stand before `before` (終了), with a
+// The entries are made anew from the settings file each time the ファイル menu opens (and not
+// before), so they show what every way of opening and saving put there. They stand before `before` (終了), with a
 // separator after them; the submenu "最近使った原稿画像(&K)" is disabled while its list is empty.
 class RecentFilesMenu : public QObject {
     Q_OBJECT
