@@ -1,6 +1,7 @@
 // The ファイル menu's files used lately on the real main window: what opening and saving put
 // there, newest first with access keys 1–8, and a file that has gone missing when it is chosen.
 #include "document/SessionFixture.h"
+#include "print/job/PrintJobTestSupport.h"
 
 #include "app/FormImageCommands.h"
 #include "app/Lifecycle.h"
@@ -24,13 +25,7 @@ namespace {
 
 overlay::TextItem textAt(const QString& caption, float left, float top)
 {
-    overlay::TextItem t;
-    t.caption = caption;
-    t.fontName = QStringLiteral("ＭＳ 明朝");
-    t.fontSize = 12.0f;
-    t.left = left;
-    t.top = top;
-    return t;
+    return print::testsupport::textItem(caption, left, top, 12.0f, QStringLiteral("ＭＳ 明朝"));
 }
 
 class RecentFilesMenu : public SessionFixture {

@@ -3,6 +3,7 @@
 #include "platform/dialogs/JapaneseFileList.h"
 #include "platform/dialogs/QtPrompts.h"
 
+#include "WhenShown.h"
 #include "common/TestSupport.h"
 
 #include <QApplication>
@@ -12,33 +13,16 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QTest>
-#include <QTimer>
 #include <QTreeView>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <map>
 
 using namespace tw::platform;
 
 namespace {
-
-// Runs `act` on the first modal file dialog shown while the caller's dialog runs.
-void whenFileDialogShown(std::function<void(QFileDialog&)> act)
-{
-    auto* timer = new QTimer(qApp);
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
-        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            act(*dialog);
-        }
-    });
-    timer->start();
-}
 
 bool writeFile(const QString& path, qint64 bytes, const QDateTime& modified)
 {
@@ -62,7 +46,7 @@ struct ListedFolder {
 ListedFolder listFolder(const QString& folder, int expectedRows, const QStringList& places)
 {
     ListedFolder listed;
-    whenFileDialogShown([&](QFileDialog& dialog) {
+    tw::test::whenShown<QFileDialog>([&](QFileDialog& dialog) {
         auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
         if (!view) {
             ADD_FAILURE() << "the dialog has no detail list";
