@@ -27,6 +27,8 @@
 #include <QScreen>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace tw::app {
 
 CanvasWindowHost::CanvasWindowHost(MainWindow& window, document::Session& session)
@@ -51,6 +53,7 @@ CanvasWindowHost::CanvasWindowHost(MainWindow& window, document::Session& sessio
         canvas::entryFontResized(m_session);
         refresh();
     });
+    connect(m_entry, &entry::TextEntryWindow::helpRequested, this, &CanvasWindowHost::showHelp);
     connect(m_entry, &entry::TextEntryWindow::inputPressed, this, [this] {
         m_session.scene.hint().visible = false;
         m_session.scene.changed();
@@ -163,7 +166,7 @@ void CanvasWindowHost::runTextEntry(const QRect& screenTwips, const QString& tex
         m_entry->hide();
 }
 
-void CanvasWindowHost::popupTextMenu(bool rotated)
+void CanvasWindowHost::popupTextMenu(bool rotated, std::optional<QPoint> atPageTwips)
 {
     if (QAction* none = m_window.action(QStringLiteral("mnuRotateNone")))
         none->setVisible(rotated);
@@ -171,7 +174,17 @@ void CanvasWindowHost::popupTextMenu(bool rotated)
     if (QAction* vertical = m_window.action(QStringLiteral("mnuTextVertical")))
         vertical->setChecked(item >= 0 && item < m_session.overlay.textCount()
                              && m_session.overlay.text(item).writing.vertical);
-    m_window.textMenu()->popup(QCursor::pos());
+    QPoint at = QCursor::pos();
+    if (atPageTwips) {
+        // On the item, or at the nearest edge of the view when it is scrolled out of sight.
+        const QWidget* canvas = m_window.canvas();
+        const QPoint onCanvas(atPageTwips->x() / std::max(1, tppX()), atPageTwips->y() / std::max(1, tppY()));
+        const QRect view(m_window.body()->mapToGlobal(QPoint(0, 0)), m_window.body()->size());
+        const QPoint global = canvas->mapToGlobal(onCanvas);
+        at = QPoint(std::clamp(global.x(), view.left(), std::max(view.left(), view.right())),
+                    std::clamp(global.y(), view.top(), std::max(view.top(), view.bottom())));
+    }
+    m_window.textMenu()->popup(at);
 }
 
 void CanvasWindowHost::showFigurePalette(bool topmost)

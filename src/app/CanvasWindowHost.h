@@ -44,7 +44,7 @@ public:
     int frameHeightTerm() const override;
     int screenHeightTwips() const override;
     void runTextEntry(const QRect& screenTwips, const QString& text) override;
-    void popupTextMenu(bool rotated) override;
+    void popupTextMenu(bool rotated, std::optional<QPoint> atPageTwips) override;
     void showFigurePalette(bool topmost = true) override;
     void raiseFigurePalette() override;
     canvas::PaletteValues paletteValues() const override;

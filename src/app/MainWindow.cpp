@@ -273,6 +273,12 @@ void MainWindow::showHelp(int context)
     m_session.helpOpened = true;
 }
 
+void MainWindow::showHelp(int context, QWidget* opener)
+{
+    m_help->showContext(context, opener);
+    m_session.helpOpened = true;
+}
+
 LayoutInput MainWindow::layoutInput() const
 {
     LayoutInput in;

@@ -108,6 +108,8 @@ private:
     void syncOptionChecks();
     void showVersion();
     void showHelp(int context);
+    // A page shown in the help window of another window, its opener.
+    void showHelp(int context, QWidget* opener);
     void placeFixedParts();
     void raiseFixedParts();
     void applyScrollValues();
