@@ -23,13 +23,13 @@ const QString kScanFileName = QStringLiteral("scan.bmp");
 
 QList<platform::FileFilter> pictureFilters()
 {
+    using platform::pictureFilePatterns;
     return {
-        {QStringLiteral("画像ファイル(*.PNG;*JPG;*.BMP;*.GIF)"),
-         {QStringLiteral("*.png"), QStringLiteral("*jpg"), QStringLiteral("*.bmp"), QStringLiteral("*.gif")}},
-        {QStringLiteral("画像ファイル(*.PNG)"), {QStringLiteral("*.png")}},
-        {QStringLiteral("画像ファイル(*.JPG)"), {QStringLiteral("*.jpg")}},
-        {QStringLiteral("画像ファイル(*.BMP)"), {QStringLiteral("*.bmp")}},
-        {QStringLiteral("画像ファイル(*.GIF)"), {QStringLiteral("*.gif")}},
+        {QStringLiteral("画像ファイル(*.PNG;*JPG;*.BMP;*.GIF)"), pictureFilePatterns({"png", "jpg", "bmp", "gif"})},
+        {QStringLiteral("画像ファイル(*.PNG)"), pictureFilePatterns({"png"})},
+        {QStringLiteral("画像ファイル(*.JPG)"), pictureFilePatterns({"jpg"})},
+        {QStringLiteral("画像ファイル(*.BMP)"), pictureFilePatterns({"bmp"})},
+        {QStringLiteral("画像ファイル(*.GIF)"), pictureFilePatterns({"gif"})},
     };
 }
 

@@ -27,15 +27,15 @@ const QString kSaveTitle = QStringLiteral("原稿画像の保存");
 
 QList<platform::FileFilter> sealFileFilters()
 {
+    using platform::pictureFilePatterns;
     return {
         {QStringLiteral("電子印鑑ファイル (*..PNG;*JPG;*.BMP;*.GIF;*.PDF)"),
-         {QStringLiteral("*.png"), QStringLiteral("*jpg"), QStringLiteral("*.bmp"), QStringLiteral("*.gif"),
-          QStringLiteral("*.pdf")}},
-        {QStringLiteral("電子印鑑ファイル(*.PNG)"), {QStringLiteral("*.png")}},
-        {QStringLiteral("電子印鑑ファイル(*.JPG)"), {QStringLiteral("*.jpg")}},
-        {QStringLiteral("電子印鑑ファイル(*.BMP)"), {QStringLiteral("*.bmp")}},
-        {QStringLiteral("電子印鑑ファイル(*.GIF)"), {QStringLiteral("*.gif")}},
-        {QStringLiteral("電子印鑑ファイル(*.PDF)"), {QStringLiteral("*.pdf")}},
+         pictureFilePatterns({"png", "jpg", "bmp", "gif", "pdf"})},
+        {QStringLiteral("電子印鑑ファイル(*.PNG)"), pictureFilePatterns({"png"})},
+        {QStringLiteral("電子印鑑ファイル(*.JPG)"), pictureFilePatterns({"jpg"})},
+        {QStringLiteral("電子印鑑ファイル(*.BMP)"), pictureFilePatterns({"bmp"})},
+        {QStringLiteral("電子印鑑ファイル(*.GIF)"), pictureFilePatterns({"gif"})},
+        {QStringLiteral("電子印鑑ファイル(*.PDF)"), pictureFilePatterns({"pdf"})},
     };
 }
 

@@ -3,6 +3,7 @@
 
 #include "ImageBytes.h"
 
+#include "platform/dialogs/FilterMatching.h"
 #include "platform/pdf/PdfRunMessages.h"
 
 #include <QFile>
@@ -138,9 +139,14 @@ TEST_F(SealFixture, BrowsingAsksWithTheSealFiltersFromStampPath)
     EXPECT_EQ(request.startFolder, sealFolder);
     ASSERT_EQ(request.filters.size(), 6);
     EXPECT_EQ(request.filters[0].description, QString::fromUtf8("電子印鑑ファイル (*..PNG;*JPG;*.BMP;*.GIF;*.PDF)"));
-    EXPECT_EQ(request.filters[0].patterns, (QStringList{"*.png", "*jpg", "*.bmp", "*.gif", "*.pdf"}));
+    // Every usual spelling of each kind, in any case.
+    const QStringList names{"a.png", "scan.JPG", "photo.jpeg", "d.jpe", "f.BMP", "g.gif", "h.PDF", "notes.txt"};
+    EXPECT_EQ(tw::test::namesFound(request.filters[0], names),
+              (QStringList{"a.png", "scan.JPG", "photo.jpeg", "d.jpe", "f.BMP", "g.gif", "h.PDF"}));
+    EXPECT_EQ(request.filters[2].description, QString::fromUtf8("電子印鑑ファイル(*.JPG)"));
+    EXPECT_EQ(tw::test::namesFound(request.filters[2], names), (QStringList{"scan.JPG", "photo.jpeg", "d.jpe"}));
     EXPECT_EQ(request.filters[5].description, QString::fromUtf8("電子印鑑ファイル(*.PDF)"));
-    EXPECT_EQ(request.filters[5].patterns, QStringList{"*.pdf"});
+    EXPECT_EQ(tw::test::namesFound(request.filters[5], names), QStringList{"h.PDF"});
     EXPECT_TRUE(storedList().isEmpty());
     EXPECT_TRUE(paletteShown.isEmpty());
 }
