@@ -305,6 +305,14 @@ void MainWindow::raiseFixedParts()
         top->raise();
 }
 
+// The page shows between the tool bars and the status bar, wherever the frame lies.
+void MainWindow::clipPageFrame()
+{
+    const int top = py(kToolBarsHeight);
+    const QRect open(0, top, m_body->width(), m_body->height() - top - py(kStatusBarHeight));
+    m_frame->setViewport(open.translated(-m_frame->pos()));
+}
+
 void MainWindow::applyScrollBar(QScrollBar* bar, const ScrollBarLayout& layout)
 {
     bar->setVisible(layout.visible);
@@ -327,10 +335,13 @@ void MainWindow::FormResize()
         return;
     }
     const EditLayout layout = app::FormResize(layoutInput());
-    if (!layout.moved)
+    if (!layout.moved) {
+        clipPageFrame();
         return;
+    }
     m_layout = layout;
     m_frame->setGeometry(toPixels(layout.frame));
+    clipPageFrame();
     m_grayBottom->setGeometry(toPixels(layout.grayBottom));
     m_grayBottom->lower();
     applyScrollBar(m_hscroll, layout.hscroll);

@@ -110,6 +110,7 @@ private:
     void showHelp(int context);
     void placeFixedParts();
     void raiseFixedParts();
+    void clipPageFrame();
     void applyScrollValues();
     void applyScrollBar(QScrollBar* bar, const ScrollBarLayout& layout);
     void wheelTurned(int delta);
