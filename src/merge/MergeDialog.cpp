@@ -10,6 +10,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -63,8 +64,8 @@ MergeDialog::MergeDialog(platform::Prompts& prompts, MergeServices services, QWi
     setAccessibleName(kTitle);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
+    // Printing every chosen row is a costly step: 印刷 is no default button that Enter would press.
     m_print = makeButton(QStringLiteral("印刷"), this);
-    m_print->setDefault(true);
     m_cancel = makeButton(QStringLiteral("キャンセル"), this);
     m_help = makeButton(QStringLiteral("ヘルプ"), this);
     m_reason = new QLabel(this);
@@ -284,6 +285,8 @@ void MergeDialog::readingFinished()
         m_previewTimer->start();
     } else {
         m_setup.clearTable();
+        // The dialog says the reading has ended before the message about it shows.
+        refresh();
         if (error.kind != csv::CsvErrorKind::Cancelled)
             m_prompts.message({error.message, kTitle, platform::PromptIcon::Warning, platform::PromptButtons::Ok});
     }
@@ -393,6 +396,15 @@ void MergeDialog::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     showPreviewImage();
+}
+
+void MergeDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void MergeDialog::reject()
