@@ -21,6 +21,7 @@
 #include "platform/Prompts.h"
 #include "platform/Rounding.h"
 #include "platform/ScreenUnits.h"
+#include "platform/WindowPlacement.h"
 #include "render/PageCanvas.h"
 #include "render/PageRenderer.h"
 #include "scanning/ProgressScanRunner.h"
@@ -519,7 +520,7 @@ void MainWindow::applyStoredPlacement()
         screenTwips = QSize(screen->geometry().width() * tx, screen->geometry().height() * ty);
     const QRect twips = document::placeWindow(o, screenTwips);
     resize(px(twips.width()), py(twips.height()));
-    move(px(twips.left()), py(twips.top()));
+    platform::placeWindow(*this, QPoint(px(twips.left()), py(twips.top())));
     if (o.formState == document::WindowState::Maximised)
         setWindowState(windowState() | Qt::WindowMaximized);
     else if (o.formState == document::WindowState::Minimised)

@@ -9,6 +9,7 @@
 #include "platform/image/Clipboard.h"
 #include "platform/BusyPointer.h"
 #include "platform/Prompts.h"
+#include "platform/WindowPlacement.h"
 
 namespace tw::inserts {
 
@@ -63,7 +64,7 @@ bool askScale(document::Session& session, PictureInsertHost& host)
     ScaleDialog dialog(double(session.twipsPerPixelX) * handover.pictureWidthPx,
                        double(session.twipsPerPixelY) * handover.pictureHeightPx, ScaleRole::Insert,
                        host.dialogOwner());
-    dialog.move(host.scaleDialogTopLeft());
+    platform::placeWindow(dialog, host.scaleDialogTopLeft());
     host.refresh();
     if (session.prompts().runModal(dialog) == QDialog::Accepted) {
         handover.pictureScale = dialog.pictureScale();
