@@ -48,17 +48,25 @@ QMargins expectedFrameMargins(const QWidget& window)
         return {};
     if (window.isVisible())
         return marginsOfShown(&window);
-    // Not shown yet: its frame will be like that of the window it belongs to, or another one shown.
+    // Not shown yet: its frame will be like that of the window it belongs to, or of another one shown.
+    // A maximised window may have lost its borders, so a window in its normal state tells better.
     const QWidget* owner = window.parentWidget() ? window.parentWidget()->window() : nullptr;
-    if (const QMargins m = marginsOfShown(owner); !m.isNull())
-        return m;
+    QList<const QWidget*> others{owner};
     for (const QWidget* other : QApplication::topLevelWidgets()) {
-        if (other == &window || other->windowFlags().testFlag(Qt::FramelessWindowHint))
-            continue;
-        if (const QMargins m = marginsOfShown(other); !m.isNull())
-            return m;
+        if (other != &window && other != owner && !other->windowFlags().testFlag(Qt::FramelessWindowHint))
+            others << other;
     }
-    return {};
+    QMargins fallback;
+    for (const QWidget* other : others) {
+        const QMargins m = marginsOfShown(other);
+        if (m.isNull())
+            continue;
+        if (!(other->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+            return m;
+        if (fallback.isNull())
+            fallback = m;
+    }
+    return fallback;
 }
 
 void placeWindow(QWidget& window, QPoint topLeft)
