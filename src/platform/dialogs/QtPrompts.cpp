@@ -1,12 +1,16 @@
 #include "platform/dialogs/QtPrompts.h"
 
+#include "platform/Folders.h"
+#include "platform/InstallFolders.h"
 #include "platform/dialogs/FontDialog.h"
+#include "platform/dialogs/JapaneseFileList.h"
 #include "platform/dialogs/QtJapanese.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QUrl>
 
 namespace tw::platform {
 
@@ -91,9 +95,10 @@ QString QtPrompts::openFile(const FileDialogRequest& request)
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     prepareFileDialog(dialog, request);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
+    const QList<QUrl> added = presentFileDialogInJapanese(dialog, places());
+    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    removeAddedPlaces(dialog, added);
+    return chosen ? dialog.selectedFiles().constFirst() : QString();
 }
 
 QString QtPrompts::saveFile(const FileDialogRequest& request)
@@ -103,9 +108,21 @@ QString QtPrompts::saveFile(const FileDialogRequest& request)
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(request.defaultSuffix);
     prepareFileDialog(dialog, request);
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+    presentFileDialogInJapanese(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
+}
+
+QStringList QtPrompts::places()
+{
+    if (!m_places) {
+        const QString samples = sampleFormFolder(ProgramFolder());
+        m_places = samples.isEmpty() ? QStringList() : QStringList{samples};
+    }
+    return *m_places;
 }
 
 bool QtPrompts::chooseFont(FontRequest& font)
