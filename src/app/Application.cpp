@@ -9,6 +9,7 @@
 #include "document/Session.h"
 #include "platform/dialogs/QtJapanese.h"
 #include "platform/dialogs/QtPrompts.h"
+#include "platform/AccessibleComboBoxes.h"
 #include "platform/FontFaces.h"
 #include "platform/SettingsStore.h"
 #include "platform/SingleInstance.h"
@@ -63,6 +64,7 @@ int runApplication(int argc, char** argv)
     const std::unique_ptr<QTranslator> qtJapanese = platform::installQtJapanese(platform::qtTranslationsFolder());
     initialiseResources();
     platform::registerFaceSubstitutions();
+    platform::announceComboBoxesByName();
 
     platform::QtPrompts prompts;
     platform::SingleInstanceGuard guard;

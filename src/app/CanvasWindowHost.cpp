@@ -18,6 +18,7 @@
 #include "platform/dialogs/HelpWindows.h"
 #include "platform/Prompts.h"
 #include "platform/Rounding.h"
+#include "platform/WindowPlacement.h"
 #include "render/PageCanvas.h"
 
 #include <QAction>
@@ -155,9 +156,10 @@ void CanvasWindowHost::runTextEntry(const QRect& screenTwips, const QString& tex
     m_entry->setMenusShown(m_session.options.menuBarShow);
     m_entry->setEntryFont(m_session.entryFont);
     m_entry->setText(text);
-    m_entry->move(screenTwips.left() / tppX(), screenTwips.top() / tppY());
     if (screenTwips.width() > 0 && screenTwips.height() > 0)
         m_entry->resize(screenTwips.width() / tppX(), screenTwips.height() / tppY());
+    // A click low on the page would put the window below the screen's edge: it rises just enough.
+    platform::placeWindow(*m_entry, QPoint(screenTwips.left() / tppX(), screenTwips.top() / tppY()));
     m_entry->inputBox()->setFocus();
     refresh();
     m_session.prompts().runModal(*m_entry);
@@ -273,7 +275,7 @@ canvas::PaletteValues CanvasWindowHost::paletteValues() const
 float CanvasWindowHost::runResizeDialog(float baseWidthTwips, float baseHeightTwips, QPoint firstPointTwips)
 {
     inserts::ScaleDialog dialog(baseWidthTwips, baseHeightTwips, inserts::ScaleRole::Resize, &m_window);
-    dialog.move(scaleDialogTopLeft());
+    platform::placeWindow(dialog, scaleDialogTopLeft());
     connect(&dialog, &inserts::ScaleDialog::scaleChanged, this, [this, firstPointTwips](double w, double h) {
         canvas::showOutline(m_session, QPointF(firstPointTwips), QPointF(firstPointTwips) + QPointF(w, h), false);
         refresh();

@@ -21,6 +21,7 @@
 #include "platform/Prompts.h"
 #include "platform/Rounding.h"
 #include "platform/ScreenUnits.h"
+#include "platform/WindowPlacement.h"
 #include "render/PageCanvas.h"
 #include "render/PageRenderer.h"
 #include "scanning/ProgressScanRunner.h"
@@ -311,6 +312,14 @@ void MainWindow::raiseFixedParts()
         top->raise();
 }
 
+// The page shows between the tool bars and the status bar, wherever the frame lies.
+void MainWindow::clipPageFrame()
+{
+    const int top = py(kToolBarsHeight);
+    const QRect open(0, top, m_body->width(), m_body->height() - top - py(kStatusBarHeight));
+    m_frame->setViewport(open.translated(-m_frame->pos()));
+}
+
 void MainWindow::applyScrollBar(QScrollBar* bar, const ScrollBarLayout& layout)
 {
     bar->setVisible(layout.visible);
@@ -333,10 +342,13 @@ void MainWindow::FormResize()
         return;
     }
     const EditLayout layout = app::FormResize(layoutInput());
-    if (!layout.moved)
+    if (!layout.moved) {
+        clipPageFrame();
         return;
+    }
     m_layout = layout;
     m_frame->setGeometry(toPixels(layout.frame));
+    clipPageFrame();
     m_grayBottom->setGeometry(toPixels(layout.grayBottom));
     m_grayBottom->lower();
     applyScrollBar(m_hscroll, layout.hscroll);
@@ -514,7 +526,7 @@ void MainWindow::applyStoredPlacement()
         screenTwips = QSize(screen->geometry().width() * tx, screen->geometry().height() * ty);
     const QRect twips = document::placeWindow(o, screenTwips);
     resize(px(twips.width()), py(twips.height()));
-    move(px(twips.left()), py(twips.top()));
+    platform::placeWindow(*this, QPoint(px(twips.left()), py(twips.top())));
     if (o.formState == document::WindowState::Maximised)
         setWindowState(windowState() | Qt::WindowMaximized);
     else if (o.formState == document::WindowState::Minimised)

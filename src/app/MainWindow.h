@@ -112,6 +112,7 @@ private:
     void showHelp(int context, QWidget* opener);
     void placeFixedParts();
     void raiseFixedParts();
+    void clipPageFrame();
     void applyScrollValues();
     void applyScrollBar(QScrollBar* bar, const ScrollBarLayout& layout);
     void wheelTurned(int delta);

@@ -76,6 +76,7 @@ void MainWindow::buildOptionsMenu()
     options->setObjectName(QStringLiteral("mnuOption"));
     options->setAccessibleName(QStringLiteral("オプション"));
     addCommand(options, QStringLiteral("mnuScanner"), QStringLiteral("スキャナの選択...(&T)"));
+    addCommand(options, QStringLiteral("mnuScannerSettings"), QStringLiteral("スキャナの設定...(&S)"));
     options->addSeparator();
 
     QMenu* entry = options->addMenu(QStringLiteral("文字入力ウィンドウ(&W)"));
