@@ -6,6 +6,7 @@
 #include "app/MainWindow.h"
 #include "app/OverlayCommands.h"
 #include "app/StartWindow.h"
+#include "app/StartupSteps.h"
 #include "document/Session.h"
 #include "platform/dialogs/QtJapanese.h"
 #include "platform/dialogs/QtPrompts.h"
@@ -31,7 +32,8 @@ namespace tw::app {
 
 namespace {
 
-// Benchmarks start the program with this set and time it until the main window's first paint.
+// Set by the start-up benchmark: the program ends once it has painted and the steps after the first
+// paint have run.
 bool quitAfterFirstPaint()
 {
     return qEnvironmentVariableIntValue("TRACEWELLPLUS_QUIT_AFTER_FIRST_PAINT") != 0;
@@ -53,41 +55,57 @@ void openCommandLineFile(document::Session& session, const QStringList& argument
 
 int runApplication(int argc, char** argv)
 {
+    StartupSteps steps;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tracewellplus"));
     // The desktop matches the windows to tracewellplus.desktop, and with it to the program's icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("tracewellplus"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tracewellplus")));
+    steps.done(QStringLiteral("application"));
     // Qt's own dialogs and buttons in Japanese before any window is made, whatever the system's language.
     platform::useJapaneseLocale();
     const std::unique_ptr<QTranslator> qtJapanese = platform::installQtJapanese(platform::qtTranslationsFolder());
     initialiseResources();
     platform::registerFaceSubstitutions();
+    steps.done(QStringLiteral("translation and faces"));
 
     platform::QtPrompts prompts;
     platform::SingleInstanceGuard guard;
     if (!claimSingleInstance(guard, prompts))
         return 0;
+    steps.done(QStringLiteral("single instance"));
 
     auto start = std::make_unique<StartWindow>();
     start->show();
+    steps.done(QStringLiteral("start window"));
 
     platform::SettingsStore settings;
     document::Session session(settings, prompts);
     loadSession(session);
+    steps.done(QStringLiteral("session"));
     MainWindow window(session);
     prompts.setOwner(&window);
     window.applyStoredPlacement();
+    steps.done(QStringLiteral("main window"));
     openCommandLineFile(session, QApplication::arguments());
     window.refreshStatus();
+    steps.done(QStringLiteral("command line"));
 
     start.reset();
     QApplication::processEvents();
     window.show();
     window.recordFrameWidth();
+    steps.done(QStringLiteral("shown"));
 
-    if (quitAfterFirstPaint())
-        QObject::connect(&window, &MainWindow::firstPainted, &app, [] { QTimer::singleShot(0, qApp, &QApplication::quit); });
+    QObject::connect(&window, &MainWindow::firstPainted, &app, [&steps] {
+        steps.done(QStringLiteral("first paint"));
+        steps.runAfterFirstPaint([&steps] {
+            steps.done(QStringLiteral("started"));
+            // Benchmarks start the program with this set and time it until its start-up is complete.
+            if (quitAfterFirstPaint())
+                QTimer::singleShot(0, qApp, &QApplication::quit);
+        });
+    });
     return QApplication::exec();
 }
 
