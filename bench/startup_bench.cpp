@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -18,7 +19,8 @@ namespace {
 
 constexpr int kLaunches = 15;
 constexpr int kWaitMs = 30000;
-const QByteArray kStepPrefix = "tracewellplus startup: ";
+// A step's line: its name, the milliseconds since the program's main() and the shared objects loaded.
+const QRegularExpression kStepLine(QStringLiteral("^tracewellplus startup: (.+) ([0-9.]+) ms (\\d+) objects$"));
 
 QString programPath()
 {
@@ -52,6 +54,7 @@ QProcessEnvironment launchEnvironment(const QString& root, Cups cups)
 struct Launch {
     std::optional<double> firstPaintMs; // as the benchmark saw the line arrive
     QMap<QString, double> stepMs;       // as the program measured them, from the start of its main()
+    QMap<QString, double> stepObjects;  // shared objects loaded when the step ended
     double exitMs = 0;
 };
 
@@ -69,13 +72,12 @@ std::optional<Launch> launchOnce(Cups cups)
         return std::nullopt;
     const auto readLines = [&] {
         while (program.canReadLine()) {
-            const QByteArray line = program.readLine().trimmed();
-            if (!line.startsWith(kStepPrefix))
+            const QRegularExpressionMatch match = kStepLine.match(QString::fromUtf8(program.readLine().trimmed()));
+            if (!match.hasMatch())
                 continue;
-            const QByteArray rest = line.mid(kStepPrefix.size());
-            const qsizetype blank = rest.lastIndexOf(' ');
-            const QString step = QString::fromUtf8(rest.left(blank));
-            launch.stepMs[step] = rest.mid(blank + 1).toDouble();
+            const QString step = match.captured(1);
+            launch.stepMs[step] = match.captured(2).toDouble();
+            launch.stepObjects[step] = match.captured(3).toDouble();
             if (step == QLatin1String("first paint"))
                 launch.firstPaintMs = double(timer.nsecsElapsed()) / 1e6;
         }
@@ -122,6 +124,7 @@ struct CaseFigures {
     double firstPaintMs = 0;
     double exitMs = 0;
     QMap<QString, double> stepMs;
+    QMap<QString, double> stepObjects;
     QStringList stepOrder;
 };
 QMap<QString, CaseFigures>& figures()
@@ -134,7 +137,7 @@ void StartupToFirstPaint(benchmark::State& state, Cups cups)
 {
     for (auto _ : state) {
         std::vector<double> firstPaint, exit;
-        QMap<QString, std::vector<double>> steps;
+        QMap<QString, std::vector<double>> steps, objects;
         QStringList order;
         for (int i = 0; i < kLaunches; ++i) {
             const std::optional<Launch> launch = launchOnce(cups);
@@ -147,6 +150,7 @@ void StartupToFirstPaint(benchmark::State& state, Cups cups)
             exit.push_back(launch->exitMs);
             for (auto it = launch->stepMs.cbegin(); it != launch->stepMs.cend(); ++it) {
                 steps[it.key()].push_back(it.value());
+                objects[it.key()].push_back(launch->stepObjects.value(it.key()));
                 if (!order.contains(it.key()))
                     order.append(it.key());
             }
@@ -154,8 +158,10 @@ void StartupToFirstPaint(benchmark::State& state, Cups cups)
         CaseFigures& f = figures()[cups == Cups::Server ? QStringLiteral("StartupToFirstPaint/CupsServer") : QStringLiteral("StartupToFirstPaint/NoCupsServer")];
         f.firstPaintMs = medianOf(firstPaint);
         f.exitMs = medianOf(exit);
-        for (auto it = steps.cbegin(); it != steps.cend(); ++it)
+        for (auto it = steps.cbegin(); it != steps.cend(); ++it) {
             f.stepMs[it.key()] = medianOf(it.value());
+            f.stepObjects[it.key()] = medianOf(objects[it.key()]);
+        }
         std::sort(order.begin(), order.end(), [&](const QString& a, const QString& b) { return f.stepMs[a] < f.stepMs[b]; });
         f.stepOrder = order;
         state.SetIterationTime(f.firstPaintMs / 1e3);
@@ -164,19 +170,22 @@ void StartupToFirstPaint(benchmark::State& state, Cups cups)
         state.counters["first_paint_max_ms"] = *std::max_element(firstPaint.begin(), firstPaint.end());
         state.counters["started_ms"] = f.stepMs.value(QStringLiteral("started"));
         state.counters["exit_ms"] = f.exitMs;
+        state.counters["objects_at_first_paint"] = f.stepObjects.value(QStringLiteral("first paint"));
     }
 }
 
 void printTable()
 {
-    std::printf("\nStart-up, medians of %d launches each (ms from the start of main(); first paint and exit as\n"
-                "the benchmark saw them from the launch):\n",
+    std::printf("\nStart-up, medians of %d launches each: when each step ends, in ms from the start of main(),\n"
+                "and the shared objects loaded by then; first paint and exit as the benchmark saw them from\n"
+                "the launch:\n",
                 kLaunches);
     for (auto it = figures().cbegin(); it != figures().cend(); ++it) {
         const CaseFigures& f = it.value();
         std::printf("  %s\n    %-34s %8.1f\n", qPrintable(it.key()), "launch to first paint", f.firstPaintMs);
         for (const QString& step : f.stepOrder)
-            std::printf("    step ends: %-23s %8.1f\n", qPrintable(step), f.stepMs.value(step));
+            std::printf("    step ends: %-23s %8.1f %5.0f objects\n", qPrintable(step), f.stepMs.value(step),
+                        f.stepObjects.value(step));
         std::printf("    %-34s %8.1f\n", "launch to exit", f.exitMs);
     }
     std::printf("Targets: launch to first paint <= 60 ms median with a CUPS server and a default queue.\n");

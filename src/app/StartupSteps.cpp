@@ -5,6 +5,10 @@
 
 #include <cstdio>
 
+#ifdef Q_OS_LINUX
+#include <link.h>
+#endif
+
 namespace tw::app {
 
 StartupSteps::StartupSteps()
@@ -18,11 +22,29 @@ double StartupSteps::elapsedMs() const
     return double(m_clock.nsecsElapsed()) / 1e6;
 }
 
+namespace {
+
+// The shared objects loaded into the process so far (the program itself among them); 0 where
+// the system does not tell.
+int loadedObjects()
+{
+#ifdef Q_OS_LINUX
+    int count = 0;
+    dl_iterate_phdr([](dl_phdr_info*, size_t, void* data) { return ++*static_cast<int*>(data), 0; }, &count);
+    return count;
+#else
+    return 0;
+#endif
+}
+
+} // namespace
+
 void StartupSteps::done(const QString& name)
 {
     if (!m_printTimes)
         return;
-    std::fprintf(stderr, "tracewellplus startup: %s %.2f\n", qPrintable(name), elapsedMs());
+    std::fprintf(stderr, "tracewellplus startup: %s %.2f ms %d objects\n", qPrintable(name), elapsedMs(),
+                 loadedObjects());
     std::fflush(stderr);
 }
 

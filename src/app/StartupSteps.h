@@ -14,7 +14,7 @@ namespace tw::app {
 // window is on the screen (and answers input) before any of them starts.
 //
 // With TRACEWELLPLUS_STARTUP_TIMES=1 in the environment, each step that ends writes a line
-//     tracewellplus startup: <step> <milliseconds since the start-up began>
+//     tracewellplus startup: <step> <milliseconds since the start-up began> ms <shared objects loaded> objects
 // to the standard error (the start-up benchmark reads them).
 class StartupSteps {
 public:
