@@ -7,6 +7,8 @@
 #include "app/OverlayCommands.h"
 #include "app/StartWindow.h"
 #include "app/StartupSteps.h"
+#include "document/PageConverterCopy.h"
+#include "document/PrinterArrival.h"
 #include "document/Session.h"
 #include "platform/dialogs/QtJapanese.h"
 #include "platform/dialogs/QtPrompts.h"
@@ -81,12 +83,39 @@ int runApplication(int argc, char** argv)
 
     platform::SettingsStore settings;
     document::Session session(settings, prompts);
-    loadSession(session);
+    loadSessionForFirstPaint(session);
     steps.done(QStringLiteral("session"));
     MainWindow window(session);
     prompts.setOwner(&window);
     window.applyStoredPlacement();
     steps.done(QStringLiteral("main window"));
+
+    // What the first paint does not show waits until the window is on the screen. The printer is
+    // asked first, so that the print system answers on its own thread while the other steps run;
+    // a command that needs the printer or the converter sooner gets it at once (printServices,
+    // preparePageConverter).
+    steps.afterFirstPaint(QStringLiteral("printer asked"), [&session] { document::askPrinterInBackground(session); });
+    steps.afterFirstPaint(QStringLiteral("page converter copied"), [&session] { document::preparePageConverter(session); });
+    // The start-up is complete when the steps have run and the printer is shown.
+    bool printerShown = false;
+    const auto whenStarted = [&] {
+        if (!printerShown || !steps.afterFirstPaintDone())
+            return;
+        steps.done(QStringLiteral("started"));
+        // Benchmarks start the program with this set and time it until its start-up is complete.
+        if (quitAfterFirstPaint())
+            QTimer::singleShot(0, qApp, &QApplication::quit);
+    };
+    QObject::connect(&window, &MainWindow::printerShown, &app, [&] {
+        steps.done(QStringLiteral("printer shown"));
+        printerShown = true;
+        whenStarted();
+    });
+    QObject::connect(&window, &MainWindow::firstPainted, &app, [&] {
+        steps.done(QStringLiteral("first paint"));
+        steps.runAfterFirstPaint(whenStarted);
+    });
+
     openCommandLineFile(session, QApplication::arguments());
     window.refreshStatus();
     steps.done(QStringLiteral("command line"));
@@ -96,16 +125,6 @@ int runApplication(int argc, char** argv)
     window.show();
     window.recordFrameWidth();
     steps.done(QStringLiteral("shown"));
-
-    QObject::connect(&window, &MainWindow::firstPainted, &app, [&steps] {
-        steps.done(QStringLiteral("first paint"));
-        steps.runAfterFirstPaint([&steps] {
-            steps.done(QStringLiteral("started"));
-            // Benchmarks start the program with this set and time it until its start-up is complete.
-            if (quitAfterFirstPaint())
-                QTimer::singleShot(0, qApp, &QApplication::quit);
-        });
-    });
     return QApplication::exec();
 }
 

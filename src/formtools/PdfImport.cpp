@@ -1,5 +1,6 @@
 #include "formtools/PdfImport.h"
 
+#include "document/PageConverterCopy.h"
 #include "document/Session.h"
 #include "formtools/PdfPageChooser.h"
 #include "platform/BusyPointer.h"
@@ -36,6 +37,7 @@ std::optional<image::LoadedImage> ImportPdfPage(document::Session& session, cons
     pdf::PdfRunResult result;
     {
         platform::BusyPointer busy;
+        document::preparePageConverter(session);
         result = pdf::RunPdfPageConverter(path, pageText, pdf::PdfRunOptions{session.tempFolder, options.timeLimitMs});
     }
     if (!result.written()) {
