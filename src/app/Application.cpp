@@ -5,6 +5,7 @@
 #include "app/Lifecycle.h"
 #include "app/MainWindow.h"
 #include "app/OverlayCommands.h"
+#include "app/ProgramStyle.h"
 #include "app/StartWindow.h"
 #include "app/StartupSteps.h"
 #include "document/PageConverterCopy.h"
@@ -59,6 +60,7 @@ int runApplication(int argc, char** argv)
 {
     StartupSteps steps;
     QApplication app(argc, argv);
+    QApplication::setStyle(new ProgramStyle);
     QApplication::setApplicationName(QStringLiteral("Tracewellplus"));
     // The desktop matches the windows to tracewellplus.desktop, and with it to the program's icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("tracewellplus"));
