@@ -42,6 +42,13 @@ bool quitAfterFirstPaint()
     return qEnvironmentVariableIntValue("TRACEWELLPLUS_QUIT_AFTER_FIRST_PAINT") != 0;
 }
 
+// Set to count what the first paint costs (instructions under callgrind, say): the program ends at
+// its first paint, before the steps after it.
+bool quitAtFirstPaint()
+{
+    return qEnvironmentVariableIntValue("TRACEWELLPLUS_QUIT_AT_FIRST_PAINT") != 0;
+}
+
 // A path that does not exist, or with an unknown ending, does nothing visible.
 void openCommandLineFile(document::Session& session, const QStringList& arguments)
 {
@@ -64,7 +71,6 @@ int runApplication(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Tracewellplus"));
     // The desktop matches the windows to tracewellplus.desktop, and with it to the program's icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("tracewellplus"));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tracewellplus")));
     steps.done(QStringLiteral("application"));
     // Qt's own dialogs and buttons in Japanese before any window is made, whatever the system's language.
     platform::useJapaneseLocale();
@@ -98,6 +104,10 @@ int runApplication(int argc, char** argv)
     // preparePageConverter).
     steps.afterFirstPaint(QStringLiteral("printer asked"), [&session] { document::askPrinterInBackground(session); });
     steps.afterFirstPaint(QStringLiteral("page converter copied"), [&session] { document::preparePageConverter(session); });
+    // Looking the icon up in the desktop's icon themes reads their folders (a third of the start-up
+    // under X); the window gets it a moment after it is shown.
+    steps.afterFirstPaint(QStringLiteral("window icon"),
+                          [] { QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tracewellplus"))); });
     // The start-up is complete when the steps have run and the printer is shown.
     bool printerShown = false;
     const auto whenStarted = [&] {
@@ -115,6 +125,8 @@ int runApplication(int argc, char** argv)
     });
     QObject::connect(&window, &MainWindow::firstPainted, &app, [&] {
         steps.done(QStringLiteral("first paint"));
+        if (quitAtFirstPaint())
+            return QApplication::quit();
         steps.runAfterFirstPaint(whenStarted);
     });
 
