@@ -29,10 +29,8 @@ class PrinterArrivalWindow : public SessionFixture {
 protected:
     PrinterArrivalWindow()
     {
-        auto gated = std::make_unique<GatedPrinterDriver>();
+        auto gated = tw::test::gatedOfficePrinter();
         driver = gated.get();
-        driver->add("Office", tw::test::measuredPrinter(tw::test::a4At300Dpi()));
-        driver->defaultName = "Office";
         installPrinterDriver(*session, std::move(gated));
     }
 

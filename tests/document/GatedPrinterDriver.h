@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -97,6 +98,15 @@ private:
     mutable std::thread::id m_begunOn;
     std::thread m_opener;
 };
+
+// A slow print system with one printer, "Office", measured as A4 at 300 dpi and the default.
+inline std::unique_ptr<GatedPrinterDriver> gatedOfficePrinter()
+{
+    auto driver = std::make_unique<GatedPrinterDriver>();
+    driver->add("Office", measuredPrinter(a4At300Dpi()));
+    driver->defaultName = "Office";
+    return driver;
+}
 
 // Runs the event loop until `done` holds, at most `ms` milliseconds; whether it held.
 template <typename Condition>

@@ -17,10 +17,8 @@ class PrinterArrivalTest : public SessionFixture {
 protected:
     PrinterArrivalTest()
     {
-        auto gated = std::make_unique<GatedPrinterDriver>();
+        auto gated = tw::test::gatedOfficePrinter();
         driver = gated.get();
-        driver->add("Office", tw::test::measuredPrinter(tw::test::a4At300Dpi()));
-        driver->defaultName = "Office";
         installPrinterDriver(*session, std::move(gated));
         session->hooks.printerArrived = [this](const print::PaperGeometry& paperBefore) {
             ++arrivals;

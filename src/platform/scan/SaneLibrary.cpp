@@ -1,8 +1,6 @@
 #include "platform/scan/SaneLibrary.h"
 
-#include <QLibrary>
-
-#include <type_traits>
+#include "platform/LibraryCalls.h"
 
 namespace tw::scan {
 
@@ -23,21 +21,18 @@ const SaneCalls* loadSane()
         SaneCalls c;
         if (!library.load())
             return c;
-        const auto resolve = [](auto& call, const char* name) {
-            call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(library.resolve(name));
-        };
-        resolve(c.init, "sane_init");
-        resolve(c.exit, "sane_exit");
-        resolve(c.getDevices, "sane_get_devices");
-        resolve(c.open, "sane_open");
-        resolve(c.close, "sane_close");
-        resolve(c.getOptionDescriptor, "sane_get_option_descriptor");
-        resolve(c.controlOption, "sane_control_option");
-        resolve(c.getParameters, "sane_get_parameters");
-        resolve(c.start, "sane_start");
-        resolve(c.read, "sane_read");
-        resolve(c.cancel, "sane_cancel");
-        resolve(c.strstatus, "sane_strstatus");
+        platform::resolveCall(library, c.init, "sane_init");
+        platform::resolveCall(library, c.exit, "sane_exit");
+        platform::resolveCall(library, c.getDevices, "sane_get_devices");
+        platform::resolveCall(library, c.open, "sane_open");
+        platform::resolveCall(library, c.close, "sane_close");
+        platform::resolveCall(library, c.getOptionDescriptor, "sane_get_option_descriptor");
+        platform::resolveCall(library, c.controlOption, "sane_control_option");
+        platform::resolveCall(library, c.getParameters, "sane_get_parameters");
+        platform::resolveCall(library, c.start, "sane_start");
+        platform::resolveCall(library, c.read, "sane_read");
+        platform::resolveCall(library, c.cancel, "sane_cancel");
+        platform::resolveCall(library, c.strstatus, "sane_strstatus");
         return c;
     }();
     return complete(calls) ? &calls : nullptr;

@@ -2,11 +2,9 @@
 #include "print/dialogs/CupsQueue.h"
 
 #ifdef TW_HAVE_CUPS
-#include <QLibrary>
+#include "platform/LibraryCalls.h"
 
 #include <cups/cups.h>
-
-#include <type_traits>
 #endif
 
 namespace tw::print {
@@ -64,19 +62,16 @@ const CupsCalls* cups()
         CupsCalls c;
         if (!library.load())
             return c;
-        const auto resolve = [](auto& call, const char* name) {
-            call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(library.resolve(name));
-        };
-        resolve(c.getNamedDest, "cupsGetNamedDest");
-        resolve(c.freeDests, "cupsFreeDests");
-        resolve(c.getOption, "cupsGetOption");
-        resolve(c.copyDestInfo, "cupsCopyDestInfo");
-        resolve(c.freeDestInfo, "cupsFreeDestInfo");
-        resolve(c.findDestSupported, "cupsFindDestSupported");
-        resolve(c.localizeDestValue, "cupsLocalizeDestValue");
-        resolve(c.ippCount, "ippGetCount");
-        resolve(c.ippString, "ippGetString");
-        resolve(c.setPasswordCallback, "cupsSetPasswordCB2");
+        platform::resolveCall(library, c.getNamedDest, "cupsGetNamedDest");
+        platform::resolveCall(library, c.freeDests, "cupsFreeDests");
+        platform::resolveCall(library, c.getOption, "cupsGetOption");
+        platform::resolveCall(library, c.copyDestInfo, "cupsCopyDestInfo");
+        platform::resolveCall(library, c.freeDestInfo, "cupsFreeDestInfo");
+        platform::resolveCall(library, c.findDestSupported, "cupsFindDestSupported");
+        platform::resolveCall(library, c.localizeDestValue, "cupsLocalizeDestValue");
+        platform::resolveCall(library, c.ippCount, "ippGetCount");
+        platform::resolveCall(library, c.ippString, "ippGetString");
+        platform::resolveCall(library, c.setPasswordCallback, "cupsSetPasswordCB2");
         return c;
     }();
     return calls.complete() ? &calls : nullptr;
