@@ -35,8 +35,20 @@ namespace tw::app {
 CanvasWindowHost::CanvasWindowHost(MainWindow& window, document::Session& session)
     : QObject(&window), m_window(window), m_session(session)
 {
-    m_entry = new entry::TextEntryWindow(session.prompts(), &window);
-    m_entry->setEntryFont(session.entryFont);
+    session.hooks.refreshEntryFontControls = [this] {
+        if (m_entry)
+            m_entry->setEntryFont(m_session.entryFont);
+    };
+    session.hooks.closePalettes = [this] { closePalette(); };
+    session.hooks.resetPointers = [this] { setPointers(0); };
+}
+
+entry::TextEntryWindow& CanvasWindowHost::entryWindow()
+{
+    if (m_entry)
+        return *m_entry;
+    m_entry = new entry::TextEntryWindow(m_session.prompts(), &m_window);
+    m_entry->setEntryFont(m_session.entryFont);
     connect(m_entry, &entry::TextEntryWindow::okRequested, this, [this] {
         m_session.entryFont = m_entry->entryFont();
         canvas::entryOk(m_session, m_entry->text(), entryGeometryTwips());
@@ -59,9 +71,7 @@ CanvasWindowHost::CanvasWindowHost(MainWindow& window, document::Session& sessio
         m_session.scene.hint().visible = false;
         m_session.scene.changed();
     });
-    session.hooks.refreshEntryFontControls = [this] { m_entry->setEntryFont(m_session.entryFont); };
-    session.hooks.closePalettes = [this] { closePalette(); };
-    session.hooks.resetPointers = [this] { setPointers(0); };
+    return *m_entry;
 }
 
 CanvasWindowHost::~CanvasWindowHost()
@@ -144,15 +154,16 @@ QSize CanvasWindowHost::screenTwips() const
 
 int CanvasWindowHost::screenHeightTwips() const { return screenTwips().height(); }
 
-QRect CanvasWindowHost::entryGeometryTwips() const
+QRect CanvasWindowHost::entryGeometryTwips()
 {
-    const QPoint p = m_entry->pos();
-    const QSize s = m_entry->size();
+    const QPoint p = entryWindow().pos();
+    const QSize s = entryWindow().size();
     return {QPoint(p.x() * tppX(), p.y() * tppY()), QSize(s.width() * tppX(), s.height() * tppY())};
 }
 
 void CanvasWindowHost::runTextEntry(const QRect& screenTwips, const QString& text)
 {
+    entryWindow();
     m_entry->setMenusShown(m_session.options.menuBarShow);
     m_entry->setEntryFont(m_session.entryFont);
     m_entry->setText(text);

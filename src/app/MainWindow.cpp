@@ -14,6 +14,7 @@
 #include "canvas/CanvasController.h"
 #include "copier/CopierPanel.h"
 #include "document/DocumentCommands.h"
+#include "document/PrinterArrival.h"
 #include "document/Session.h"
 #include "overlay/MergeFields.h"
 #include "platform/dialogs/HelpWindows.h"
@@ -115,6 +116,8 @@ MainWindow::MainWindow(document::Session& session, QWidget* parent) : QMainWindo
     };
     session.hooks.leavePreview = [this] { leavePreview(); };
     session.hooks.showPrintableLines = [this](bool shown) { m_decorations->setLinesShown(shown); };
+    session.hooks.printerArrived = [this](const PaperGeometry& before) { showArrivedPrinter(before); };
+    m_decorations->setPaperMeasured(document::printerKnown(session));
     connect(&session.commands, &document::CommandState::enabledChanged, this, &MainWindow::syncCommandStates);
     qApp->installEventFilter(this);
 
@@ -132,6 +135,7 @@ MainWindow::~MainWindow()
     m_session.hooks.resetScrollValues = nullptr;
     m_session.hooks.leavePreview = nullptr;
     m_session.hooks.showPrintableLines = nullptr;
+    m_session.hooks.printerArrived = nullptr;
     m_session.hooks.closeHelpWindows = nullptr;
     m_session.hooks.saveOverlay = nullptr;
     m_session.hooks.saveFormImage = nullptr;
@@ -402,6 +406,24 @@ void MainWindow::ApplyPageSetup()
         m_session.scene.setBackground(composeFormBackground(loaded->image, in, m_session.scene.pageSizePixels()));
     m_canvas->update();
     m_session.redrawPage();
+}
+
+void MainWindow::showArrivedPrinter(const PaperGeometry& before)
+{
+    m_decorations->setPaperMeasured(true);
+    FormResize(); // the masks and lines of the measured paper, the page turned with it
+    if (m_session.paper != before) {
+        // As after 印刷用紙の設定: the form image placed anew on the paper, the page redrawn.
+        if (m_session.formImage.present)
+            ApplyPageSetup();
+        else if (m_session.paper.pageTwips() != before.pageTwips())
+            m_session.redrawPage();
+    }
+    m_copierPanel->ShowSP();
+    m_copierPanel->takePrinterCopies();
+    m_canvas->update();
+    refreshStatus();
+    emit printerShown();
 }
 
 PreviewEnvironment MainWindow::previewEnvironment() const

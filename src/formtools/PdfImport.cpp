@@ -1,5 +1,6 @@
 #include "formtools/PdfImport.h"
 
+#include "document/PageConverterCopy.h"
 #include "document/Session.h"
 #include "formtools/PdfPageChooser.h"
 #include "platform/BusyPointer.h"
@@ -28,6 +29,7 @@ std::optional<image::LoadedImage> ImportPdfPage(document::Session& session, cons
     pdf::PdfRunResult probe;
     {
         platform::BusyPointer busy;
+        document::preparePageConverter(session);
         probe = pdf::ProbePdfFile(path, runOptions);
     }
     if (pdf::probeRulesOutEveryPage(probe)) {

@@ -1,5 +1,6 @@
 #include "inserts/SealPreparation.h"
 
+#include "document/PageConverterCopy.h"
 #include "document/Session.h"
 #include "document/ToolState.h"
 #include "inserts/SealList.h"
@@ -75,6 +76,7 @@ SealLoadResult SealPreparation::load(const QString& path) const
     context.twipsPerPixelY = m_session.twipsPerPixelY;
     context.tempFolder = m_session.tempFolder;
     platform::BusyPointer busy;
+    document::preparePageConverter(m_session); // a PDF seal goes through the page converter
     return LoadSeal(path, context);
 }
 
