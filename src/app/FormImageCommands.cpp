@@ -11,6 +11,7 @@
 #include "platform/image/ImageSave.h"
 #include "platform/image/ImageType.h"
 #include "platform/Prompts.h"
+#include "platform/RecentFiles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,16 +34,15 @@ void tell(document::Session& session, const QString& text, const QString& title 
     session.prompts().message({text, title, PromptIcon::Warning, PromptButtons::Ok});
 }
 
-// The combined pattern matches every name ending in "jpg", with or without a dot before it.
 QList<FileFilter> openFilters()
 {
+    using platform::pictureFilePatterns;
     return {
-        {QStringLiteral("Form (*.PNG;*JPG;*.BMP;*.PDF)"),
-         {QStringLiteral("*.png"), QStringLiteral("*jpg"), QStringLiteral("*.bmp"), QStringLiteral("*.pdf")}},
-        {QStringLiteral("Form(*.PNG)"), {QStringLiteral("*.png")}},
-        {QStringLiteral("Form(*.JPG)"), {QStringLiteral("*.jpg")}},
-        {QStringLiteral("Form(*.BMP)"), {QStringLiteral("*.bmp")}},
-        {QStringLiteral("Form(*.PDF)"), {QStringLiteral("*.pdf")}},
+        {QStringLiteral("Form (*.PNG;*JPG;*.BMP;*.PDF)"), pictureFilePatterns({"png", "jpg", "bmp", "pdf"})},
+        {QStringLiteral("Form(*.PNG)"), pictureFilePatterns({"png"})},
+        {QStringLiteral("Form(*.JPG)"), pictureFilePatterns({"jpg"})},
+        {QStringLiteral("Form(*.BMP)"), pictureFilePatterns({"bmp"})},
+        {QStringLiteral("Form(*.PDF)"), pictureFilePatterns({"pdf"})},
     };
 }
 
@@ -143,6 +143,7 @@ bool OpenFormImageFile(document::Session& session, const QString& path)
     session.commands.enableFormImageCommands();
     session.formImage.dirty = false;
     session.redrawPage();
+    platform::addRecentFile(session.settings(), platform::RecentKind::FormImage, path);
     return true;
 }
 
@@ -213,6 +214,7 @@ void SaveFormImage(document::Session& session)
     }
     state.dirty = false;
     state.saveCancelled = false;
+    platform::addRecentFile(session.settings(), platform::RecentKind::FormImage, path);
 }
 
 void ClearFormImage(document::Session& session)

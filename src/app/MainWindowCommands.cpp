@@ -7,6 +7,8 @@
 #include "app/OptionCommands.h"
 #include "app/OverlayCommands.h"
 #include "app/PrintCommands.h"
+#include "app/RecentFilesMenu.h"
+#include "app/SavePdfCommand.h"
 #include "canvas/RotationCommands.h"
 #include "canvas/TextItems.h"
 #include "canvas/ToolButtons.h"
@@ -58,6 +60,11 @@ void MainWindow::buildFileMenu()
         if (e.separatorAfter)
             file->addSeparator();
     }
+    // The files used lately, before 終了; they are read anew as the menu opens.
+    new RecentFilesMenu(*file, m_actions.value(QStringLiteral("mnuExit")), m_session, [this] {
+        m_canvas->update();
+        refreshStatus();
+    });
     // Typing a field changes no command group, so the entry is brought up to date as the menu opens.
     connect(file, &QMenu::aboutToShow, this, &MainWindow::syncMergePrintCommand);
     m_editingMenus << file;
@@ -69,6 +76,7 @@ void MainWindow::buildOptionsMenu()
     options->setObjectName(QStringLiteral("mnuOption"));
     options->setAccessibleName(QStringLiteral("オプション"));
     addCommand(options, QStringLiteral("mnuScanner"), QStringLiteral("スキャナの選択...(&T)"));
+    addCommand(options, QStringLiteral("mnuScannerSettings"), QStringLiteral("スキャナの設定...(&S)"));
     options->addSeparator();
 
     QMenu* entry = options->addMenu(QStringLiteral("文字入力ウィンドウ(&W)"));
@@ -195,10 +203,7 @@ void MainWindow::connectCommands()
     const auto formTools = [this] {
         formtools::FormToolsWindow window;
         window.owner = this;
-        window.showHelp = [this](int context, QWidget* opener) {
-            m_help->showContext(context, opener);
-            m_session.helpOpened = true;
-        };
+        window.showHelp = [this](int context, QWidget* opener) { showHelp(context, opener); };
         return window;
     };
     const auto adjustCommand = [this, formTools](formtools::AdjustOrigin origin) {
@@ -265,6 +270,7 @@ void MainWindow::connectCommands()
     on(QStringLiteral("Limit"), printCommand(&PageSetupCommand));
     on(QStringLiteral("mnuPrint"), printCommand(&PrintCommand));
     on(QStringLiteral("mnuMergePrint"), printCommand(&MergePrintCommand));
+    on(QStringLiteral("mnuSavePdf"), printCommand(&SavePdfCommand));
     on(QStringLiteral("mnuPreviewPrint"), printCommand(&PreviewPrintCommand));
     on(QStringLiteral("mnuPreview"), printCommand(&PreviewCommand));
     on(QStringLiteral("Preview"), printCommand(&PreviewCommand));
@@ -347,7 +353,8 @@ void MainWindow::connectTextMenu()
         writingChanged(canvas::ChangeTextWriting(m_session.renderer, i, writing));
     });
     on(QStringLiteral("mnuTextBoxes"), [this, writingChanged] {
-        writingChanged(canvas::ChooseTextBoxes(m_session.renderer, m_session.prompts(), m_session.currentTextItem));
+        writingChanged(canvas::ChooseTextBoxes(m_session.renderer, m_session.prompts(), m_session.currentTextItem,
+                                               [this](int context, QWidget* opener) { showHelp(context, opener); }));
     });
     on(QStringLiteral("mnuFontChange"), [this] {
         const auto change = canvas::ChangeTextFont(m_session.renderer, m_session.prompts(), m_session.currentTextItem);

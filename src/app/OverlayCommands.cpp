@@ -6,6 +6,7 @@
 #include "overlay/file/OverlayFile.h"
 #include "platform/dialogs/FileDialogs.h"
 #include "platform/Prompts.h"
+#include "platform/RecentFiles.h"
 
 #include <QDir>
 #include <QMimeData>
@@ -151,6 +152,7 @@ bool SaveOverlay(document::Session& session)
     }
     session.overlay.setDirty(false);
     session.overlay.setPrintDocumentName(overlay::kNameAfterStart);
+    platform::addRecentFile(session.settings(), platform::RecentKind::Overlay, path);
     return true;
 }
 
@@ -197,6 +199,7 @@ bool OpenOverlayFile(document::Session& session, const QString& path)
     session.redrawPage();
 
     finishOpening(session, path, true);
+    platform::addRecentFile(session.settings(), platform::RecentKind::Overlay, path);
     return true;
 }
 

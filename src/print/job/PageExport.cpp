@@ -30,7 +30,12 @@ constexpr int kMaxDpi = 1200;
 
 ExportResult failure(const QString& message)
 {
-    return {false, message};
+    return {false, message, false, ExportFailure::PageNotMade};
+}
+
+ExportResult cannotWrite(const QString& message)
+{
+    return {false, message, false, ExportFailure::CannotWrite};
 }
 
 QString noPageMessage()
@@ -98,7 +103,7 @@ std::optional<PdfPages> writePdfPages(const PageSequence& pages, const ComposeLi
     QHash<qint64, int> standInOf; // the grey picture's cache key: its stand-in in out.grey
     QPdfWriter writer(&buffer);
     writer.setTitle(in.documentName);
-    writer.setCreator(QStringLiteral("twlexport"));
+    writer.setCreator(QStringLiteral("Tracewellplus"));
     writer.setResolution(int(kTwipsPerInch)); // one device unit = one twip
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
                                      in.landscape() ? QPageLayout::Landscape : QPageLayout::Portrait,
@@ -193,7 +198,7 @@ ExportResult exportPagesPdf(const PageSequence& pages, const QString& path, cons
         return failure(QStringLiteral("There are no pages to write."));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return failure(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+        return cannotWrite(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
     // A grey form image goes in as grey, which Qt's writer cannot make: it is drawn as a stand-in
     // and swapped for its own grey image; should that fail the PDF is written with the picture as
     // Qt writes it.
@@ -203,9 +208,9 @@ ExportResult exportPagesPdf(const PageSequence& pages, const QString& path, cons
         written = swapped.isEmpty() ? writePdfPages(pages, limits, false) : PdfPages{swapped, {}, written->formImageLeftOut};
     }
     if (!written)
-        return failure(QStringLiteral("Cannot start the PDF %1.").arg(path));
+        return cannotWrite(QStringLiteral("Cannot start the PDF %1.").arg(path));
     if (file.write(written->bytes) != written->bytes.size() || !file.commit())
-        return failure(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+        return cannotWrite(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
     return {true, {}, written->formImageLeftOut};
 }
 
@@ -228,10 +233,10 @@ ExportResult exportPagesPng(const PageSequence& pages, const std::function<QStri
         QString target;
     };
     std::vector<Pending> pending;
-    const auto undo = [&pending](const QString& message) {
+    const auto undo = [&pending](const ExportResult& result) {
         for (const Pending& p : pending)
             QFile::remove(p.written);
-        return failure(message);
+        return result;
     };
     PrintedFormCache forms(limits);
     bool formImageLeftOut = false;
@@ -240,16 +245,16 @@ ExportResult exportPagesPng(const PageSequence& pages, const std::function<QStri
         const PrintedForm& form = forms.formFor(in);
         const QImage image = renderPageImage(in, form, dpi, limits);
         if (image.isNull())
-            return undo(noPageMessage());
+            return undo(failure(noPageMessage()));
         formImageLeftOut = formImageLeftOut || form.leftOut;
         const QString path = pathOf(page);
         QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
         file.setAutoRemove(false);
         if (!file.open())
-            return undo(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+            return undo(cannotWrite(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString())));
         pending.push_back({file.fileName(), path});
         if (!image.save(&file, "PNG") || !file.flush())
-            return undo(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+            return undo(cannotWrite(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString())));
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
                             | QFileDevice::ReadOther);
     }
@@ -260,7 +265,7 @@ ExportResult exportPagesPng(const PageSequence& pages, const std::function<QStri
         if (error) {
             for (qsizetype j = i; j < qsizetype(pending.size()); ++j)
                 QFile::remove(pending[j].written);
-            return failure(QStringLiteral("Cannot write %1: %2")
+            return cannotWrite(QStringLiteral("Cannot write %1: %2")
                                .arg(pending[i].target, QString::fromStdString(error.message())));
         }
     }
