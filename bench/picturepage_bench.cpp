@@ -5,6 +5,8 @@
 
 #include "PeakMemory.h"
 #include "QuietCanvasHost.h"
+#include "ScannedForm.h"
+#include "SceneRepaints.h"
 
 #include "app/OverlayCommands.h"
 #include "canvas/FigureEditing.h"
@@ -57,29 +59,6 @@ QImage photo(int n)
     return image;
 }
 
-// A 300-dpi A4 colour form with scanner noise, as the print job benchmark has it.
-QImage formImage()
-{
-    QImage form(2480, 3508, QImage::Format_RGB32);
-    form.fill(Qt::white);
-    {
-        QPainter painter(&form);
-        painter.setPen(QPen(QColor(30, 60, 140), 3));
-        for (int y = 300; y < 3300; y += 118)
-            painter.drawLine(150, y, 2330, y);
-    }
-    QRandomGenerator random(20261214);
-    for (int y = 0; y < form.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(form.scanLine(y));
-        for (int x = 0; x < form.width(); ++x) {
-            const int d = int(random.bounded(7u)) - 3;
-            const QRgb p = line[x];
-            line[x] = qRgb(qBound(0, qRed(p) + d, 255), qBound(0, qGreen(p) + d, 255), qBound(0, qBlue(p) + d, 255));
-        }
-    }
-    return form;
-}
-
 // The session with the form image shown and the 20 pictures placed through the picture command's
 // reading and the placing press, in a grid of 4 × 5 over the page; saved once as an overlay file.
 struct PicturePage {
@@ -89,8 +68,7 @@ struct PicturePage {
     document::Session session{settings, prompts};
     bench::QuietCanvasHost host;
     QString overlayPath;
-    QList<QRect> repaint;
-    bool wholePage = false;
+    bench::SceneRepaints repaints;
 
     PicturePage()
     {
@@ -99,7 +77,7 @@ struct PicturePage {
         session.scene.setTwipsPerPixel(kTpp, kTpp);
         session.scene.setPageSizePixels(QSize(11907 / kTpp, 16840 / kTpp));
         const QString store = formimage::storeFilePath(session.tempFolder);
-        if (!image::saveBmp(store, formImage(), 300))
+        if (!image::saveBmp(store, bench::makeScannedForm(), 300))
             std::fprintf(stderr, "cannot write the form image\n");
         session.formImage.present = true;
         session.formImage.path = store;
@@ -110,8 +88,7 @@ struct PicturePage {
             std::fprintf(stderr, "cannot save the overlay\n");
         session.toolMode = document::Mode::MoveFigures;
         session.redrawPage();
-        session.scene.setChangedCallback([this] { wholePage = true; });
-        session.scene.setChangedAreaCallback([this](const QRect& pixels) { repaint << pixels; });
+        repaints.listen(session.scene);
     }
 
     void place(int n)
@@ -130,20 +107,7 @@ struct PicturePage {
         canvas::placementPress(session, host, QPointF(900 + (n % 4) * 2700, 1500 + (n / 4) * 2900), false);
     }
 
-    qint64 paintRequested(QImage& screen)
-    {
-        qint64 pixels = 0;
-        QPainter painter(&screen);
-        const QList<QRect> areas = wholePage ? QList<QRect>{screen.rect()} : repaint;
-        for (const QRect& area : areas) {
-            painter.setClipRect(area);
-            render::paintScene(painter, session.scene, area);
-            pixels += qint64(area.width()) * area.height();
-        }
-        repaint.clear();
-        wholePage = false;
-        return pixels;
-    }
+    qint64 paintRequested(QImage& screen) { return repaints.paint(screen, session.scene); }
 };
 
 PicturePage& page()

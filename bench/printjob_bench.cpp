@@ -2,6 +2,8 @@
 // phase; and the same job through a printer's calibration.
 #include <benchmark/benchmark.h>
 
+#include "ScannedForm.h"
+
 #include "formimage/FormImageState.h"
 #include "platform/FontFaces.h"
 #include "platform/image/ImageFile.h"
@@ -33,8 +35,6 @@ namespace {
 
 using namespace tw;
 
-// A4 at 300 dpi.
-constexpr QSize kFormPixels(2480, 3508);
 constexpr int kFigureRows = 1000;
 constexpr int kTexts = 200;
 
@@ -127,40 +127,6 @@ private:
     QElapsedTimer m_timer;
 };
 
-// A scanned-looking form: ruled boxes, coloured headings and blocks, printed lines, light noise.
-QImage makeFormImage()
-{
-    QImage form(kFormPixels, QImage::Format_RGB32);
-    form.fill(Qt::white);
-    {
-        QPainter painter(&form);
-        painter.setPen(QPen(QColor(30, 60, 140), 3));
-        for (int y = 300; y < 3300; y += 118)
-            painter.drawLine(150, y, 2330, y);
-        for (int x = 150; x <= 2330; x += 436)
-            painter.drawLine(x, 300, x, 3250);
-        painter.fillRect(QRect(150, 120, 2180, 150), QColor(230, 90, 60));
-        painter.fillRect(QRect(1700, 3300, 630, 150), QColor(250, 240, 170));
-        QFont font(QStringLiteral("ＭＳ 明朝"));
-        font.setPixelSize(40);
-        painter.setFont(font);
-        painter.setPen(Qt::black);
-        for (int y = 360; y < 3250; y += 118)
-            painter.drawText(170, y, QStringLiteral("品名　数量　単価　金額　摘要 %1").arg(y));
-    }
-    // Scanner noise of a few levels on every pixel: what makes a real scan hard to compress.
-    QRandomGenerator random(20261214);
-    for (int y = 0; y < form.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(form.scanLine(y));
-        for (int x = 0; x < form.width(); ++x) {
-            const int d = int(random.bounded(7u)) - 3;
-            const QRgb p = line[x];
-            line[x] = qRgb(qBound(0, qRed(p) + d, 255), qBound(0, qGreen(p) + d, 255), qBound(0, qBlue(p) + d, 255));
-        }
-    }
-    return form;
-}
-
 // The job's input: the form image in the store file of a temporary folder, figures and texts.
 struct PrintPage {
     QTemporaryDir dir;
@@ -171,7 +137,7 @@ struct PrintPage {
         const QString tempFolder = dir.path() + QLatin1Char('/');
         in.formImagePath = formimage::storeFilePath(tempFolder);
         // The store file as the program writes it: a 24-bit BMP with its resolution.
-        if (!image::saveBmp(in.formImagePath, makeFormImage(), 300))
+        if (!image::saveBmp(in.formImagePath, bench::makeScannedForm(), 300))
             std::fprintf(stderr, "cannot write the form image %s\n", qPrintable(in.formImagePath));
         in.formImagePresent = true;
         in.IncludeFormImage = true;
@@ -452,7 +418,7 @@ int main(int argc, char** argv)
     const QString writeForm = QStringLiteral("--write-form=");
     for (const QString& argument : app.arguments()) {
         if (argument.startsWith(writeForm))
-            return makeFormImage().save(argument.mid(writeForm.size()), "PNG") ? 0 : 1;
+            return bench::makeScannedForm().save(argument.mid(writeForm.size()), "PNG") ? 0 : 1;
     }
     page(); // the form image is written once, before any case is timed
     benchmark::Initialize(&argc, argv);

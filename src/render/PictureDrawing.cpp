@@ -44,6 +44,28 @@ QSize reducedSize(QSize picture, QSize box)
     return {std::min(picture.width(), box.width()), std::min(picture.height(), box.height())};
 }
 
+// A keyed picture's pixels as premultiplied ARGB: transparent where the key colour is (or where
+// the picture itself is fully transparent), opaque elsewhere.
+struct KeyedPixels {
+    QImage source; // RGB32 or ARGB32
+    QRgb key = 0;  // red, green, blue
+    bool sourceAlpha = false;
+
+    KeyedPixels(const QImage& picture, quint32 keyColour)
+        : source(picture.format() == QImage::Format_ARGB32 || picture.format() == QImage::Format_RGB32
+                     ? picture
+                     : picture.convertToFormat(QImage::Format_ARGB32)),
+          key(qRgb(int(keyColour & 0xFF), int((keyColour >> 8) & 0xFF), int((keyColour >> 16) & 0xFF)) & 0x00FFFFFFu),
+          sourceAlpha(source.hasAlphaChannel())
+    {
+    }
+    QRgb operator()(const QRgb* line, int x) const
+    {
+        const QRgb p = line[x];
+        return (p & 0x00FFFFFFu) == key || (sourceAlpha && qAlpha(p) == 0) ? 0u : (p | 0xFF000000u);
+    }
+};
+
 // The mean of two or four 32-bit pixels, channel by channel (premultiplied pixels stay so).
 inline QRgb mean2(QRgb a, QRgb b)
 {
@@ -94,20 +116,11 @@ QImage reduceOpaque(const QImage& picture, QSize size)
 
 QImage reduceKeyed(const QImage& picture, quint32 keyColour, QSize size)
 {
-    const QImage source = picture.format() == QImage::Format_ARGB32 || picture.format() == QImage::Format_RGB32
-                              ? picture
-                              : picture.convertToFormat(QImage::Format_ARGB32);
-    const bool sourceAlpha = source.hasAlphaChannel();
-    const QRgb key = qRgb(int(keyColour & 0xFF), int((keyColour >> 8) & 0xFF), int((keyColour >> 16) & 0xFF))
-                     & 0x00FFFFFFu;
+    const KeyedPixels keyed(picture, keyColour);
+    if (keyed.source.width() < 4 * size.width() && keyed.source.height() < 4 * size.height())
+        return reduced(keyedTransparent(picture, keyColour), size);
     // The first halving reads the picture itself and leaves its key colour transparent.
-    const auto transparentKey = [key, sourceAlpha](const QRgb* line, int x) {
-        const QRgb p = line[x];
-        return (p & 0x00FFFFFFu) == key || (sourceAlpha && qAlpha(p) == 0) ? 0u : (p | 0xFF000000u);
-    };
-    if (source.width() < 4 * size.width() && source.height() < 4 * size.height())
-        return reduced(keyedTransparent(source, keyColour), size);
-    return reduced(halved(source, size, QImage::Format_ARGB32_Premultiplied, transparentKey), size);
+    return reduced(halved(keyed.source, size, QImage::Format_ARGB32_Premultiplied, keyed), size);
 }
 
 // True for a picture of many colours, a photograph: more than 256 among its pixels (a sample of
@@ -241,23 +254,15 @@ QImage keyedTransparent(const QImage& picture, quint32 keyColour)
 {
     if (picture.isNull())
         return {};
-    const QImage source = picture.format() == QImage::Format_ARGB32 || picture.format() == QImage::Format_RGB32
-                              ? picture
-                              : picture.convertToFormat(QImage::Format_ARGB32);
-    const bool sourceAlpha = source.hasAlphaChannel();
-    const QRgb key = qRgb(int(keyColour & 0xFF), int((keyColour >> 8) & 0xFF), int((keyColour >> 16) & 0xFF))
-                     & 0x00FFFFFFu;
-    QImage out(source.size(), QImage::Format_ARGB32_Premultiplied);
+    const KeyedPixels keyed(picture, keyColour);
+    QImage out(keyed.source.size(), QImage::Format_ARGB32_Premultiplied);
     if (out.isNull())
         return {};
-    for (int y = 0; y < source.height(); ++y) {
-        const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+    for (int y = 0; y < out.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(keyed.source.constScanLine(y));
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < source.width(); ++x) {
-            const QRgb p = in[x];
-            const bool transparent = (p & 0x00FFFFFFu) == key || (sourceAlpha && qAlpha(p) == 0);
-            line[x] = transparent ? 0u : (p | 0xFF000000u);
-        }
+        for (int x = 0; x < out.width(); ++x)
+            line[x] = keyed(in, x);
     }
     return out;
 }
