@@ -114,7 +114,7 @@ private:
     SealLoadResult load(const QString& path) const;
     void show(const QImage& seal);
     void clearSeal();
-    void tellLoadFailure(const SealLoadResult& result);
+    void tellLoadFailure(const SealLoadResult& result, const QString& path);
     void tell(const QString& text, const QString& title);
     void registerPath(const QString& path);
     void showPalette(bool shown) const;

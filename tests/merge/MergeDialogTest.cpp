@@ -2,6 +2,8 @@
 #include "merge/MergeDialog.h"
 
 #include "NamedPipe.h"
+#include "common/NotAFile.h"
+#include "platform/image/RegularFile.h"
 #include "merge/MergePrintProgress.h"
 #include "platform/Cp932.h"
 #include "platform/ScriptedPrompts.h"
@@ -170,6 +172,7 @@ TEST_F(MergeDialogTest, ACancelledFileDialogChangesNothing)
 TEST_F(MergeDialogTest, TheWindowAnswersWhileReadingAndTheReadingCanBeStopped)
 {
     auto dialog = makeDialog();
+    dialog->csvLoader().setReadFile(test::readFromPipe);
     test::Pipe pipe(dir);
     QSignalSpy read(dialog.get(), &MergeDialog::fileRead);
     dialog->loadFile(pipe.path());
@@ -243,6 +246,26 @@ TEST_F(MergeDialogTest, ABadFileShowsTheReadersMessageNamingTheLineAndLeavesNoth
     EXPECT_FALSE(dialog->printButton()->isEnabled());
     EXPECT_EQ(dialog->reasonLabel()->text(), QStringLiteral("CSVファイルが読み込まれていません。"));
     EXPECT_FALSE(dialog->firstRowBox()->isEnabled());
+}
+
+// A pipe nobody writes to was waited on for ever (and a fed one read until the memory ran out).
+TEST_F(MergeDialogTest, APipeIsRefusedAtOnceWithItsOwnMessage)
+{
+    const QString pipe = tw::test::makeFifo(dir, QStringLiteral("pipe.csv"));
+    auto dialog = makeDialog();
+    QSignalSpy read(dialog.get(), &MergeDialog::fileRead);
+    dialog->loadFile(pipe);
+    const bool ended = read.wait(10000);
+    if (!ended) { // let the waiting read go, so that the test program can end
+        const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    ASSERT_TRUE(ended);
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_EQ(prompts.messages()[0].text, image::notRegularFileMessage(pipe));
+    EXPECT_FALSE(dialog->setup().hasTable());
+    EXPECT_FALSE(dialog->printButton()->isEnabled());
 }
 
 TEST_F(MergeDialogTest, AFieldWithoutAColumnIsListedInRedAndBlocksPrinting)

@@ -36,6 +36,12 @@ int fail(const QString& message)
     return 1;
 }
 
+QString notAFile(const QString& what, const QString& path)
+{
+    return QStringLiteral("%1 %2 is not a regular file (a device, a named pipe or a folder); only files are read.")
+        .arg(what, path);
+}
+
 // Why the form image could not be read, in the words of the message.
 QString formImageProblem(const QString& path, const image::LoadAttempt& attempt)
 {
@@ -46,6 +52,8 @@ QString formImageProblem(const QString& path, const image::LoadAttempt& attempt)
             .arg(image::kMaxImageFileBytes / (1024 * 1024));
     case image::LoadFailure::NotAPicture:
         return QStringLiteral("the form image %1 is not a PNG, JPEG, BMP or GIF file.").arg(path);
+    case image::LoadFailure::NotAFile:
+        return notAFile(QStringLiteral("the form image"), path);
     case image::LoadFailure::Damaged:
         return QStringLiteral("the form image %1 is damaged: it is cut short or its data are invalid.")
             .arg(path);
@@ -151,6 +159,8 @@ print::ExportResult exportDataPages(const print::ExportRequest& request, const p
 int run(const print::ExportRequest& request)
 {
     const overlay::file::ReadResult read = overlay::file::readOverlayFile(request.overlayPath);
+    if (read.notAFile)
+        return fail(notAFile(QStringLiteral("the overlay file"), request.overlayPath));
     if (!read.opened)
         return fail(QStringLiteral("cannot read the overlay file %1.").arg(request.overlayPath));
     if (!read.complete && read.data.texts.isEmpty() && read.data.figures.isEmpty())

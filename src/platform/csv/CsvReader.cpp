@@ -1,6 +1,7 @@
 #include "platform/csv/CsvReader.h"
 
 #include "platform/Cp932.h"
+#include "platform/image/RegularFile.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -430,8 +431,14 @@ CsvReadResult readCsv(QIODevice& device, const CsvReadOptions& options)
 
 CsvReadResult readCsvFile(const QString& path, const CsvReadOptions& options)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    QFile file;
+    const image::FileOpenFailure failure = image::openRegularFile(file, path, image::Links::Follow, QIODevice::Unbuffered);
+    if (failure == image::FileOpenFailure::NotRegular) {
+        CsvReadResult result;
+        result.error = makeError(CsvErrorKind::NotAFile, 0, image::notRegularFileMessage(path));
+        return result;
+    }
+    if (failure != image::FileOpenFailure::None) {
         CsvReadResult result;
         result.error = makeError(CsvErrorKind::CannotOpen, 0,
                                  QStringLiteral("CSV ファイル「%1」を開けませんでした。ファイルがあるか、読み取りの権限があるかを確認してください。")

@@ -29,6 +29,7 @@ namespace tw::csv {
 enum class CsvErrorKind {
     None,
     CannotOpen,        // the file cannot be opened or read
+    NotAFile,          // the path names a device, a named pipe or a folder (never waited on)
     TooLarge,          // larger than kMaxCsvFileBytes
     CannotDecode,      // bytes that are not text in the encoding
     NotText,           // a NUL byte: a binary file, not CSV at all
@@ -64,7 +65,8 @@ struct CsvReadResult {
 
 inline constexpr qint64 kMaxCsvFileBytes = qint64(1) << 30; // 1 GiB
 
-// Reads the file. Safe to call off the window thread: it touches nothing but its arguments.
+// Reads the file, which must be a regular file. Safe to call off the window thread: it touches
+// nothing but its arguments.
 // Memory: about the size of the text read plus 8 bytes per row, and a few MiB while reading.
 CsvReadResult readCsvFile(const QString& path, const CsvReadOptions& options = {});
 // Reads from an open device to its end.

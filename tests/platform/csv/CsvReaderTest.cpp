@@ -1,7 +1,9 @@
 // The CSV reader: quoting, line breaks, encodings, the rows it refuses with the line they are on, progress and cancelling.
 #include "platform/csv/CsvReader.h"
 
+#include "common/NotAFile.h"
 #include "platform/Cp932.h"
+#include "platform/image/RegularFile.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -257,6 +259,19 @@ TEST(CsvReader, MissingFileNamesTheFile)
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error.kind, CsvErrorKind::CannotOpen);
     EXPECT_TRUE(result.error.message.contains(QStringLiteral("「住所録.csv」"))) << result.error.message.toStdString();
+}
+
+// A pipe nobody writes to was waited on for ever; a pipe fed for ever, or /dev/zero, was read
+// until the memory ran out. Only regular files are read.
+TEST(CsvReader, APipeADeviceOrAFolderIsRefusedWithoutWaiting)
+{
+    QTemporaryDir dir;
+    for (const QString& path : tw::test::pathsThatAreNoFile(dir, QStringLiteral("住所録.csv"))) {
+        const CsvReadResult result = tw::test::withoutWaiting([&] { return readCsvFile(path); }, {path});
+        ASSERT_FALSE(result.ok()) << path.toStdString();
+        EXPECT_EQ(result.error.kind, CsvErrorKind::NotAFile) << path.toStdString();
+        EXPECT_EQ(result.error.message, tw::image::notRegularFileMessage(path));
+    }
 }
 
 namespace {

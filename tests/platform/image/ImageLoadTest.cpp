@@ -377,7 +377,7 @@ TEST(ImageLoad, RefusedFilesSayWhy)
 {
     QTemporaryDir dir;
     EXPECT_EQ(tryLoadImage(dir.path() + "/absent.png").failure, LoadFailure::Unreadable);
-    EXPECT_EQ(tryLoadImage(dir.path()).failure, LoadFailure::Unreadable);
+    EXPECT_EQ(tryLoadImage(dir.path()).failure, LoadFailure::NotAFile); // a folder
 
     // A tiny file whose header declares 60000 x 60000 pixels.
     const LoadAttempt huge = tryLoadImage(writeFile(dir.path(), "huge.png", pngClaiming(60000, 60000)));
