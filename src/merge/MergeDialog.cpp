@@ -345,6 +345,21 @@ void MergeDialog::refreshFields()
     }
 }
 
+namespace {
+
+// "（全 12 行）", and the rows of empty cells the reader left out when there were any.
+QString rowCountText(const MergeSetup& setup)
+{
+    if (!setup.hasTable())
+        return {};
+    const qsizetype skipped = setup.table()->skippedEmptyRows();
+    if (skipped == 0)
+        return QStringLiteral("（全 %1 行）").arg(setup.rowCount());
+    return QStringLiteral("（全 %1 行。空の行 %2 行は除きました）").arg(setup.rowCount()).arg(skipped);
+}
+
+} // namespace
+
 void MergeDialog::refreshRows()
 {
     const qsizetype rows = m_setup.rowCount();
@@ -358,7 +373,7 @@ void MergeDialog::refreshRows()
     m_first->setValue(spinValue(m_setup.firstRow()));
     m_last->setValue(spinValue(m_setup.lastRow()));
     m_updatingRows = false;
-    m_rowCount->setText(m_setup.hasTable() ? QStringLiteral("（全 %1 行）").arg(rows) : QString());
+    m_rowCount->setText(rowCountText(m_setup));
     if (!any) {
         m_previewTimer->stop();
         m_previewImage = {};

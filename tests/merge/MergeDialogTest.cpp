@@ -320,6 +320,20 @@ TEST_F(MergeDialogTest, TheRangeIsAllRowsByDefaultAndStaysWithinTheTable)
     EXPECT_EQ(last->value(), 7);
 }
 
+// Spreadsheets write ",," for empty lines at the end: such rows are no pages, and the count says so.
+TEST_F(MergeDialogTest, RowsOfEmptyCellsAreLeftOutAndCountedBesideTheRows)
+{
+    const QString path = writeCsv(QStringLiteral("sheet.csv"), (peopleText(3) + QStringLiteral(",,\r\n,,\r\n")).toUtf8());
+    auto dialog = makeDialog();
+    load(*dialog, path);
+    ASSERT_TRUE(dialog->setup().hasTable());
+    EXPECT_EQ(dialog->setup().rowCount(), 3);
+    EXPECT_EQ(dialog->lastRowBox()->maximum(), 3);
+    EXPECT_EQ(dialog->lastRowBox()->value(), 3);
+    EXPECT_EQ(dialog->rowCountLabel()->text(), QStringLiteral("（全 3 行。空の行 2 行は除きました）"));
+    EXPECT_TRUE(dialog->printButton()->isEnabled());
+}
+
 TEST_F(MergeDialogTest, ThePreviewShowsTheChosenRowScaledToItsBox)
 {
     const QString path = writeCsv(QStringLiteral("people.csv"), peopleText(4).toUtf8());
