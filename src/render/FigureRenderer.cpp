@@ -67,7 +67,8 @@ bool fitsInt16(qint64 v)
 // huge box is that of its part on the page: a wide dashed pen is worked out dash by dash.
 class LineBatch {
 public:
-    LineBatch(QPainter& painter, const image::PenRecord& pen)
+    // `area`: where the painter's surface lies, grown by kHatchReach (drawableArea); none: no cut.
+    LineBatch(QPainter& painter, const image::PenRecord& pen, const std::optional<QRectF>& area)
         : m_painter(painter), m_thin(pen.width <= 1), m_width(std::max(1, pen.width)),
           m_dashed(pen.style != image::PenSolid && pen.style >= image::PenSolid && pen.style <= image::PenDashDotDot)
     {
@@ -79,7 +80,7 @@ public:
         image::clipToDevice(m_painter);
         m_pen = image::penFromRecord(pen);
         m_painter.setPen(m_pen);
-        if (const std::optional<QRectF> area = drawableArea(painter, m_width / 2.0 + 2))
+        if (area)
             m_reach = area->toAlignedRect();
     }
     ~LineBatch()
@@ -142,8 +143,8 @@ quint32 keyColourOf(qint32 red, qint32 green, qint32 blue)
 
 // Horizontal hatching (a line across at each y) or vertical (a line down at each x); the loop
 // variable is 16-bit.
-void hatchStraight(QPainter& painter, bool vertical, qint32 x1, qint32 y1, qint32 x2, qint32 y2,
-                   qint16 step, image::PenRecord pen)
+void hatchStraight(QPainter& painter, const std::optional<QRectF>& area, bool vertical, qint32 x1, qint32 y1,
+                   qint32 x2, qint32 y2, qint16 step, image::PenRecord pen)
 {
     const qint32 from = vertical ? x1 : y1;
     const qint32 to = vertical ? x2 : y2;
@@ -155,12 +156,12 @@ void hatchStraight(QPainter& painter, bool vertical, qint32 x1, qint32 y1, qint3
     // Only the lines that cross the surface are run (the counter stays within its 16 bits, as
     // `to` does).
     StepSpan span{0, (qint64(to) - from) / s};
-    if (const std::optional<QRectF> area = drawableArea(painter, kHatchReach)) {
+    if (area) {
         const qreal low = vertical ? area->left() : area->top();
         const qreal high = vertical ? area->right() : area->bottom();
         span = stepsWithin(from, to, s, qint64(std::floor(low)), qint64(std::ceil(high)));
     }
-    LineBatch lines(painter, pen);
+    LineBatch lines(painter, pen, area);
     for (qint64 k = span.first; k <= span.last; ++k) {
         const qint32 v = qint32(from + k * s);
         if (vertical)
@@ -426,8 +427,10 @@ const QImage& checkMarkPicture()
     return tick;
 }
 
-void HatchRising(QPainter& painter, qint32 x1, qint32 y1, qint32 x2, qint32 y2, qint16 spacing,
-                 quint32 colour, quint8 style)
+namespace {
+
+void risingHatch(QPainter& painter, const std::optional<QRectF>& area, qint32 x1, qint32 y1, qint32 x2, qint32 y2,
+                 qint16 spacing, quint32 colour, quint8 style)
 {
     const HatchBox box = hatchBox(x1, y1, x2, y2);
     if (!box.valid || spacing <= 0)
@@ -435,10 +438,10 @@ void HatchRising(QPainter& painter, qint32 x1, qint32 y1, qint32 x2, qint32 y2, 
     // The line x + y = c crosses the surface while c lies between the sums of its corners.
     const qint64 origin = qint64(box.left) + box.top;
     StepSpan span{0, box.extent / spacing};
-    if (const std::optional<QRectF> area = drawableArea(painter, kHatchReach))
+    if (area)
         span = stepsWithin(0, box.extent, spacing, qint64(std::floor(area->left() + area->top())) - origin,
                            qint64(std::ceil(area->right() + area->bottom())) - origin);
-    LineBatch lines(painter, image::PenRecord{1, style, colour, false, 0});
+    LineBatch lines(painter, image::PenRecord{1, style, colour, false, 0}, area);
     for (qint64 k = span.first; k <= span.last; ++k) {
         const qint32 c = qint32(origin + k * spacing); // the line x + y = c
         const qint32 xLow = std::max(box.left, c - box.bottom);  // end with the larger y
@@ -447,8 +450,8 @@ void HatchRising(QPainter& painter, qint32 x1, qint32 y1, qint32 x2, qint32 y2, 
     }
 }
 
-void HatchFalling(QPainter& painter, qint32 x1, qint32 y1, qint32 x2, qint32 y2, qint16 spacing,
-                  quint32 colour, quint8 style)
+void fallingHatch(QPainter& painter, const std::optional<QRectF>& area, qint32 x1, qint32 y1, qint32 x2, qint32 y2,
+                  qint16 spacing, quint32 colour, quint8 style)
 {
     const HatchBox box = hatchBox(x1, y1, x2, y2);
     if (!box.valid || spacing <= 0)
@@ -459,19 +462,33 @@ void HatchFalling(QPainter& painter, qint32 x1, qint32 y1, qint32 x2, qint32 y2,
     const qint64 origin = wide ? qint64(box.left) - box.bottom : qint64(box.right) - box.top;
     const qint64 direction = wide ? 1 : -1;
     StepSpan span{0, box.extent / spacing};
-    if (const std::optional<QRectF> area = drawableArea(painter, kHatchReach)) {
+    if (area) {
         const qint64 low = qint64(std::floor(area->left() - area->bottom()));
         const qint64 high = qint64(std::ceil(area->right() - area->top()));
         span = wide ? stepsWithin(0, box.extent, spacing, low - origin, high - origin)
                     : stepsWithin(0, box.extent, spacing, origin - high, origin - low);
     }
-    LineBatch lines(painter, image::PenRecord{1, style, colour, false, 0});
+    LineBatch lines(painter, image::PenRecord{1, style, colour, false, 0}, area);
     for (qint64 k = span.first; k <= span.last; ++k) {
         const qint32 c = qint32(origin + direction * k * spacing);
         const qint32 xLow = std::max(box.left, c + box.top);
         const qint32 xHigh = std::min(box.right, c + box.bottom);
         lines.line(xLow, xLow - c, xHigh, xHigh - c);
     }
+}
+
+} // namespace
+
+void HatchRising(QPainter& painter, qint32 x1, qint32 y1, qint32 x2, qint32 y2, qint16 spacing,
+                 quint32 colour, quint8 style)
+{
+    risingHatch(painter, drawableArea(painter, kHatchReach), x1, y1, x2, y2, spacing, colour, style);
+}
+
+void HatchFalling(QPainter& painter, qint32 x1, qint32 y1, qint32 x2, qint32 y2, qint16 spacing,
+                  quint32 colour, quint8 style)
+{
+    fallingHatch(painter, drawableArea(painter, kHatchReach), x1, y1, x2, y2, spacing, colour, style);
 }
 
 void KeyedStretchCopy(QPainter& painter, qint32 x, qint32 y, qint32 w, qint32 h,
@@ -554,8 +571,8 @@ bool RenderFigureRow(QPainter& painter, DrawTarget target, const overlay::Figure
     };
 
     // A row none of whose pixels can fall on the surface takes no work, however large its numbers.
-    if (const std::optional<QRectF> area = drawableArea(painter, 0);
-        area && !rowCanReach(*area, row[0], x1, y1, x2, y2, row[5]))
+    const std::optional<QRectF> area = drawableArea(painter, kHatchReach);
+    if (area && !rowCanReach(*area, row[0], x1, y1, x2, y2, row[5]))
         return !((row[0] == Kind::Picture || row[0] == Kind::OldPicture) && (x1 == x2 || y1 == y2));
 
     // Outlines wider than a pixel take Qt's general stroker; a redraw can fill their pixels.
@@ -582,24 +599,24 @@ bool RenderFigureRow(QPainter& painter, DrawTarget target, const overlay::Figure
         drawOutline(painter, row[0], x1, y1, x2, y2, pen);
         break;
     case Kind::HatchHorizontal:
-        hatchStraight(painter, false, x1, y1, x2, y2, step, hatchPen);
+        hatchStraight(painter, area, false, x1, y1, x2, y2, step, hatchPen);
         break;
     case Kind::HatchVertical:
-        hatchStraight(painter, true, x1, y1, x2, y2, step, hatchPen);
+        hatchStraight(painter, area, true, x1, y1, x2, y2, step, hatchPen);
         break;
     case Kind::HatchRising:
-        HatchRising(painter, x1, y1, x2, y2, diagonal, colour, style);
+        risingHatch(painter, area, x1, y1, x2, y2, diagonal, colour, style);
         break;
     case Kind::HatchFalling:
-        HatchFalling(painter, x1, y1, x2, y2, diagonal, colour, style);
+        fallingHatch(painter, area, x1, y1, x2, y2, diagonal, colour, style);
         break;
     case Kind::Grid:
-        hatchStraight(painter, false, x1, y1, x2, y2, step, hatchPen);
-        hatchStraight(painter, true, x1, y1, x2, y2, step, hatchPen);
+        hatchStraight(painter, area, false, x1, y1, x2, y2, step, hatchPen);
+        hatchStraight(painter, area, true, x1, y1, x2, y2, step, hatchPen);
         break;
     case Kind::DiagonalGrid:
-        HatchRising(painter, x1, y1, x2, y2, diagonal, colour, style);
-        HatchFalling(painter, x1, y1, x2, y2, diagonal, colour, style);
+        risingHatch(painter, area, x1, y1, x2, y2, diagonal, colour, style);
+        fallingHatch(painter, area, x1, y1, x2, y2, diagonal, colour, style);
         break;
     case Kind::FilledBox:
         pen.fill = true;

@@ -30,11 +30,17 @@ std::optional<QRectF> drawableArea(const QPainter& painter, qreal margin)
     const QPaintDevice* device = painter.device();
     if (!painter.isActive() || !device)
         return std::nullopt;
-    bool invertible = false;
-    const QTransform toPainter = painter.combinedTransform().inverted(&invertible);
-    if (!invertible)
-        return std::nullopt;
-    QRectF area = toPainter.mapRect(QRectF(0, 0, device->width(), device->height()));
+    const QTransform toDevice = painter.combinedTransform();
+    QRectF area(0, 0, device->width(), device->height());
+    if (toDevice.type() <= QTransform::TxTranslate) { // the usual case, worked out for every row
+        area.translate(-toDevice.dx(), -toDevice.dy());
+    } else {
+        bool invertible = false;
+        const QTransform toPainter = toDevice.inverted(&invertible);
+        if (!invertible)
+            return std::nullopt;
+        area = toPainter.mapRect(area);
+    }
     if (painter.hasClipping())
         area = area.intersected(painter.clipBoundingRect());
     if (!std::isfinite(area.left()) || !std::isfinite(area.right()) || !std::isfinite(area.top())
@@ -88,6 +94,8 @@ StepSpan stepsWithin(qint64 from, qint64 to, qint64 step, qint64 low, qint64 hig
 
 std::optional<StraightSegment> straightSegmentWithin(const QRect& area, const StraightSegment& segment)
 {
+    if (area.contains(segment.x1, segment.y1) && area.contains(segment.x2, segment.y2))
+        return segment; // most lines of a page: nothing to cut
     const qint64 dx = qint64(segment.x2) - segment.x1;
     const qint64 dy = qint64(segment.y2) - segment.y1;
     if (dx != 0 && dy != 0 && dx != dy && dx != -dy)
