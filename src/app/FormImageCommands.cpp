@@ -12,6 +12,7 @@
 #include "platform/image/ImageType.h"
 #include "platform/image/RegularFile.h"
 #include "platform/Prompts.h"
+#include "platform/RecentFiles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -149,6 +150,7 @@ bool OpenFormImageFile(document::Session& session, const QString& path)
     session.commands.enableFormImageCommands();
     session.formImage.dirty = false;
     session.redrawPage();
+    platform::addRecentFile(session.settings(), platform::RecentKind::FormImage, path);
     return true;
 }
 
@@ -219,6 +221,7 @@ void SaveFormImage(document::Session& session)
     }
     state.dirty = false;
     state.saveCancelled = false;
+    platform::addRecentFile(session.settings(), platform::RecentKind::FormImage, path);
 }
 
 void ClearFormImage(document::Session& session)

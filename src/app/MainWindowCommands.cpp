@@ -7,6 +7,8 @@
 #include "app/OptionCommands.h"
 #include "app/OverlayCommands.h"
 #include "app/PrintCommands.h"
+#include "app/RecentFilesMenu.h"
+#include "app/SavePdfCommand.h"
 #include "canvas/RotationCommands.h"
 #include "canvas/TextItems.h"
 #include "canvas/ToolButtons.h"
@@ -58,6 +60,11 @@ void MainWindow::buildFileMenu()
         if (e.separatorAfter)
             file->addSeparator();
     }
+    // The files used lately, before 終了; they are read anew as the menu opens.
+    new RecentFilesMenu(*file, m_actions.value(QStringLiteral("mnuExit")), m_session, [this] {
+        m_canvas->update();
+        refreshStatus();
+    });
     // Typing a field changes no command group, so the entry is brought up to date as the menu opens.
     connect(file, &QMenu::aboutToShow, this, &MainWindow::syncMergePrintCommand);
     m_editingMenus << file;
@@ -146,6 +153,8 @@ void MainWindow::buildPopupMenus()
     addCommand(rotation, QStringLiteral("mnuRotate180"), QStringLiteral("１８０度回転"));
     addCommand(rotation, QStringLiteral("mnuRotateRight"), QStringLiteral("右９０度回転"));
     addCommand(rotation, QStringLiteral("mnuRotateCustom"), QStringLiteral("カスタム回転"));
+    addCommand(m_textMenu, QStringLiteral("mnuTextVertical"), QStringLiteral("縦書き(&V)"))->setCheckable(true);
+    addCommand(m_textMenu, QStringLiteral("mnuTextBoxes"), QStringLiteral("文字枠(&B)..."));
     addCommand(m_textMenu, QStringLiteral("mnuTextMenuCancel"), QStringLiteral("キャンセル"));
     m_built.insert(QStringLiteral("mnuTextMenuCancel")); // closes the menu and does nothing else
 }
@@ -263,6 +272,7 @@ void MainWindow::connectCommands()
     on(QStringLiteral("Limit"), printCommand(&PageSetupCommand));
     on(QStringLiteral("mnuPrint"), printCommand(&PrintCommand));
     on(QStringLiteral("mnuMergePrint"), printCommand(&MergePrintCommand));
+    on(QStringLiteral("mnuSavePdf"), printCommand(&SavePdfCommand));
     on(QStringLiteral("mnuPreviewPrint"), printCommand(&PreviewPrintCommand));
     on(QStringLiteral("mnuPreview"), printCommand(&PreviewCommand));
     on(QStringLiteral("Preview"), printCommand(&PreviewCommand));
@@ -329,6 +339,23 @@ void MainWindow::connectTextMenu()
             return;
         rotated(result->change);
         m_session.status.endPoint = platform::FormatPosition(result->endPointXTwips, result->endPointYTwips);
+    });
+    auto writingChanged = [this](const std::optional<canvas::FontChange>& change) {
+        if (!change || !change->applied)
+            return;
+        canvas::recordHeldSnapshot(m_session, change->lastAction);
+        m_session.overlay.setDirty(true);
+    };
+    on(QStringLiteral("mnuTextVertical"), [this, writingChanged] {
+        const qint16 i = m_session.currentTextItem;
+        if (i < 0 || i >= m_session.overlay.textCount())
+            return;
+        overlay::TextWriting writing = m_session.overlay.text(i).writing;
+        writing.vertical = !writing.vertical;
+        writingChanged(canvas::ChangeTextWriting(m_session.renderer, i, writing));
+    });
+    on(QStringLiteral("mnuTextBoxes"), [this, writingChanged] {
+        writingChanged(canvas::ChooseTextBoxes(m_session.renderer, m_session.prompts(), m_session.currentTextItem));
     });
     on(QStringLiteral("mnuFontChange"), [this] {
         const auto change = canvas::ChangeTextFont(m_session.renderer, m_session.prompts(), m_session.currentTextItem);

@@ -63,6 +63,7 @@ document::TextSnapshot snapshotOf(const document::Session& session, int item, bo
     s.left = toInt16Clamped(roundHalfEven(t.left));
     s.top = toInt16Clamped(roundHalfEven(t.top));
     s.rotation = withRotation ? session.overlay.rotation(item) : qint16(0);
+    s.writing = t.writing;
     return s;
 }
 

@@ -71,6 +71,7 @@ overlay::TextItem textItemOf(const TextSnapshot& s)
     t.color = s.color;
     t.left = float(s.left);
     t.top = float(s.top);
+    t.writing = s.writing;
     return t;
 }
 
@@ -250,7 +251,7 @@ bool undoRotatedMove(UndoRun& run)
 document::RedoText redoTextOf(const overlay::TextItem& t)
 {
     return {t.caption, t.fontName, round16(t.fontSize), flag16(t.bold), flag16(t.italic),
-            flag16(t.strikethrough), flag16(t.underline), t.color, round16(t.left), round16(t.top)};
+            flag16(t.strikethrough), flag16(t.underline), t.color, round16(t.left), round16(t.top), t.writing};
 }
 
 void applyRedoText(overlay::TextItem& t, const document::RedoText& r)
@@ -263,6 +264,7 @@ void applyRedoText(overlay::TextItem& t, const document::RedoText& r)
     t.strikethrough = r.strikethrough != 0;
     t.underline = r.underline != 0;
     t.color = r.color;
+    t.writing = r.writing;
     placeText(t, r.left, r.top);
 }
 
@@ -280,7 +282,7 @@ bool toggleTextChange(UndoRun& run, bool undoing)
         session.undo.redoText = redoTextOf(t);
         document::RedoText before{snapshot.caption, snapshot.fontName, snapshot.fontSize, snapshot.bold,
                                   snapshot.italic, snapshot.strikethrough, snapshot.underline, snapshot.color,
-                                  snapshot.left, snapshot.top};
+                                  snapshot.left, snapshot.top, snapshot.writing};
         applyRedoText(t, before);
     } else {
         applyRedoText(t, session.undo.redoText);

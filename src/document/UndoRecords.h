@@ -3,6 +3,7 @@
 
 #include "overlay/FigureTable.h"
 #include "overlay/Selection.h"
+#include "overlay/TextItem.h"
 
 #include <QList>
 #include <QString>
@@ -52,6 +53,7 @@ struct TextSnapshot {
     qint16 left = 0;
     qint16 top = 0;
     qint16 rotation = 0;
+    overlay::TextWriting writing;
 
     bool operator==(const TextSnapshot&) const = default;
 };
@@ -69,6 +71,7 @@ struct RedoText {
     quint32 color = 0;
     qint16 left = 0;
     qint16 top = 0;
+    overlay::TextWriting writing;
 
     bool operator==(const RedoText&) const = default;
 };
