@@ -117,7 +117,9 @@ QString ShowOpenFileDialog(platform::Prompts& prompts, const QList<platform::Fil
     case image::FileOpenFailure::None:
         return path;
     case image::FileOpenFailure::NotRegular:
-        prompts.message({image::notRegularFileMessage(path), title, platform::PromptIcon::Warning, platform::PromptButtons::Ok});
+        // A dialog of no purpose is titled "開く" by Qt; its message says the same.
+        prompts.message({image::notRegularFileMessage(path), title.isEmpty() ? QStringLiteral("開く") : title,
+                         platform::PromptIcon::Warning, platform::PromptButtons::Ok});
         return {};
     default:
         return {};

@@ -211,9 +211,12 @@ TEST_F(OpenFileDialog, APipeOrADeviceIsRefusedAndTheUserToldWhy)
         EXPECT_EQ(prompts.messages().last().title, openDialogTitle(kPurposeImageFile));
         EXPECT_EQ(prompts.messages().last().icon, PromptIcon::Warning);
     }
+    prompts.queueFile(paths.front());
+    EXPECT_EQ(ShowOpenFileDialog(prompts, QList<FileFilter>{}, folder(), 0), QString());
+    EXPECT_EQ(prompts.messages().last().title, QStringLiteral("開く")); // as Qt titles a dialog of no purpose
     prompts.queueFile(folder() + "/missing.png");
     EXPECT_EQ(ShowOpenFileDialog(prompts, QList<FileFilter>{}, folder(), kPurposeFormImage), QString());
-    EXPECT_EQ(prompts.messages().size(), qsizetype(paths.size())) << "a missing file says nothing, as before";
+    EXPECT_EQ(prompts.messages().size(), qsizetype(paths.size()) + 1) << "a missing file says nothing, as before";
 }
 
 TEST_F(OpenFileDialog, PathIsCutAtItsFirstNul)
