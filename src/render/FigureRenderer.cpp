@@ -70,7 +70,7 @@ public:
     // `area`: where the painter's surface lies, grown by kHatchReach (drawableArea); none: no cut.
     LineBatch(QPainter& painter, const image::PenRecord& pen, const std::optional<QRectF>& area)
         : m_painter(painter), m_thin(pen.width <= 1), m_width(std::max(1, pen.width)),
-          m_dashed(pen.style != image::PenSolid && pen.style >= image::PenSolid && pen.style <= image::PenDashDotDot)
+          m_dashed(pen.style >= image::PenDash && pen.style <= image::PenDashDotDot)
     {
         m_active = painter.isActive();
         if (!m_active)
