@@ -84,7 +84,7 @@ struct UndoPage {
 // Times the undo alone; each pass takes the edit back or redoes it, in turn.
 void timeUndo(benchmark::State& state, UndoPage& page, quint8 expectFirst)
 {
-    if (page.session.lastAction != expectFirst) {
+    if (page.session.history.lastAction() != expectFirst) {
         state.SkipWithError("the edit did not record its code");
         return;
     }
@@ -126,7 +126,7 @@ void UndoRotatedCopiesBench(benchmark::State& state)
         canvas::textElementPress(page.session, page.host, {i, false}, QPointF(5, 5), Qt::LeftButton, true);
     const render::RotatedImageElement& anchor = page.session.scene.rotatedImage(page.rotatedItems.last());
     canvas::groupDrop(page.session, QPointF(anchor.left + 5 + 600, anchor.top + 5 + 600), std::nullopt);
-    state.counters["copies"] = double(page.session.undo.copyRecords.size());
+    state.counters["copies"] = double(page.session.history.stepToUndo().records.copyRecords.size());
     timeUndo(state, page, document::Action::GroupCopy);
 }
 

@@ -92,6 +92,7 @@ MainWindow::MainWindow(document::Session& session, QWidget* parent) : QMainWindo
 
     buildBody();
     buildFileMenu();
+    buildEditMenu();
     buildOptionsMenu();
     buildHelpMenu();
     buildPreviewMenu();
@@ -220,6 +221,7 @@ void MainWindow::syncCommandStates()
         it.value()->setEnabled(m_built.contains(it.key()) && m_session.commands.isEnabled(it.key()));
     for (auto it = m_tools.buttons.cbegin(); it != m_tools.buttons.cend(); ++it)
         it.value()->setEnabled(m_built.contains(it.key()) && m_session.commands.isEnabled(it.key()));
+    syncEditCommands();
     if (m_session.previewActive) {
         m_actions.value(QStringLiteral("mnuZoomIn"))->setEnabled(m_preview.zoomInEnabled());
         m_actions.value(QStringLiteral("mnuZoomOut"))->setEnabled(m_preview.zoomOutEnabled());

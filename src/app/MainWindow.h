@@ -93,6 +93,8 @@ private:
     QAction* addChoice(QMenu* menu, const QString& id, const QString& caption);
     void buildBody();
     void buildFileMenu();
+    void buildEditMenu();
+    void syncEditCommands();
     void buildOptionsMenu();
     void buildHelpMenu();
     void buildPreviewMenu();

@@ -12,6 +12,7 @@
 #include "canvas/ToolButtons.h"
 #include "canvas/Undo.h"
 #include "document/DocumentCommands.h"
+#include "document/StepNames.h"
 #include "document/Session.h"
 #include "document/UndoRecords.h"
 #include "formtools/FormToolCommands.h"
@@ -61,6 +62,43 @@ void MainWindow::buildFileMenu()
     // Typing a field changes no command group, so the entry is brought up to date as the menu opens.
     connect(file, &QMenu::aboutToShow, this, &MainWindow::syncMergePrintCommand);
     m_editingMenus << file;
+}
+
+void MainWindow::buildEditMenu()
+{
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("編集(&E)"));
+    edit->setObjectName(QStringLiteral("mnuEdit"));
+    edit->setAccessibleName(QStringLiteral("編集"));
+    addCommand(edit, QStringLiteral("mnuUndo"), QStringLiteral("元に戻す"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QAction* redo = addCommand(edit, QStringLiteral("mnuRedo"), QStringLiteral("やり直し"), QKeySequence(Qt::CTRL | Qt::Key_Y));
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    m_editingMenus << edit;
+    connect(&m_session.history, &document::UndoHistory::changed, this, &MainWindow::syncEditCommands);
+}
+
+// 元に戻す and やり直し name the step they act on and are off while there is none; the tool button
+// says what its next press does.
+void MainWindow::syncEditCommands()
+{
+    const document::UndoHistory& history = m_session.history;
+    const auto named = [](const QString& command, const QString& step) {
+        return step.isEmpty() ? command : command + QStringLiteral("：") + step;
+    };
+    QAction* undo = m_actions.value(QStringLiteral("mnuUndo"));
+    QAction* redo = m_actions.value(QStringLiteral("mnuRedo"));
+    for (auto [action, command, step, possible] :
+         {std::tuple{undo, QStringLiteral("元に戻す"), history.undoName(), history.canUndo()},
+          std::tuple{redo, QStringLiteral("やり直し"), history.redoName(), history.canRedo()}}) {
+        action->setText(named(command, step));
+        action->setToolTip(named(command, step));
+        action->setStatusTip(named(command, step));
+        action->setEnabled(possible && !m_session.previewActive);
+    }
+    if (QAction* button = m_tools.buttons.value(QStringLiteral("Return"))) {
+        const bool redoes = history.lastMoveWasUndo() && history.canRedo();
+        button->setToolTip(redoes ? named(QStringLiteral("やり直し"), history.redoName()) + QStringLiteral("（Ctrl+Y）")
+                                  : named(QStringLiteral("元に戻す"), history.undoName()) + QStringLiteral("（Ctrl+Z）"));
+    }
 }
 
 void MainWindow::buildOptionsMenu()
@@ -292,7 +330,16 @@ void MainWindow::connectToolCommands()
     on(QStringLiteral("mnuPictureClipboard"), [this] { inserts::InsertPictureFromClipboard(m_session, *m_canvasHost); });
     on(QStringLiteral("LeftAjust"), [this] { canvas::alignLeftButton(m_session); });
     on(QStringLiteral("TopAjust"), [this] { canvas::alignTopButton(m_session); });
-    on(QStringLiteral("Return"), [this] { canvas::Undo(m_session, *m_canvasHost); });
+    on(QStringLiteral("Return"), [this] { canvas::ToggleUndo(m_session, *m_canvasHost); });
+    // Not in the middle of a drag: the step being dragged is not recorded yet.
+    on(QStringLiteral("mnuUndo"), [this] {
+        if (QApplication::mouseButtons() == Qt::NoButton)
+            canvas::Undo(m_session, *m_canvasHost);
+    });
+    on(QStringLiteral("mnuRedo"), [this] {
+        if (QApplication::mouseButtons() == Qt::NoButton)
+            canvas::Redo(m_session, *m_canvasHost);
+    });
     on(QStringLiteral("AllMove"), [this] {
         if (canvas::allMoveButton(m_session))
             m_canvasHost->showMoveAllPalette();
@@ -305,9 +352,12 @@ void MainWindow::connectTextMenu()
     auto rotated = [this](const std::optional<canvas::RotationChange>& change) {
         if (!change)
             return;
-        canvas::recordHeldSnapshot(m_session, change->lastAction);
-        m_session.undo.textSnapshot.rotation = change->oldRotation;
         m_session.overlay.setDirty(true);
+        if (change->oldRotation == change->newRotation)
+            return; // turned to the angle it had: no step
+        document::TextSnapshot before = m_session.heldSnapshot;
+        before.rotation = change->oldRotation;
+        canvas::recordTextStep(m_session, change->lastAction, document::StepName::RotateText, before);
     };
     auto on = [this](const QString& id, auto&& slot) {
         m_built.insert(id);
@@ -333,8 +383,8 @@ void MainWindow::connectTextMenu()
     on(QStringLiteral("mnuFontChange"), [this] {
         const auto change = canvas::ChangeTextFont(m_session.renderer, m_session.prompts(), m_session.currentTextItem);
         m_session.overlay.setDirty(true);
-        if (change && change->applied)
-            canvas::recordHeldSnapshot(m_session, change->lastAction);
+        if (change && change->applied && m_session.overlay.text(change->item) != change->before)
+            canvas::recordHeldSnapshot(m_session, change->lastAction, document::StepName::ChangeFont);
     });
 }
 

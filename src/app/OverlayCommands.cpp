@@ -81,7 +81,7 @@ void finishOpening(document::Session& session, const QString& path, bool opened)
     ShapeFlag0(session);
     ClosePalettes(session);
     session.overlay.setDirty(false);
-    session.lastAction = 0;
+    session.history.clear();
     ResetEntryFont(session);
     session.status.firstPoint.clear();
     session.status.endPoint.clear();

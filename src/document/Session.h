@@ -6,6 +6,7 @@
 #include "document/ScanState.h"
 #include "document/StartupSettings.h"
 #include "document/ToolState.h"
+#include "document/UndoHistory.h"
 #include "document/UndoRecords.h"
 #include "formimage/FormImageState.h"
 #include "overlay/Overlay.h"
@@ -69,8 +70,10 @@ public:
     std::shared_ptr<PrintServices> printing; // the printer driver and the current printer's settings
 
     qint16 toolMode = 0;          // 0 is the text tool
-    quint8 lastAction = 0;        // 0: nothing to undo
-    document::UndoState undo;       // what the last action needs to be taken back
+    UndoHistory history;          // every edit as a step that can be taken back and brought again
+    // The snapshot the decoration menu and the double-click take of their item. It becomes a step
+    // only when the command they lead to changes the item; a cancelled one records nothing.
+    TextSnapshot heldSnapshot;
     document::PointerState pointer;
     document::TextDragState textDrag;
     document::FigureMoveState figureMove;

@@ -46,8 +46,18 @@ public:
     using CanvasFixture::window;
     using SessionFixture::prompts;
 
-    // 元に戻す, the tool bar button "Return".
+    // 元に戻す, the tool bar button "Return": it toggles the newest step.
     void undo() { window->button(QStringLiteral("Return"))->trigger(); }
+    // 元に戻す and やり直し of the 編集 menu, by their keys.
+    void ctrlZ() { editKey(Qt::Key_Z, Qt::ControlModifier); }
+    void ctrlY() { editKey(Qt::Key_Y, Qt::ControlModifier); }
+    void ctrlShiftZ() { editKey(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); }
+    // A key typed into the main window while it is the active window, as the user types it.
+    void editKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
+    {
+        QApplication::setActiveWindow(window.get());
+        QTest::keyClick(window->body(), key, modifiers);
+    }
 
     // A whole-pixel point inside item i's element, `dx` twips from its left edge.
     QPointF inside(int i, int dx = 30) const
@@ -64,7 +74,7 @@ public:
     void chooseTool(int button)
     {
         window->canvasHost()->showFigurePalette();
-        QTest::mousePress(window->canvasHost()->figurePalette()->shapeButton(button), Qt::LeftButton);
+        QTest::mouseClick(window->canvasHost()->figurePalette()->shapeButton(button), Qt::LeftButton);
     }
 
     // A right press on item i opens the decoration menu, which is closed again without a choice.
@@ -97,8 +107,9 @@ public:
                                          at.y() + pixels.height() * s.twipsPerPixelY, 0, k, 0, 0, 0};
         s.overlay.addFigure(row);
         s.commands.enableOverlayCommands();
-        s.lastAction = tw::document::Action::NewPicture;
-        s.undo.savedRow.row = qint16(s.overlay.figures().count() - 1);
+        tw::document::UndoStep step{tw::document::Action::NewPicture, QStringLiteral("画像の貼り付け"), {}, {}};
+        step.records.savedRow = tw::document::savedRowOf(row, s.overlay.figures().count() - 1);
+        s.history.record(step);
         QPainter painter(&s.scene.drawing());
         tw::render::RenderFigureRow(painter, tw::render::DrawTarget::Canvas, row, s.renderer.scale(),
                                     {&s.overlay.pictures(), &s.overlay.alphas()});
