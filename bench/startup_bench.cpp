@@ -17,6 +17,7 @@ QProcessEnvironment benchEnvironment(const QString& root)
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("TRACEWELLPLUS_QUIT_AFTER_FIRST_PAINT", "1");
     env.insert("XDG_CONFIG_HOME", root + "/config");
+    env.insert("XDG_STATE_HOME", root + "/state");
     env.insert("Tmp", root + "/tmp");
     return env;
 }

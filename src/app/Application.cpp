@@ -5,17 +5,22 @@
 #include "app/Lifecycle.h"
 #include "app/MainWindow.h"
 #include "app/OverlayCommands.h"
+#include "app/RecoveryCommands.h"
 #include "app/StartWindow.h"
+#include "document/AutoRecovery.h"
 #include "document/Session.h"
 #include "platform/dialogs/QtJapanese.h"
 #include "platform/dialogs/QtPrompts.h"
+#include "platform/Folders.h"
 #include "platform/FontFaces.h"
 #include "platform/SettingsStore.h"
 #include "platform/SingleInstance.h"
+#include "platform/TerminationSignals.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
+#include <QSessionManager>
 #include <QTimer>
 #include <QTranslator>
 
@@ -35,6 +40,25 @@ namespace {
 bool quitAfterFirstPaint()
 {
     return qEnvironmentVariableIntValue("TRACEWELLPLUS_QUIT_AFTER_FIRST_PAINT") != 0;
+}
+
+// The recovery folder is written at this interval; tests that run the program shorten it.
+int recoveryIntervalMs()
+{
+    const int ms = qEnvironmentVariableIntValue("TRACEWELLPLUS_RECOVERY_INTERVAL_MS");
+    return ms > 0 ? ms : document::AutoRecovery::kIntervalMs;
+}
+
+// A message that comes from the background waits until the user is not in the middle of something:
+// no button held, no menu open, no other window asking.
+void tellWhenIdle(QObject* context, std::function<void()> tell)
+{
+    if (QApplication::mouseButtons() != Qt::NoButton || QApplication::activePopupWidget()
+        || QApplication::activeModalWidget()) {
+        QTimer::singleShot(1000, context, [context, tell = std::move(tell)]() mutable { tellWhenIdle(context, std::move(tell)); });
+        return;
+    }
+    tell();
 }
 
 // A path that does not exist, or with an unknown ending, does nothing visible.
@@ -66,8 +90,12 @@ int runApplication(int argc, char** argv)
 
     platform::QtPrompts prompts;
     platform::SingleInstanceGuard guard;
+    // A second copy ends here, before it looks at anything of the running copy's.
     if (!claimSingleInstance(guard, prompts))
         return 0;
+    // From here SIGTERM, SIGHUP and SIGINT end the program cleanly (a signal that comes before the
+    // window exists waits in the event loop).
+    platform::TerminationSignals terminationSignals;
 
     auto start = std::make_unique<StartWindow>();
     start->show();
@@ -81,14 +109,47 @@ int runApplication(int argc, char** argv)
     openCommandLineFile(session, QApplication::arguments());
     window.refreshStatus();
 
+    // Unsaved work goes to the recovery folder in the background; a failed write is told once.
+    document::AutoRecovery recovery(session, platform::RecoveryFolder(), recoveryIntervalMs());
+    session.recovery = &recovery;
+    QObject::connect(&recovery, &document::AutoRecovery::writeFailed, &window, [&](const QString& reason) {
+        tellWhenIdle(&window, [&session, &recovery, reason] {
+            tellRecoveryWriteFailed(session, recovery.setFolder(), reason);
+        });
+    });
+    // A signal, or the desktop ending the session: nobody is there to answer questions.
+    QObject::connect(&terminationSignals, &platform::TerminationSignals::received, &window, [&window] {
+        window.endSessionWithoutQuestions();
+        QCoreApplication::exit(0);
+    });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
+                     [&window](QSessionManager&) { window.prepareForSessionEnd(); });
+
     start.reset();
     QApplication::processEvents();
     window.show();
     window.recordFrameWidth();
 
-    if (quitAfterFirstPaint())
+    if (quitAfterFirstPaint()) {
         QObject::connect(&window, &MainWindow::firstPainted, &app, [] { QTimer::singleShot(0, qApp, &QApplication::quit); });
-    return QApplication::exec();
+    } else {
+        // Once the window is up: the question about an earlier run's work, then the background writes.
+        QObject::connect(
+            &window, &MainWindow::firstPainted, &recovery,
+            [&] {
+                QTimer::singleShot(0, &recovery, [&] {
+                    offerRecoveredWork(session, recovery);
+                    window.refreshStatus();
+                    recovery.start();
+                });
+            },
+            Qt::SingleShotConnection);
+    }
+    const int code = QApplication::exec();
+    // The event loop may end without a clean close (a signal, the session's end): the same end then.
+    window.endSessionWithoutQuestions();
+    session.recovery = nullptr;
+    return code;
 }
 
 } // namespace tw::app

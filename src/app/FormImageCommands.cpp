@@ -1,6 +1,7 @@
 #include "app/FormImageCommands.h"
 
 #include "app/JpegQualityDialog.h"
+#include "document/AutoRecovery.h"
 #include "document/DocumentCommands.h"
 #include "document/Session.h"
 #include "formimage/FormImageState.h"
@@ -213,6 +214,8 @@ void SaveFormImage(document::Session& session)
     }
     state.dirty = false;
     state.saveCancelled = false;
+    if (session.recovery)
+        session.recovery->documentSaved();
 }
 
 void ClearFormImage(document::Session& session)

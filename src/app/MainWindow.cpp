@@ -13,6 +13,7 @@
 #include "app/StatusBarView.h"
 #include "canvas/CanvasController.h"
 #include "copier/CopierPanel.h"
+#include "document/AutoRecovery.h"
 #include "document/DocumentCommands.h"
 #include "document/Session.h"
 #include "overlay/MergeFields.h"
@@ -541,12 +542,38 @@ void MainWindow::closeEvent(QCloseEvent* event)
     // A scan still reading is stopped and waited for before anything is stored or removed.
     if (m_scanRunner && m_scanRunner->isRunning())
         m_scanRunner->cancelAndWait();
+    // The session ends and the recovery folder holds the work as it is: nobody is asked.
+    if (m_sessionEnding && (!m_session.recovery || m_session.recovery->upToDate())) {
+        endSessionWithoutQuestions();
+        event->accept();
+        return;
+    }
     if (closeDown(m_session, snapshot()) == CloseOutcome::Refuse) {
         event->ignore();
         return;
     }
+    // Closed with every question answered: what was not saved was let go on purpose.
+    if (m_session.recovery)
+        m_session.recovery->discard();
     unloadSession(m_session);
+    m_closedCleanly = true;
     event->accept();
+}
+
+void MainWindow::prepareForSessionEnd()
+{
+    m_sessionEnding = true;
+    app::prepareForSessionEnd(m_session, snapshot());
+}
+
+void MainWindow::endSessionWithoutQuestions()
+{
+    if (m_sessionEnded || m_closedCleanly)
+        return;
+    m_sessionEnded = true;
+    if (m_scanRunner && m_scanRunner->isRunning())
+        m_scanRunner->cancelAndWait();
+    endSession(m_session, snapshot());
 }
 
 bool MainWindow::event(QEvent* event)

@@ -1,6 +1,7 @@
 #include "app/OverlayCommands.h"
 
 #include "app/FormImageCommands.h"
+#include "document/AutoRecovery.h"
 #include "document/DocumentCommands.h"
 #include "document/Session.h"
 #include "overlay/file/OverlayFile.h"
@@ -151,6 +152,8 @@ bool SaveOverlay(document::Session& session)
     }
     session.overlay.setDirty(false);
     session.overlay.setPrintDocumentName(overlay::kNameAfterStart);
+    if (session.recovery)
+        session.recovery->documentSaved();
     return true;
 }
 

@@ -27,6 +27,7 @@ class SettingsStore;
 namespace tw::document {
 
 struct PrintServices;
+class AutoRecovery;
 
 // Operations that other parts of the program provide once they exist. An absent operation is
 // never pretended: a save that is not available counts as a save that did not complete.
@@ -68,6 +69,7 @@ public:
     bool printableLinesShown = true;
     print::PaperGeometry paper = print::PaperGeometry::a4Default();
     std::shared_ptr<PrintServices> printing; // the printer driver and the current printer's settings
+    AutoRecovery* recovery = nullptr; // the background writer of unsaved work, while the program runs one
 
     qint16 toolMode = 0;          // 0 is the text tool
     UndoHistory history;          // every edit as a step that can be taken back and brought again
