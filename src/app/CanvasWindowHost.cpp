@@ -167,6 +167,10 @@ void CanvasWindowHost::popupTextMenu(bool rotated)
 {
     if (QAction* none = m_window.action(QStringLiteral("mnuRotateNone")))
         none->setVisible(rotated);
+    const qint16 item = m_session.currentTextItem;
+    if (QAction* vertical = m_window.action(QStringLiteral("mnuTextVertical")))
+        vertical->setChecked(item >= 0 && item < m_session.overlay.textCount()
+                             && m_session.overlay.text(item).writing.vertical);
     m_window.textMenu()->popup(QCursor::pos());
 }
 

@@ -184,6 +184,8 @@ void MainWindow::buildPopupMenus()
     addCommand(rotation, QStringLiteral("mnuRotate180"), QStringLiteral("１８０度回転"));
     addCommand(rotation, QStringLiteral("mnuRotateRight"), QStringLiteral("右９０度回転"));
     addCommand(rotation, QStringLiteral("mnuRotateCustom"), QStringLiteral("カスタム回転"));
+    addCommand(m_textMenu, QStringLiteral("mnuTextVertical"), QStringLiteral("縦書き(&V)"))->setCheckable(true);
+    addCommand(m_textMenu, QStringLiteral("mnuTextBoxes"), QStringLiteral("文字枠(&B)..."));
     addCommand(m_textMenu, QStringLiteral("mnuTextMenuCancel"), QStringLiteral("キャンセル"));
     m_built.insert(QStringLiteral("mnuTextMenuCancel")); // closes the menu and does nothing else
 }
@@ -379,6 +381,25 @@ void MainWindow::connectTextMenu()
             return;
         rotated(result->change);
         m_session.status.endPoint = platform::FormatPosition(result->endPointXTwips, result->endPointYTwips);
+    });
+    auto writingChanged = [this](const std::optional<canvas::FontChange>& change, const QString& name) {
+        if (!change || !change->applied)
+            return;
+        if (m_session.overlay.text(change->item) != change->before)
+            canvas::recordHeldSnapshot(m_session, change->lastAction, name);
+        m_session.overlay.setDirty(true);
+    };
+    on(QStringLiteral("mnuTextVertical"), [this, writingChanged] {
+        const qint16 i = m_session.currentTextItem;
+        if (i < 0 || i >= m_session.overlay.textCount())
+            return;
+        overlay::TextWriting writing = m_session.overlay.text(i).writing;
+        writing.vertical = !writing.vertical;
+        writingChanged(canvas::ChangeTextWriting(m_session.renderer, i, writing), document::StepName::ChangeVertical);
+    });
+    on(QStringLiteral("mnuTextBoxes"), [this, writingChanged] {
+        writingChanged(canvas::ChooseTextBoxes(m_session.renderer, m_session.prompts(), m_session.currentTextItem),
+                       document::StepName::ChangeBoxes);
     });
     on(QStringLiteral("mnuFontChange"), [this] {
         const auto change = canvas::ChangeTextFont(m_session.renderer, m_session.prompts(), m_session.currentTextItem);

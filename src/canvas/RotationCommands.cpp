@@ -4,6 +4,7 @@
 #include "overlay/Overlay.h"
 #include "platform/Prompts.h"
 #include "platform/Rounding.h"
+#include "platform/dialogs/CharacterBoxesDialog.h"
 #include "render/PageRenderer.h"
 
 namespace tw::canvas {
@@ -13,6 +14,18 @@ namespace {
 bool itemExists(render::PageRenderer& renderer, qint16 item)
 {
     return item >= 0 && item < renderer.overlay().textCount();
+}
+
+// After a font or writing change: the label resizes to its text, a rotated item's picture is
+// drawn again, and the unsaved flag is set.
+void redrawChangedItem(render::PageRenderer& renderer, qint16 item)
+{
+    renderer.syncLabel(item);
+    renderer.overlay().setDirty(true);
+    const qint16 angle = renderer.overlay().rotation(item);
+    if (angle != 0)
+        renderer.RotateText3(item, angle);
+    renderer.scene().changed();
 }
 
 // The rotation list holds one entry per item; make sure the entry exists before writing it.
@@ -119,13 +132,37 @@ std::optional<FontChange> ChangeTextFont(render::PageRenderer& renderer, platfor
         text.color = request.colour;
         change.applied = true;
     }
-    renderer.syncLabel(item); // the label resizes to its text
-    overlay.setDirty(true);
-    const qint16 angle = overlay.rotation(item);
-    if (angle != 0)
-        renderer.RotateText3(item, angle);
-    renderer.scene().changed();
+    redrawChangedItem(renderer, item);
     return change;
+}
+
+std::optional<FontChange> ChangeTextWriting(render::PageRenderer& renderer, qint16 item,
+                                            const overlay::TextWriting& writing)
+{
+    if (!itemExists(renderer, item))
+        return std::nullopt;
+    overlay::Overlay& overlay = renderer.overlay();
+    overlay::TextItem& text = overlay.text(item);
+    FontChange change{item, text, text.writing != writing, kLastActionFont};
+    if (!change.applied)
+        return change;
+    text.writing = writing;
+    redrawChangedItem(renderer, item);
+    return change;
+}
+
+std::optional<FontChange> ChooseTextBoxes(render::PageRenderer& renderer, platform::Prompts& prompts, qint16 item)
+{
+    if (!itemExists(renderer, item))
+        return std::nullopt;
+    overlay::TextWriting writing = renderer.overlay().text(item).writing;
+    platform::CharacterBoxesDialog dialog(writing.pitchTenths, writing.boxCount, overlay::TextWriting::kMaxPitchTenths,
+                                          overlay::TextWriting::kMaxBoxCount);
+    if (prompts.runModal(dialog) != QDialog::Accepted)
+        return std::nullopt;
+    writing.pitchTenths = qint16(dialog.pitchTenths());
+    writing.boxCount = qint16(dialog.boxCount());
+    return ChangeTextWriting(renderer, item, writing);
 }
 
 } // namespace tw::canvas

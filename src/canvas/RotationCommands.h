@@ -67,4 +67,12 @@ std::optional<RotationChange> CustomRotation(render::PageRenderer& renderer, pla
 std::optional<FontChange> ChangeTextFont(render::PageRenderer& renderer, platform::Prompts& prompts,
                                          qint16 item);
 
+// 縦書き and 文字枠 of the decoration menu: the item is set as `writing` says (applied is false
+// when that changes nothing); the label resizes to the new layout and a rotated item's picture is
+// rebuilt. Undo keeps it as it keeps a font change.
+std::optional<FontChange> ChangeTextWriting(render::PageRenderer& renderer, qint16 item,
+                                            const overlay::TextWriting& writing);
+// 文字枠...: 文字枠の設定 preset with the item's pitch and count, through the prompts; OK applies them.
+std::optional<FontChange> ChooseTextBoxes(render::PageRenderer& renderer, platform::Prompts& prompts, qint16 item);
+
 } // namespace tw::canvas

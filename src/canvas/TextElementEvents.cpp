@@ -325,7 +325,7 @@ void textElementDoubleClick(document::Session& session, CanvasHost& host, const 
     session.currentTextItem = qint16(e.item);
     const overlay::TextItem& item = session.overlay.text(e.item);
     session.entryFont = {item.fontName, double(item.fontSize), item.bold, item.italic,
-                         item.strikethrough, item.underline, item.color};
+                         item.strikethrough, item.underline, item.color, item.writing};
     session.heldSnapshot = snapshotOf(session, e.item, !e.isLabel);
     session.pointer.editExistingText = 1;
     const int below = roundHalfEven(double(item.top) + double(item.fontSize) * 20.0);

@@ -23,6 +23,7 @@ void applyEntryFont(document::Session& session, int i)
     item.strikethrough = font.strikethrough;
     item.underline = font.underline;
     item.color = font.colour;
+    item.writing = font.writing;
 }
 
 void hideHint(document::Session& session)

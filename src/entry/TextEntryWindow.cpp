@@ -7,6 +7,7 @@
 #include "entry/EntrySizes.h"
 #include "platform/Prompts.h"
 #include "platform/Rounding.h"
+#include "platform/dialogs/CharacterBoxesDialog.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -138,6 +139,21 @@ void TextEntryWindow::buildToolBar()
     m_styleButtons[2] = addStyleButton("Check3", QStringLiteral("取り消し線"), StyleButton::Strikethrough);
     m_styleButtons[3] = addStyleButton("Check4", QStringLiteral("下線"), StyleButton::Underline);
 
+    m_verticalButton = new QToolButton(m_toolBar);
+    m_verticalButton->setObjectName(QStringLiteral("chkTate"));
+    m_verticalButton->setCheckable(true);
+    m_verticalButton->setText(QStringLiteral("縦"));
+    m_verticalButton->setToolTip(QStringLiteral("縦書き (Ctrl+T)"));
+    m_verticalButton->setAccessibleName(QStringLiteral("縦書き"));
+    m_toolBar->addWidget(m_verticalButton);
+    connect(m_verticalButton, &QToolButton::toggled, this, &TextEntryWindow::setVertical);
+    m_boxesButton = new QToolButton(m_toolBar);
+    m_boxesButton->setObjectName(QStringLiteral("cmdMoziWaku"));
+    m_boxesButton->setText(QStringLiteral("枠"));
+    m_boxesButton->setAccessibleName(QStringLiteral("文字枠"));
+    m_toolBar->addWidget(m_boxesButton);
+    connect(m_boxesButton, &QToolButton::clicked, this, &TextEntryWindow::chooseBoxes);
+
     m_toolBar->addSeparator();
     QAction* ok = m_toolBar->addAction(QStringLiteral("OK"), this, &TextEntryWindow::okRequested);
     QAction* cancel = m_toolBar->addAction(QStringLiteral("キャンセル"), this, &TextEntryWindow::cancelRequested);
@@ -175,6 +191,16 @@ void TextEntryWindow::buildMenus()
     connect(m_editMenu, &QMenu::aboutToShow, this, &TextEntryWindow::prepareEditMenu);
     connect(m_editMenu, &QMenu::aboutToHide, this, &TextEntryWindow::enableEditActions);
 
+    QMenu* writing = m_menuBar->addMenu(QStringLiteral("書式(&W)"));
+    writing->setAccessibleName(QStringLiteral("書式"));
+    m_verticalAction = writing->addAction(QStringLiteral("縦書き(&V)"));
+    m_verticalAction->setObjectName(QStringLiteral("mnuTate"));
+    m_verticalAction->setCheckable(true);
+    m_verticalAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    connect(m_verticalAction, &QAction::triggered, this, &TextEntryWindow::setVertical);
+    m_boxesAction = writing->addAction(QStringLiteral("文字枠(&B)..."), this, &TextEntryWindow::chooseBoxes);
+    m_boxesAction->setObjectName(QStringLiteral("mnuMoziWaku"));
+
     QAction* details = m_menuBar->addAction(QStringLiteral("フォントの詳細(&F)"), this,
                                             &TextEntryWindow::showFontDetails);
     QAction* ok = m_menuBar->addAction(QStringLiteral("OK(Shift+Return)"), this, &TextEntryWindow::okRequested);
@@ -189,7 +215,7 @@ void TextEntryWindow::buildMenus()
     m_delete->setObjectName(QStringLiteral("mnuDelete"));
 
     // The window holds the actions too, so their keys work while the menu bar is hidden.
-    addActions({m_cut, m_copy, m_paste, m_delete, ok});
+    addActions({m_cut, m_copy, m_paste, m_delete, ok, m_verticalAction});
 }
 
 void TextEntryWindow::fillFontNames()
@@ -270,6 +296,52 @@ void TextEntryWindow::RefreshFontControls()
         const QSignalBlocker block(m_styleButtons[i]);
         m_styleButtons[i]->setChecked(styles[i]);
     }
+    showWriting();
+}
+
+void TextEntryWindow::showWriting()
+{
+    const QSignalBlocker blockButton(m_verticalButton);
+    m_verticalButton->setChecked(m_font.writing.vertical);
+    m_verticalAction->setChecked(m_font.writing.vertical);
+    const overlay::TextWriting& w = m_font.writing;
+    QString boxes = QStringLiteral("文字枠");
+    if (w.boxed()) {
+        boxes += QStringLiteral(": 幅 %1 mm").arg(w.pitchTenths / 10.0, 0, 'f', 1);
+        if (w.boxCount > 0)
+            boxes += QStringLiteral("、%1 枠").arg(w.boxCount);
+    } else {
+        boxes += QStringLiteral(": なし");
+    }
+    m_boxesButton->setToolTip(boxes);
+    m_boxesButton->setAccessibleDescription(boxes);
+    m_boxesButton->setDown(false);
+    QFont face = m_boxesButton->font();
+    face.setBold(w.boxed());
+    m_boxesButton->setFont(face);
+}
+
+void TextEntryWindow::setVertical(bool vertical)
+{
+    render::EntryFont font = m_font;
+    font.writing.vertical = vertical;
+    changeFont(font);
+    showWriting();
+}
+
+void TextEntryWindow::chooseBoxes()
+{
+    const overlay::TextWriting& w = m_font.writing;
+    platform::CharacterBoxesDialog dialog(w.pitchTenths, w.boxCount, overlay::TextWriting::kMaxPitchTenths,
+                                          overlay::TextWriting::kMaxBoxCount, this);
+    if (m_prompts.runModal(dialog) == QDialog::Accepted) {
+        render::EntryFont font = m_font;
+        font.writing.pitchTenths = qint16(dialog.pitchTenths());
+        font.writing.boxCount = qint16(dialog.boxCount());
+        changeFont(font);
+    }
+    showWriting();
+    focusInput();
 }
 
 void TextEntryWindow::chooseFontName(int index)

@@ -76,6 +76,10 @@ private:
     void chooseSize(int index);
     void chooseColour(int index);
     void showFontDetails();
+    // 縦書き and 文字枠: how the text is set, kept with the font for the item.
+    void setVertical(bool vertical);
+    void chooseBoxes();
+    void showWriting();
     void prepareEditMenu();
     void enableEditActions();
     void copySelection();
@@ -100,6 +104,10 @@ private:
     QComboBox* m_sizes = nullptr;
     QComboBox* m_colours = nullptr;
     QToolButton* m_styleButtons[4] = {};
+    QToolButton* m_verticalButton = nullptr;
+    QToolButton* m_boxesButton = nullptr;
+    QAction* m_verticalAction = nullptr;
+    QAction* m_boxesAction = nullptr;
     QMenuBar* m_menuBar = nullptr;
     QMenu* m_editMenu = nullptr;
     QAction* m_cut = nullptr;

@@ -5,6 +5,7 @@
 #include "platform/image/ImageFile.h"
 #include "platform/image/ImageTransform.h"
 #include "platform/image/PenDrawing.h"
+#include "render/WritingLayout.h"
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -48,6 +49,16 @@ double cellRatio(const QFont& base)
 int clampInt(double v)
 {
     return int(std::clamp(v, -1.0e9, 1.0e9));
+}
+
+// Vertical or boxed text on a screen surface: the surface's font, its line step, pixels per mm.
+std::shared_ptr<const WritingLayout> screenWriting(const overlay::TextItem& item, const QFont& font, double lineStep,
+                                                   const TargetScale& scale)
+{
+    constexpr double kTwipsPerMm = 56.7;
+    return layOutWriting(item.caption, item.writing,
+                         {font, lineStep, kTwipsPerMm / std::max(1, scale.twipsPerPixelX),
+                          kTwipsPerMm / std::max(1, scale.twipsPerPixelY)});
 }
 
 } // namespace
@@ -133,6 +144,19 @@ void DrawAngledText(QPainter& painter, const TargetScale& scale, qint32 x, qint3
 void drawItemAngled(QPainter& painter, const TargetScale& scale, const overlay::TextItem& item,
                     qint16 angle)
 {
+    if (!item.writing.plain()) {
+        const int size = platform::toInt16Clamped(roundHalfEven(item.fontSize));
+        const QFont font = angledTextFont(item.fontName, size, item.bold, item.italic, item.strikethrough,
+                                          item.underline, scale.twipsPerPixelY);
+        const QPointF at(roundHalfEven(double(roundHalfEven(item.left)) / std::max(1, scale.twipsPerPixelX)),
+                         roundHalfEven(double(roundHalfEven(item.top)) / std::max(1, scale.twipsPerPixelY)));
+        painter.save();
+        painter.setRenderHint(QPainter::TextAntialiasing, false);
+        drawWriting(painter, *screenWriting(item, font, angledCellHeight(size, scale.twipsPerPixelY), scale), at,
+                    angle, image::colourFromRef(item.color));
+        painter.restore();
+        return;
+    }
     DrawAngledText(painter, scale, roundHalfEven(item.left), roundHalfEven(item.top), item.fontName,
                    platform::toInt16Clamped(roundHalfEven(item.fontSize)), item.bold, item.italic,
                    item.strikethrough, item.underline, item.color, item.caption, angle);
@@ -153,7 +177,13 @@ QFont labelFont(const overlay::TextItem& item, int twipsPerPixelY)
 
 QSize labelSizeTwips(const overlay::TextItem& item, const TargetScale& scale)
 {
-    const QFontMetrics metrics(labelFont(item, scale.twipsPerPixelY));
+    const QFont font = labelFont(item, scale.twipsPerPixelY);
+    const QFontMetrics metrics(font);
+    if (!item.writing.plain()) {
+        const QSizeF size = screenWriting(item, font, metrics.height(), scale)->size;
+        return {int(std::ceil(size.width() - 1e-6)) * scale.twipsPerPixelX,
+                int(std::ceil(size.height() - 1e-6)) * scale.twipsPerPixelY};
+    }
     const QStringList lines = captionLines(item.caption);
     int width = 0;
     for (const QString& line : lines)
@@ -171,6 +201,14 @@ void drawLabelText(QPainter& painter, const TargetScale& scale, const overlay::T
     const QFontMetrics metrics(font);
     const int x = roundHalfEven(item.left / std::max(1, scale.twipsPerPixelX));
     int y = roundHalfEven(item.top / std::max(1, scale.twipsPerPixelY));
+    if (!item.writing.plain()) {
+        painter.save();
+        painter.setRenderHint(QPainter::TextAntialiasing, false);
+        drawWriting(painter, *screenWriting(item, font, metrics.height(), scale), QPointF(x, y), 0.0,
+                    image::colourFromRef(item.color));
+        painter.restore();
+        return;
+    }
     painter.save();
     painter.setFont(font);
     painter.setPen(image::colourFromRef(item.color));

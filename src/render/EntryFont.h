@@ -1,5 +1,7 @@
-// The font and colour of the text entry box: what the next text item will get.
+// The font, colour and writing of the text entry box: what the next text item will get.
 #pragma once
+
+#include "overlay/TextItem.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -15,6 +17,7 @@ struct EntryFont {
     bool strikethrough = false;
     bool underline = false;
     quint32 colour = 0;
+    overlay::TextWriting writing; // not a font, but what the next item gets as well; never stored in the options
 
     bool operator==(const EntryFont&) const = default;
 };

@@ -23,14 +23,15 @@ qint32 clampedInt32(qint64 v)
 // What a rotated picture is drawn from: equal keys give equal pictures.
 QString pictureKey(const overlay::TextItem& item, QSize labelTwips, int angle, const TargetScale& s)
 {
-    return QStringLiteral("%1|%2|%3|%4%5%6%7|%8|%9|%10x%11|%12x%13")
+    return QStringLiteral("%1|%2|%3|%4%5%6%7|%8|%9|%10x%11|%12x%13|%14:%15:%16")
         .arg(item.caption, item.fontName)
         .arg(double(item.fontSize))
         .arg(int(item.bold)).arg(int(item.italic)).arg(int(item.strikethrough)).arg(int(item.underline))
         .arg(item.color)
         .arg(angle)
         .arg(labelTwips.width()).arg(labelTwips.height())
-        .arg(s.twipsPerPixelX).arg(s.twipsPerPixelY);
+        .arg(s.twipsPerPixelX).arg(s.twipsPerPixelY)
+        .arg(int(item.writing.vertical)).arg(item.writing.pitchTenths).arg(item.writing.boxCount);
 }
 
 } // namespace
@@ -67,11 +68,12 @@ void PageRenderer::syncLabel(int i)
     label.color = item.color;
     label.left = item.left;
     label.top = item.top;
+    label.writing = item.writing;
     // Measuring text is the costly part of a redraw; the size only changes with text and font.
     const TargetScale s = scale();
     const LabelSizeSource source{item.caption, item.fontName, item.fontSize, item.bold, item.italic,
-                                 item.strikethrough, item.underline, s.twipsPerPixelX,
-                                 s.twipsPerPixelY};
+                                 item.strikethrough, item.underline, item.writing,
+                                 s.twipsPerPixelX, s.twipsPerPixelY};
     QSize size = label.rectTwips.size();
     if (!(source == label.sizeSource)) {
         size = labelSizeTwips(item, s);

@@ -26,6 +26,7 @@ overlay::TextItem LabelElement::asTextItem() const
     item.color = color;
     item.left = left;
     item.top = top;
+    item.writing = writing;
     return item;
 }
 

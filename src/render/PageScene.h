@@ -14,9 +14,7 @@
 #include <functional>
 #include <map>
 
-namespace tw::overlay {
-struct TextItem;
-}
+#include "overlay/TextItem.h"
 
 namespace tw::render {
 
@@ -29,6 +27,7 @@ struct LabelSizeSource {
     bool italic = false;
     bool strikethrough = false;
     bool underline = false;
+    overlay::TextWriting writing;
     int twipsPerPixelX = 0; // 0: never measured
     int twipsPerPixelY = 0;
     bool operator==(const LabelSizeSource&) const = default;
@@ -48,6 +47,7 @@ struct LabelElement {
     quint32 color = 0;      // red in the low byte
     float left = 0.0f;      // twips, as the item holds them
     float top = 0.0f;
+    overlay::TextWriting writing;
     LabelSizeSource sizeSource; // what rectTwips's size was measured from
 
     // The label's text and font as a text item at the label's place.

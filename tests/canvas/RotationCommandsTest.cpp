@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDoubleSpinBox>
+#include <QSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -223,4 +225,45 @@ TEST_F(RotationCommands, CancelledFontChangeStillSetsTheUnsavedFlagAndRebuildsAR
     EXPECT_EQ(overlay.text(0).fontName, QStringLiteral("ＭＳ ゴシック"));
     EXPECT_TRUE(overlay.dirty());
     EXPECT_FALSE(scene.rotatedImage(0).picture.isNull());
+}
+
+TEST_F(RotationCommands, VerticalWritingTurnsTheLabelIntoAColumnAndARotatedItemsPictureFollows)
+{
+    const QRect before = scene.label(0).rectTwips;
+    ASSERT_GT(before.width(), before.height());
+    const auto change = ChangeTextWriting(renderer, 0, {true, 0, 0});
+    ASSERT_TRUE(change.has_value());
+    EXPECT_TRUE(change->applied);
+    EXPECT_FALSE(change->before.writing.vertical); // what undo puts back
+    EXPECT_TRUE(overlay.text(0).writing.vertical);
+    EXPECT_TRUE(overlay.dirty());
+    const QRect column = scene.label(0).rectTwips;
+    EXPECT_GT(column.height(), 4 * column.width());
+    EXPECT_EQ(column.topLeft(), before.topLeft());
+
+    // Turned by 90°, the column lies across: its picture is wider than tall.
+    ASSERT_TRUE(SetTextAngle(renderer, 0, 90).has_value());
+    const RotatedImageElement& image = scene.rotatedImage(0);
+    EXPECT_GT(image.picture.width(), 3 * image.picture.height());
+    // Setting what it already has changes nothing.
+    overlay.setDirty(false);
+    EXPECT_FALSE(ChangeTextWriting(renderer, 0, overlay.text(0).writing)->applied);
+    EXPECT_FALSE(overlay.dirty());
+}
+
+TEST_F(RotationCommands, BoxesFromTheDialogSpaceTheLabelOutToTheirCount)
+{
+    prompts.modalHandler = [](QDialog& dialog) {
+        dialog.findChild<QDoubleSpinBox*>(QStringLiteral("txtPitch"))->setValue(8.0);
+        dialog.findChild<QSpinBox*>(QStringLiteral("txtBoxCount"))->setValue(10);
+        return int(QDialog::Accepted);
+    };
+    const auto change = ChooseTextBoxes(renderer, prompts, 1);
+    ASSERT_TRUE(change.has_value());
+    EXPECT_EQ(overlay.text(1).writing, (tw::overlay::TextWriting{false, 80, 10}));
+    // Ten boxes of 8 mm: 80 mm = 4536 twips, in whole pixels.
+    EXPECT_NEAR(scene.label(1).rectTwips.width(), 4536, 15);
+    prompts.modalHandler = [](QDialog&) { return int(QDialog::Rejected); };
+    EXPECT_FALSE(ChooseTextBoxes(renderer, prompts, 1).has_value());
+    EXPECT_EQ(overlay.text(1).writing.pitchTenths, 80);
 }

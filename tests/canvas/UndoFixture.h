@@ -21,7 +21,7 @@
 
 // What one look at the page shows: the overlay, the read-out, the tool, the commands, the pixels.
 struct PageState {
-    QStringList texts;      // one line per item: text, font, place and rotation
+    QStringList texts;      // one line per item: text, font, place, rotation and writing
     QStringList rows;       // one line per figure row
     QStringList status;     // Label2, Label4, lblEnd
     qint16 toolMode = 0;
@@ -126,13 +126,15 @@ public:
         const tw::overlay::Overlay& o = session->overlay;
         for (int i = 0; i < o.textCount(); ++i) {
             const tw::overlay::TextItem& t = o.text(i);
-            state.texts << QStringLiteral("%1|%2 %3pt %4%5%6%7 #%8|%9,%10|%11°")
+            state.texts << QStringLiteral("%1|%2 %3pt %4%5%6%7 #%8|%9,%10|%11°|%12 %13×%14")
                                .arg(t.caption, t.fontName)
                                .arg(double(t.fontSize))
                                .arg(int(t.bold)).arg(int(t.italic)).arg(int(t.strikethrough)).arg(int(t.underline))
                                .arg(t.color, 6, 16, QLatin1Char('0'))
                                .arg(double(t.left)).arg(double(t.top))
-                               .arg(o.rotation(i));
+                               .arg(o.rotation(i))
+                               .arg(t.writing.vertical ? QStringLiteral("縦") : QStringLiteral("横"))
+                               .arg(t.writing.pitchTenths).arg(t.writing.boxCount);
         }
         for (int r = 0; r < o.figures().count(); ++r) {
             QStringList columns;

@@ -7,7 +7,9 @@
 #include "palettes/MoveAllPalette.h"
 
 #include <QPlainTextEdit>
+#include <QDoubleSpinBox>
 #include <QSlider>
+#include <QSpinBox>
 
 using namespace tw;
 using Step = std::function<void(UndoFixture&)>;
@@ -117,6 +119,23 @@ std::vector<UndoCase> cases()
              t.menuCommand("mnuFontChange");
          },
          3, 33, 3, "フォントの変更"},
+        {"TurnedVerticalFromTheMenu",
+         [](UndoFixture& t) {
+             placeTwo(t);
+             t.rightClick(0);
+         },
+         [](UndoFixture& t) { t.menuCommand("mnuTextVertical"); }, 3, 33, 3, "縦書きの切り替え"},
+        {"BoxesFromTheMenu",
+         [](UndoFixture& t) {
+             placeTwo(t);
+             t.rightClick(1);
+             t.prompts.modalHandler = [](QDialog& dialog) {
+                 dialog.findChild<QDoubleSpinBox*>(QStringLiteral("txtPitch"))->setValue(8.0);
+                 dialog.findChild<QSpinBox*>(QStringLiteral("txtBoxCount"))->setValue(6);
+                 return int(QDialog::Accepted);
+             };
+         },
+         [](UndoFixture& t) { t.menuCommand("mnuTextBoxes"); }, 3, 33, 3, "文字枠の変更"},
         {"DeletedWithTheEraseTool",
          [](UndoFixture& t) {
              placeThreeAndReadOutTheSecond(t);

@@ -3,6 +3,7 @@
 #include "document/SessionFixture.h"
 #include "print/dialogs/FakePrinterDriver.h"
 #include "print/job/PrintJobTestSupport.h"
+#include "print/job/WritingChecks.h"
 
 #include "document/MergePrinting.h"
 #include "document/Printing.h"
@@ -56,7 +57,23 @@ QString waitForPdf(const QString& folder, const QString& token)
 
 } // namespace
 
-class CupsQueue : public SessionFixture {};
+class CupsQueue : public SessionFixture {
+protected:
+    // The session's printer is the queue, measured as the program measures a printer.
+    void printOnQueue(const QString& queue)
+    {
+        const std::optional<print::PrinterMeasurements> measured = print::measurePrinter(*queuePrinter(queue));
+        ASSERT_TRUE(measured.has_value());
+        auto fake = std::make_unique<test::FakePrinterDriver>();
+        fake->add(queue, test::measuredPrinter(*measured));
+        fake->defaultName = queue;
+        document::installPrinterDriver(*session, std::move(fake));
+        document::startPrinting(*session);
+        session->printing->makePrinter = [queue](const QString&, const print::PrinterSettingsRecord&) {
+            return queuePrinter(queue);
+        };
+    }
+};
 
 TEST_F(CupsQueue, AThreeRowMergeIsOneJobOfThreePagesWithEachRowsValuesWhereItsFieldsAre)
 {
@@ -65,18 +82,8 @@ TEST_F(CupsQueue, AThreeRowMergeIsOneJobOfThreePagesWithEachRowsValuesWhereItsFi
     if (queue.isEmpty() || outputFolder.isEmpty())
         GTEST_SKIP() << "needs a private CUPS queue; tools/cups-print-check sets one up";
 
-    // The session's printer is the queue, measured as the program measures a printer.
-    const std::optional<print::PrinterMeasurements> measured = print::measurePrinter(*queuePrinter(queue));
-    ASSERT_TRUE(measured.has_value());
-    auto fake = std::make_unique<test::FakePrinterDriver>();
-    fake->add(queue, test::measuredPrinter(*measured));
-    fake->defaultName = queue;
-    document::installPrinterDriver(*session, std::move(fake));
-    document::startPrinting(*session);
+    printOnQueue(queue);
     ASSERT_TRUE(session->printing->setup.hasPrinter());
-    session->printing->makePrinter = [queue](const QString&, const print::PrinterSettingsRecord&) {
-        return queuePrinter(queue);
-    };
 
     const QString token = QStringLiteral("twcheckMerge");
     session->overlay.addText(textItem(QStringLiteral("{{name}} san"), 2268, 2268, 14.0f, QStringLiteral("DejaVu Sans")));
@@ -121,5 +128,35 @@ TEST_F(CupsQueue, AThreeRowMergeIsOneJobOfThreePagesWithEachRowsValuesWhereItsFi
             EXPECT_NEAR(got.right(), want.right(), kWithinMm);
             EXPECT_NEAR(got.bottom(), want.bottom(), kWithinMm);
         }
+    }
+}
+
+TEST_F(CupsQueue, APostcodeColumnMergedThroughTheQueueFillsItsBoxesOnEveryPage)
+{
+    const QString queue = qEnvironmentVariable("TW_CUPS_CHECK_PRINTER");
+    const QString outputFolder = qEnvironmentVariable("TW_CUPS_CHECK_OUTPUT");
+    if (queue.isEmpty() || outputFolder.isEmpty())
+        GTEST_SKIP() << "needs a private CUPS queue; tools/cups-print-check sets one up";
+    printOnQueue(queue);
+    ASSERT_TRUE(session->printing->setup.hasPrinter());
+    const QString token = QStringLiteral("twcheckPostcode");
+    session->overlay.addText(postcodeField());
+    session->overlay.setPrintDocumentName(token);
+    const csv::CsvReadResult read = csv::readCsvBytes("code\r\n1000001\r\n5300001\r\n");
+    ASSERT_TRUE(read.ok());
+    session->overlay.text(0).caption = QStringLiteral("{{code}}");
+    ASSERT_TRUE(document::printMergeRows(*session, read.table, {0, 1}, {}).ok());
+
+    const QString pdf = waitForPdf(outputFolder, token);
+    ASSERT_FALSE(pdf.isEmpty()) << "no PDF arrived in " << outputFolder.toStdString();
+    if (findTool(QStringLiteral("pdftoppm")).isEmpty() || findTool(QStringLiteral("pdfinfo")).isEmpty())
+        GTEST_SKIP() << "poppler-utils are needed";
+    ASSERT_EQ(pdfPageCount(pdf), 2);
+    QTemporaryDir work;
+    for (int page = 0; page < 2; ++page) {
+        SCOPED_TRACE(testing::Message() << "page " << page + 1);
+        const QImage printed = rasterisePdfPage(pdf, page + 1, 600, work.path());
+        ASSERT_FALSE(printed.isNull());
+        expectPostcodeInBoxes(printed, 600);
     }
 }

@@ -4,6 +4,7 @@
 #include "document/SessionFixture.h"
 #include "print/dialogs/FakePrinterDriver.h"
 #include "print/job/PrintJobTestSupport.h"
+#include "print/job/WritingChecks.h"
 
 #include "document/MergePrinting.h"
 #include "document/Printing.h"
@@ -14,6 +15,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QPrinter>
 
 #include <functional>
@@ -307,4 +309,30 @@ TEST(MergeFieldsFile, AnOverlayWithFieldsSavesTheBytesWrittenBeforeMergePrinting
     overlay::Overlay opened;
     overlay::file::applyToOverlay(read.data, opened);
     EXPECT_EQ(overlay::mergeFieldNames(opened), (QStringList{QStringLiteral("氏名"), QStringLiteral("番号")}));
+}
+
+TEST_F(MergePrinting, APostcodeColumnFillsItsSevenBoxesOnEveryPage)
+{
+    if (!havePoppler())
+        GTEST_SKIP() << "poppler-utils are needed";
+    if (!QFontDatabase::families().contains(QStringLiteral("IPAGothic")))
+        GTEST_SKIP() << "the IPA Gothic font (fonts-ipafont-gothic) is not installed";
+    session->overlay = overlay::Overlay();
+    session->overlay.addText(postcodeField());
+    const csv::CsvReadResult read =
+        csv::readCsvBytes(QStringLiteral("郵便番号,氏名\r\n1000001,山田\r\n5300001,佐藤\r\n9071801,鈴木\r\n").toUtf8());
+    ASSERT_TRUE(read.ok());
+    ASSERT_TRUE(document::printMergeRows(*session, read.table, {0, 2}, {}).ok());
+    ASSERT_EQ(pdfPageCount(pdf), 3);
+    const QStringList codes{QStringLiteral("1000001"), QStringLiteral("5300001"), QStringLiteral("9071801")};
+    for (int page = 0; page < 3; ++page) {
+        SCOPED_TRACE(testing::Message() << "page " << page + 1);
+        const QImage printed = rasterisePdfPage(pdf, page + 1, 600, env.path());
+        ASSERT_FALSE(printed.isNull());
+        expectPostcodeInBoxes(printed, 600);
+        QString text = pdfPageText(pdf, page + 1);
+        text.remove(QLatin1Char(' '));
+        EXPECT_TRUE(text.contains(codes[page])) << text.toStdString();
+    }
+    EXPECT_EQ(session->overlay.text(0).caption, QStringLiteral("{{郵便番号}}"));
 }

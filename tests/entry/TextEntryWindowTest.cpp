@@ -8,11 +8,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
+#include <QDoubleSpinBox>
 #include <QFontDatabase>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -525,4 +528,58 @@ TEST_F(TextEntryWindowTest, EveryControlHasAnAccessibleName)
             << widget->parentWidget()->parentWidget()->metaObject()->className() << " " << widget->parentWidget()->parentWidget()->objectName().toStdString();
     }
     EXPECT_GE(checked, 12);
+}
+
+TEST_F(TextEntryWindowTest, CtrlTAndTheTateButtonTurnTheNextTextVerticalAndBack)
+{
+    showActive();
+    QToolButton* tate = control<QToolButton>("chkTate");
+    ASSERT_NE(tate, nullptr);
+    EXPECT_EQ(tate->accessibleName(), QStringLiteral("縦書き"));
+    EXPECT_EQ(action("mnuTate")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
+    // Ctrl+T works with the menu bar hidden too, the window holding the action.
+    window.setMenusShown(false);
+    showActive();
+    QTest::keyClick(input(), Qt::Key_T, Qt::ControlModifier);
+    EXPECT_TRUE(window.entryFont().writing.vertical);
+    EXPECT_TRUE(tate->isChecked());
+    EXPECT_TRUE(action("mnuTate")->isChecked());
+    tate->click();
+    EXPECT_FALSE(window.entryFont().writing.vertical);
+    EXPECT_FALSE(action("mnuTate")->isChecked());
+    EXPECT_TRUE(input()->toPlainText().isEmpty()); // no "t" typed
+}
+
+TEST_F(TextEntryWindowTest, TheBoxesDialogSetsPitchAndCountByKeyboardAndCancelKeepsThem)
+{
+    QToolButton* boxes = control<QToolButton>("cmdMoziWaku");
+    ASSERT_NE(boxes, nullptr);
+    EXPECT_EQ(boxes->accessibleName(), QStringLiteral("文字枠"));
+    QStringList seen;
+    prompts.modalHandler = [&seen](QDialog& dialog) {
+        seen << dialog.windowTitle();
+        auto* pitch = dialog.findChild<QDoubleSpinBox*>(QStringLiteral("txtPitch"));
+        auto* count = dialog.findChild<QSpinBox*>(QStringLiteral("txtBoxCount"));
+        EXPECT_EQ(pitch->accessibleName(), QStringLiteral("枠の幅"));
+        EXPECT_EQ(count->accessibleName(), QStringLiteral("枠の数"));
+        EXPECT_FALSE(count->isEnabled()); // no count without a pitch
+        pitch->selectAll();
+        QTest::keyClicks(pitch, QStringLiteral("5.0"));
+        EXPECT_TRUE(count->isEnabled());
+        count->selectAll();
+        QTest::keyClicks(count, QStringLiteral("7"));
+        return int(QDialog::Accepted);
+    };
+    boxes->click();
+    EXPECT_EQ(seen, QStringList{QStringLiteral("文字枠の設定")});
+    EXPECT_EQ(window.entryFont().writing.pitchTenths, 50);
+    EXPECT_EQ(window.entryFont().writing.boxCount, 7);
+    EXPECT_TRUE(boxes->toolTip().contains(QStringLiteral("5.0 mm")));
+
+    prompts.modalHandler = [](QDialog& dialog) {
+        dialog.findChild<QDoubleSpinBox*>(QStringLiteral("txtPitch"))->setValue(9.9);
+        return int(QDialog::Rejected);
+    };
+    action("mnuMoziWaku")->trigger();
+    EXPECT_EQ(window.entryFont().writing.pitchTenths, 50);
 }

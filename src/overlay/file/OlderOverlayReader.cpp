@@ -1,6 +1,7 @@
 #include "overlay/file/OlderOverlayReader.h"
 
 #include "overlay/file/TextFields.h"
+#include "overlay/file/TextWritingStore.h"
 #include "platform/Cp932.h"
 #include "platform/Rounding.h"
 #include "platform/image/ImageFile.h"
@@ -93,7 +94,7 @@ bool OlderReader::readItem(TextItem& item, qint16& rotation, bool& started)
     const std::optional<QByteArray> fontName = m_in.readField();
     if (!fontName)
         return false;
-    item.fontName = platform::cp932::decode(*fontName);
+    takeStoredFaceName(platform::cp932::decode(*fontName), item);
 
     float numbers[8] = {};
     bool whole = true;

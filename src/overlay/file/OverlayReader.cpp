@@ -2,6 +2,7 @@
 
 #include "overlay/file/ByteStreams.h"
 #include "overlay/file/PictureRecord.h"
+#include "overlay/file/TextWritingStore.h"
 #include "platform/Cp932.h"
 
 namespace tw::overlay::file {
@@ -29,7 +30,7 @@ bool readTextRecord(ByteReader& in, TextItem& item, qint16& rotation)
 
     item = TextItem();
     item.caption = platform::cp932::decode(caption);
-    item.fontName = platform::cp932::decode(fontName);
+    takeStoredFaceName(platform::cp932::decode(fontName), item);
     item.fontSize = fontSize;
     // Booleans are −1 and 0; anything but 0 counts as true.
     item.bold = flags[0] != 0;
@@ -112,6 +113,8 @@ bool readSections(ByteReader& in, ReadResult& result)
         return false;
     if (current && !readPictureSection(in, data.alphas))
         return false;
+    if (current)
+        readBoxBlock(in, data.texts);
     return true;
 }
 

@@ -13,7 +13,8 @@ namespace tw::overlay::file {
 // earlier layout (eight Int16 columns, columns 8 and 9 read as 0, no alpha section). A section
 // whose count is 0 or less has no records. Reading never goes past the data: a record that is
 // cut short or does not match its own sizes ends the read, keeping the whole records before it
-// (`complete` is then false). Bytes after the last section are ignored.
+// (`complete` is then false). After the last section only the character box block is read
+// (TextWritingStore.h); any other bytes there are ignored.
 ReadResult readBinaryOverlay(QByteArrayView bytes);
 
 // As above, reading at most `size` bytes from the device's current position, piece by piece, so

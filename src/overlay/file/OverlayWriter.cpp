@@ -2,6 +2,7 @@
 
 #include "overlay/file/ByteStreams.h"
 #include "overlay/file/PictureRecord.h"
+#include "overlay/file/TextWritingStore.h"
 #include "platform/Cp932.h"
 #include "platform/Rounding.h"
 
@@ -41,7 +42,7 @@ void writeBoolean(ByteWriter& out, bool value) { out.writeInt16(value ? -1 : 0);
 void writeTextRecord(ByteWriter& out, const TextItem& item, qint16 rotation)
 {
     out.writeByteArray(platform::cp932::encode(item.caption));
-    out.writeByteArray(platform::cp932::encode(item.fontName));
+    out.writeByteArray(platform::cp932::encode(storedFaceName(item)));
     out.writeInt16(platform::toInt16Clamped(platform::roundHalfEven(item.fontSize))); // points
     writeBoolean(out, item.bold);
     writeBoolean(out, item.italic);
@@ -110,6 +111,7 @@ bool writeOverlay(QIODevice& device, const OverlayData& data)
     const UsedEntries used = usedEntries(data);
     writePictureSection(out, data.pictures, used.pictures);
     writePictureSection(out, data.alphas, used.alphas);
+    writeBoxBlock(out, data.texts);
     return out.finish();
 }
 

@@ -23,6 +23,12 @@ void drawTexts(QPainter& painter, const PrintJobInput& in, QPoint offsets)
     const overlay::Overlay& overlay = in.overlay;
     for (int i = 0; i < overlay.textCount(); ++i) {
         const overlay::TextItem& item = overlay.text(i);
+        if (!item.writing.plain()) {
+            DrawPrinterWriting(painter, platform::roundHalfEven(double(item.left) - offsets.x() + tx),
+                               platform::roundHalfEven(double(item.top) - offsets.y() + ty), item,
+                               overlay.rotation(i));
+            continue;
+        }
         DrawPrinterText(painter, platform::roundHalfEven(double(item.left) - offsets.x() + tx),
                         platform::roundHalfEven(double(item.top) - offsets.y() + ty), item.fontName,
                         platform::roundHalfEven(item.fontSize), item.bold, item.italic,

@@ -3,6 +3,7 @@
 #include "platform/FontFaces.h"
 #include "platform/Rounding.h"
 #include "platform/image/PenDrawing.h"
+#include "render/WritingLayout.h"
 
 #include <QFontMetricsF>
 
@@ -75,6 +76,19 @@ void DrawPrinterText(QPainter& painter, qint32 x, qint32 y, const QString& fontN
         painter.restore();
     }
     painter.restore();
+}
+
+void DrawPrinterWriting(QPainter& painter, qint32 x, qint32 y, const overlay::TextItem& item, int angle)
+{
+    if (angle < 0 || angle > 359 || !painter.isActive())
+        return;
+    const int size = platform::roundHalfEven(item.fontSize);
+    const QFont font = printerTextFont(item.fontName, size, item.bold, item.italic, item.strikethrough,
+                                       item.underline);
+    constexpr double kTwipsPerMm = 56.7;
+    const auto layout = render::layOutWriting(item.caption, item.writing,
+                                              {font, 20.0 * size, kTwipsPerMm, kTwipsPerMm});
+    render::drawWriting(painter, *layout, QPointF(x, y), angle, image::colourFromRef(item.color));
 }
 
 } // namespace tw::print

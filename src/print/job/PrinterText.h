@@ -26,4 +26,8 @@ void DrawPrinterText(QPainter& painter, qint32 x, qint32 y, const QString& fontN
                      bool bold, bool italic, bool strikethrough, bool underline, quint32 colour,
                      const QString& caption, int angle);
 
+// A vertical or boxed item on the same painter: laid out in the printer font with a line step
+// of 20 × size twips, its box's top-left at (x, y), turned by `angle` about it.
+void DrawPrinterWriting(QPainter& painter, qint32 x, qint32 y, const overlay::TextItem& item, int angle);
+
 } // namespace tw::print

@@ -1,5 +1,6 @@
 // Real pages through CUPS: run by tools/cups-print-check against a private cupsd and a PDF queue.
 #include "PrintJobTestSupport.h"
+#include "WritingChecks.h"
 #include "common/PdfInk.h"
 
 #include "print/CalibrationSheet.h"
@@ -20,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
+
+#include <iostream>
 
 #include <algorithm>
 #include <climits>
@@ -407,4 +410,32 @@ TEST(CupsQueue, CalibrationSheetCrossesLandTwentyMillimetresFromTheEdges)
         EXPECT_NEAR(found->x(), mark.x(), kCalibratedWithinMm);
         EXPECT_NEAR(found->y(), mark.y(), kCalibratedWithinMm);
     }
+}
+
+TEST(CupsQueue, BoxedDigitsAndAVerticalAddressPrintThroughTheQueueInTheirCells)
+{
+    const QString queue = checkQueue();
+    const QString outputFolder = qEnvironmentVariable("TW_CUPS_CHECK_OUTPUT");
+    if (queue.isEmpty() || outputFolder.isEmpty())
+        GTEST_SKIP() << "needs a private CUPS queue; tools/cups-print-check sets one up";
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(queue);
+    ASSERT_EQ(printer.outputFormat(), QPrinter::NativeFormat);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    PrintJobInput in = a4Input();
+    in.geometry = paperGeometryFor(measurePrinter(printer), recordFromPrinter(printer));
+    in.documentName = QStringLiteral("twcheckWriting");
+    addWritingPage(in);
+    ASSERT_TRUE(GoPrint5(in, printer).ok());
+
+    const QString pdf = waitForJobPdf(outputFolder, in.documentName, 60);
+    ASSERT_FALSE(pdf.isEmpty()) << "no PDF arrived in " << outputFolder.toStdString();
+    QTemporaryDir work;
+    // Remade from PostScript, the PDF keeps the glyphs but may lose the characters behind them;
+    // pdftotext is asked only where it kept them.
+    const bool charactersKept = pdfText(pdf).contains(QStringLiteral("東京都"));
+    ASSERT_TRUE(checkWritingPagePdf(pdf, work.path(), !charactersKept)) << "poppler-utils are needed";
+    std::cout << "[          ] pdftotext of the queue's PDF " << (charactersKept ? "reads" : "does not read")
+              << " the characters back\n";
 }

@@ -1,0 +1,30 @@
+// 文字枠の設定: the pitch (0.1 mm) and the number of the character boxes of a text.
+#pragma once
+
+#include <QDialog>
+
+class QDoubleSpinBox;
+class QSpinBox;
+
+namespace tw::platform {
+
+class CharacterBoxesDialog : public QDialog {
+    Q_OBJECT
+public:
+    // Pitch 0 means no boxes; count 0 means as many as the text needs, from the first.
+    CharacterBoxesDialog(int pitchTenths, int boxCount, int maxPitchTenths, int maxBoxCount, QWidget* parent = nullptr);
+
+    int pitchTenths() const;
+    int boxCount() const;
+
+    QDoubleSpinBox* pitchBox() const { return m_pitch; }
+    QSpinBox* countBox() const { return m_count; }
+
+private:
+    void enableCount();
+
+    QDoubleSpinBox* m_pitch = nullptr;
+    QSpinBox* m_count = nullptr;
+};
+
+} // namespace tw::platform
