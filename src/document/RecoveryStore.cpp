@@ -164,6 +164,7 @@ QByteArray manifestBytes(const RecoveryManifest& m)
                   {QStringLiteral("formShiftYmm"), m.formShiftYmm},
                   {QStringLiteral("openFileName"), m.openFileName},
                   {QStringLiteral("printDocumentName"), m.printDocumentName},
+                  {QStringLiteral("taken"), m.taken.toUTC().toString(Qt::ISODateWithMs)},
                   {QStringLiteral("written"), m.written.toUTC().toString(Qt::ISODateWithMs)}};
     return QJsonDocument(o).toJson();
 }
@@ -193,6 +194,7 @@ std::optional<RecoveryManifest> manifestFrom(const QByteArray& bytes)
     m.formShiftYmm = o.value(QStringLiteral("formShiftYmm")).toDouble();
     m.openFileName = o.value(QStringLiteral("openFileName")).toString();
     m.printDocumentName = o.value(QStringLiteral("printDocumentName")).toString();
+    m.taken = QDateTime::fromString(o.value(QStringLiteral("taken")).toString(), Qt::ISODateWithMs);
     m.written = QDateTime::fromString(o.value(QStringLiteral("written")).toString(), Qt::ISODateWithMs);
     // File names are plain names inside the set: nothing the manifest says may point elsewhere.
     for (const QString& name : {m.overlayFile, m.textsFile, m.formImageFile}) {
@@ -238,6 +240,7 @@ RecoverySnapshot takeRecoverySnapshot(const Session& session)
     s.formMagnification = form.magnification;
     s.formShiftXmm = form.shiftXmm;
     s.formShiftYmm = form.shiftYmm;
+    s.taken = QDateTime::currentDateTimeUtc();
     return s;
 }
 
@@ -291,6 +294,7 @@ RecoveryWrite writeRecoverySet(const QString& folder, const RecoverySnapshot& sn
     m.formShiftYmm = snapshot.formShiftYmm;
     m.openFileName = snapshot.openFileName;
     m.printDocumentName = snapshot.printDocumentName;
+    m.taken = snapshot.taken;
     m.written = QDateTime::currentDateTimeUtc();
 
     syncFolder(folder); // the new files' names are on disk before the manifest names them

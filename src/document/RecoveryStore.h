@@ -28,6 +28,7 @@ struct RecoverySnapshot {
     int formMagnification = 100;
     double formShiftXmm = 0.0;
     double formShiftYmm = 0.0;
+    QDateTime taken;            // when the work was as this holds it
 };
 
 RecoverySnapshot takeRecoverySnapshot(const Session& session);
@@ -50,7 +51,8 @@ struct RecoveryManifest {
     double formShiftYmm = 0.0;
     QString openFileName;
     QString printDocumentName;
-    QDateTime written;
+    QDateTime taken;            // the moment the work was as the set holds it
+    QDateTime written;          // when the set was complete
 };
 
 // The outcome of a write: the new manifest, or why nothing new was kept (in Japanese).
