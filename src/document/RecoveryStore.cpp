@@ -95,6 +95,22 @@ bool copyFormImage(const QString& from, const QString& to, platform::FileIdentit
     return true;
 }
 
+// The form image under a second name: a hard link where both names are on one disk, which costs
+// nothing however large the picture (every writer of the store replaces it with a new file, so
+// the linked one never changes), else a copy.
+bool keepFormImage(const QString& from, const QString& to, platform::FileIdentity* source, qint64* size, QString* error)
+{
+#ifdef Q_OS_UNIX
+    QFile::remove(to);
+    if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0) {
+        *source = platform::fileIdentity(to);
+        *size = source->size;
+        return source->exists;
+    }
+#endif
+    return copyFormImage(from, to, source, size, error);
+}
+
 // The texts as the session holds them: the overlay file rounds places and sizes and writes the
 // characters code page 932 lacks as "?"; this keeps them as they are.
 QByteArray exactTexts(const overlay::file::OverlayData& data)
@@ -282,7 +298,7 @@ RecoveryWrite writeRecoverySet(const QString& folder, const RecoverySnapshot& sn
             m.formImageSource = previous->formImageSource;
         } else {
             m.formImageFile = QStringLiteral("form-%1.bmp").arg(m.generation);
-            if (!copyFormImage(snapshot.formImageFile, dir.filePath(m.formImageFile), &m.formImageSource,
+            if (!keepFormImage(snapshot.formImageFile, dir.filePath(m.formImageFile), &m.formImageSource,
                                &m.formImageSize, &result.error))
                 return result;
         }
@@ -372,7 +388,7 @@ bool restoreFormImageFile(const RecoveredWork& work, const QString& storeFile, Q
     QString unused;
     platform::FileIdentity source;
     qint64 size = 0;
-    return copyFormImage(work.formImageFile, storeFile, &source, &size, error ? error : &unused);
+    return keepFormImage(work.formImageFile, storeFile, &source, &size, error ? error : &unused);
 }
 
 QString keptFolder(const QString& recoveryFolder)

@@ -65,8 +65,9 @@ struct RecoveryWrite {
 // Writes the snapshot into the set folder as a new generation: its files first, each complete on
 // disk before it gets its name, then the manifest that names them (replacing the old one in one
 // step), then the older generation's files go. At every moment the manifest names a complete set,
-// so a write is kept whole or not at all. The form image is copied only when the store file is
-// not the one the previous generation copied. Runs on any thread; touches nothing but the folder.
+// so a write is kept whole or not at all. The form image is kept only when the store file is not
+// the one the previous generation kept: as a hard link to it where the two folders share a disk,
+// else as a copy. Runs on any thread; touches nothing but the folder.
 RecoveryWrite writeRecoverySet(const QString& folder, const RecoverySnapshot& snapshot,
                                const std::optional<RecoveryManifest>& previous);
 

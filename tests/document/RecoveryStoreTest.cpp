@@ -80,6 +80,22 @@ TEST_F(RecoverySets, ANewGenerationReplacesTheOldFilesAndCopiesTheFormImageOnlyW
     EXPECT_EQ(work->overlay.figures.size(), 4);
 }
 
+// The set's form image is the store as it was: replacing the store with a new scan or removing it
+// with the other temporary files leaves the set's copy as it is.
+TEST_F(RecoverySets, TheKeptFormImageOutlivesTheStore)
+{
+    fillUnsavedWork();
+    const QByteArray scanned = bytesOf(session->formImage.path);
+    ASSERT_TRUE(write().ok);
+    const QString kept = setFolder() + "/" + readRecoveryManifest(setFolder())->formImageFile;
+    writeFormImage(QColor(0, 0, 0));
+    ASSERT_NE(bytesOf(session->formImage.path), scanned);
+    EXPECT_EQ(bytesOf(kept), scanned);
+    ASSERT_TRUE(QFile::remove(session->formImage.path));
+    EXPECT_EQ(bytesOf(kept), scanned);
+    EXPECT_TRUE(readRecoveryManifest(setFolder()));
+}
+
 // A write that ended half-way leaves files the manifest does not name; a set whose named files
 // are short or missing is not offered at all.
 TEST_F(RecoverySets, OnlyACompleteSetIsOffered)
