@@ -11,6 +11,7 @@ packages=(
   poppler-utils python3 qpdf libpng-dev
   qt6-translations-l10n
   desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl libglib2.0-bin
+  dpkg-dev lintian
 )
 
 missing=()

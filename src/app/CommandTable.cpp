@@ -76,7 +76,8 @@ const QList<MenuEntry>& fileMenuEntries()
         {"mnuPageSetup", "印刷用紙の設定(&A)...", {}, false},
         {"mnuPreview", "印刷プレビュー(&V)", {}, false},
         {"mnuPrint", "印刷(&P)...", QKeySequence(Qt::CTRL | Qt::Key_P), false},
-        {"mnuMergePrint", "差し込み印刷(&G)...", {}, true},
+        {"mnuMergePrint", "差し込み印刷(&G)...", {}, false},
+        {"mnuSavePdf", "PDFとして保存(&F)...", {}, true},
         {"mnuExit", "終了(&X)", {}, false},
     };
     return entries;

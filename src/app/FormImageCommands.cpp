@@ -12,6 +12,7 @@
 #include "platform/image/ImageSave.h"
 #include "platform/image/ImageType.h"
 #include "platform/Prompts.h"
+#include "platform/RecentFiles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -144,6 +145,7 @@ bool OpenFormImageFile(document::Session& session, const QString& path)
     session.commands.enableFormImageCommands();
     session.formImage.dirty = false;
     session.redrawPage();
+    platform::addRecentFile(session.settings(), platform::RecentKind::FormImage, path);
     return true;
 }
 
@@ -214,6 +216,7 @@ void SaveFormImage(document::Session& session)
     }
     state.dirty = false;
     state.saveCancelled = false;
+    platform::addRecentFile(session.settings(), platform::RecentKind::FormImage, path);
     if (session.recovery)
         session.recovery->documentSaved();
 }

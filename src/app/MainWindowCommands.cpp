@@ -7,6 +7,8 @@
 #include "app/OptionCommands.h"
 #include "app/OverlayCommands.h"
 #include "app/PrintCommands.h"
+#include "app/RecentFilesMenu.h"
+#include "app/SavePdfCommand.h"
 #include "canvas/RotationCommands.h"
 #include "canvas/TextItems.h"
 #include "canvas/ToolButtons.h"
@@ -59,6 +61,11 @@ void MainWindow::buildFileMenu()
         if (e.separatorAfter)
             file->addSeparator();
     }
+    // The files used lately, before 終了; they are read anew as the menu opens.
+    new RecentFilesMenu(*file, m_actions.value(QStringLiteral("mnuExit")), m_session, [this] {
+        m_canvas->update();
+        refreshStatus();
+    });
     // Typing a field changes no command group, so the entry is brought up to date as the menu opens.
     connect(file, &QMenu::aboutToShow, this, &MainWindow::syncMergePrintCommand);
     m_editingMenus << file;
@@ -303,6 +310,7 @@ void MainWindow::connectCommands()
     on(QStringLiteral("Limit"), printCommand(&PageSetupCommand));
     on(QStringLiteral("mnuPrint"), printCommand(&PrintCommand));
     on(QStringLiteral("mnuMergePrint"), printCommand(&MergePrintCommand));
+    on(QStringLiteral("mnuSavePdf"), printCommand(&SavePdfCommand));
     on(QStringLiteral("mnuPreviewPrint"), printCommand(&PreviewPrintCommand));
     on(QStringLiteral("mnuPreview"), printCommand(&PreviewCommand));
     on(QStringLiteral("Preview"), printCommand(&PreviewCommand));

@@ -7,6 +7,7 @@
 #include "overlay/file/OverlayFile.h"
 #include "platform/dialogs/FileDialogs.h"
 #include "platform/Prompts.h"
+#include "platform/RecentFiles.h"
 
 #include <QDir>
 #include <QMimeData>
@@ -152,6 +153,7 @@ bool SaveOverlay(document::Session& session)
     }
     session.overlay.setDirty(false);
     session.overlay.setPrintDocumentName(overlay::kNameAfterStart);
+    platform::addRecentFile(session.settings(), platform::RecentKind::Overlay, path);
     if (session.recovery)
         session.recovery->documentSaved();
     return true;
@@ -200,6 +202,7 @@ bool OpenOverlayFile(document::Session& session, const QString& path)
     session.redrawPage();
 
     finishOpening(session, path, true);
+    platform::addRecentFile(session.settings(), platform::RecentKind::Overlay, path);
     return true;
 }
 

@@ -2,25 +2,18 @@
 
 #include "merge/MergePrintProgress.h"
 #include "platform/Prompts.h"
-#include "platform/SettingsStore.h"
-#include "platform/dialogs/FileDialogs.h"
 
-#include <QComboBox>
 #include <QCoreApplication>
-#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <limits>
 
 namespace tw::merge {
 
@@ -30,28 +23,6 @@ namespace {
 constexpr int kPreviewDelayMs = 120;
 
 const QString kTitle = QStringLiteral("差し込み印刷");
-
-int spinValue(qsizetype row)
-{
-    return int(std::min<qsizetype>(row, std::numeric_limits<int>::max()));
-}
-
-QPushButton* makeButton(const QString& caption, QWidget* parent)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setAccessibleName(caption);
-    return button;
-}
-
-QSpinBox* makeRowBox(const QString& name, QWidget* parent)
-{
-    auto* box = new QSpinBox(parent);
-    box->setAccessibleName(name);
-    box->setRange(0, 0);
-    box->setEnabled(false);
-    box->setKeyboardTracking(false); // a typed number counts once it is whole
-    return box;
-}
 
 } // namespace
 
@@ -63,19 +34,21 @@ MergeDialog::MergeDialog(platform::Prompts& prompts, MergeServices services, QWi
     setAccessibleName(kTitle);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
-    m_print = makeButton(QStringLiteral("印刷"), this);
+    m_print = makeMergeButton(QStringLiteral("印刷"), this);
     m_print->setDefault(true);
-    m_cancel = makeButton(QStringLiteral("キャンセル"), this);
-    m_help = makeButton(QStringLiteral("ヘルプ"), this);
+    m_cancel = makeMergeButton(QStringLiteral("キャンセル"), this);
+    m_help = makeMergeButton(QStringLiteral("ヘルプ"), this);
     m_reason = new QLabel(this);
     m_reason->setAccessibleName(QStringLiteral("印刷できない理由"));
     m_reason->setWordWrap(true);
     m_reason->setStyleSheet(QStringLiteral("color: #c00000;"));
 
+    m_fileBox = new CsvFileBox(m_setup, {&m_prompts, m_services.settings, m_services.programFolder, kTitle}, this);
+    m_rowBox = new RowRangeBox(m_setup, QStringLiteral("印刷する行"), this);
     auto* left = new QVBoxLayout;
-    left->addWidget(buildFileArea());
+    left->addWidget(m_fileBox);
     left->addWidget(buildFieldArea(), 1);
-    left->addWidget(buildRowArea());
+    left->addWidget(m_rowBox);
     auto* columns = new QHBoxLayout;
     columns->addLayout(left, 1);
     columns->addWidget(buildPreviewArea(), 1);
@@ -94,71 +67,15 @@ MergeDialog::MergeDialog(platform::Prompts& prompts, MergeServices services, QWi
         if (m_services.showHelp)
             m_services.showHelp(kMergeHelpContext, this);
     });
-    connect(&m_loader, &CsvLoader::progress, this, [this](qint64 done, qint64 total) {
-        if (total > 0) {
-            m_readBar->setRange(0, 1000);
-            m_readBar->setValue(int(std::clamp<qint64>(done, 0, total) * 1000 / total));
-        }
-    });
-    connect(&m_loader, &CsvLoader::finished, this, &MergeDialog::readingFinished);
+    connect(m_fileBox, &CsvFileBox::readingStarted, this, &MergeDialog::refresh);
+    connect(m_fileBox, &CsvFileBox::readingFinished, this, &MergeDialog::readingFinished);
+    connect(m_rowBox, &RowRangeBox::rangeChanged, this, &MergeDialog::refresh);
     refresh();
 }
 
 MergeDialog::~MergeDialog()
 {
-    m_loader.cancelAndWait();
-}
-
-QWidget* MergeDialog::buildFileArea()
-{
-    auto* box = new QGroupBox(QStringLiteral("CSVファイル"), this);
-    box->setAccessibleName(box->title());
-    m_path = new QLineEdit(box);
-    m_path->setReadOnly(true);
-    m_path->setAccessibleName(QStringLiteral("選択したCSVファイル"));
-    m_path->setPlaceholderText(QStringLiteral("（選択されていません）"));
-    m_path->setMinimumWidth(300); // room for a folder and a file name
-    m_choose = makeButton(QStringLiteral("CSVファイルを選択..."), box);
-    m_encoding = new QComboBox(box);
-    m_encoding->setAccessibleName(QStringLiteral("文字コード"));
-    for (csv::CsvEncoding e : {csv::CsvEncoding::Auto, csv::CsvEncoding::Utf8, csv::CsvEncoding::Cp932})
-        m_encoding->addItem(csv::encodingName(e), int(e));
-    m_readEncoding = new QLabel(box);
-    m_readEncoding->setAccessibleName(QStringLiteral("読み込んだ文字コード"));
-
-    m_readingRow = new QWidget(box);
-    auto* readingLabel = new QLabel(QStringLiteral("読み込み中…"), m_readingRow);
-    readingLabel->setAccessibleName(readingLabel->text());
-    m_readBar = new QProgressBar(m_readingRow);
-    m_readBar->setAccessibleName(QStringLiteral("読み込みの進み具合"));
-    m_readBar->setTextVisible(false);
-    m_stopReading = makeButton(QStringLiteral("読み込み中止"), m_readingRow);
-    auto* reading = new QHBoxLayout(m_readingRow);
-    reading->setContentsMargins(0, 0, 0, 0);
-    reading->addWidget(readingLabel);
-    reading->addWidget(m_readBar, 1);
-    reading->addWidget(m_stopReading);
-    m_readingRow->setVisible(false);
-
-    auto* file = new QHBoxLayout;
-    file->addWidget(m_path, 1);
-    file->addWidget(m_choose);
-    auto* encodingLabel = new QLabel(QStringLiteral("文字コード(&E):"), box);
-    encodingLabel->setBuddy(m_encoding);
-    encodingLabel->setAccessibleName(QStringLiteral("文字コード"));
-    auto* encoding = new QHBoxLayout;
-    encoding->addWidget(encodingLabel);
-    encoding->addWidget(m_encoding);
-    encoding->addWidget(m_readEncoding, 1);
-    auto* layout = new QVBoxLayout(box);
-    layout->addLayout(file);
-    layout->addLayout(encoding);
-    layout->addWidget(m_readingRow);
-
-    connect(m_choose, &QPushButton::clicked, this, &MergeDialog::chooseFile);
-    connect(m_encoding, &QComboBox::currentIndexChanged, this, &MergeDialog::encodingChosen);
-    connect(m_stopReading, &QPushButton::clicked, &m_loader, &CsvLoader::cancel);
-    return box;
+    delete m_fileBox; // stops its read while the setup it reads into is still there
 }
 
 QWidget* MergeDialog::buildFieldArea()
@@ -170,32 +87,6 @@ QWidget* MergeDialog::buildFieldArea()
     m_fields->setSelectionMode(QAbstractItemView::NoSelection);
     auto* layout = new QVBoxLayout(box);
     layout->addWidget(m_fields);
-    return box;
-}
-
-QWidget* MergeDialog::buildRowArea()
-{
-    auto* box = new QGroupBox(QStringLiteral("印刷する行"), this);
-    box->setAccessibleName(box->title());
-    m_first = makeRowBox(QStringLiteral("開始行"), box);
-    m_last = makeRowBox(QStringLiteral("終了行"), box);
-    m_rowCount = new QLabel(box);
-    m_rowCount->setAccessibleName(QStringLiteral("データの行数"));
-    auto* firstLabel = new QLabel(QStringLiteral("開始行(&S):"), box);
-    firstLabel->setBuddy(m_first);
-    firstLabel->setAccessibleName(QStringLiteral("開始行"));
-    auto* lastLabel = new QLabel(QStringLiteral("終了行(&T):"), box);
-    lastLabel->setBuddy(m_last);
-    lastLabel->setAccessibleName(QStringLiteral("終了行"));
-    auto* layout = new QHBoxLayout(box);
-    layout->addWidget(firstLabel);
-    layout->addWidget(m_first);
-    layout->addWidget(lastLabel);
-    layout->addWidget(m_last);
-    layout->addWidget(m_rowCount, 1);
-
-    connect(m_first, &QSpinBox::valueChanged, this, &MergeDialog::firstRowChanged);
-    connect(m_last, &QSpinBox::valueChanged, this, &MergeDialog::lastRowChanged);
     return box;
 }
 
@@ -229,96 +120,29 @@ QWidget* MergeDialog::buildPreviewArea()
     return box;
 }
 
-void MergeDialog::chooseFile()
-{
-    const QString start = m_services.settings
-                              ? platform::readRememberedFolder(*m_services.settings, kMergePathKey, m_services.programFolder)
-                              : QString();
-    const QList<platform::FileFilter> filters{
-        {QStringLiteral("CSV ファイル (*.csv)"), {QStringLiteral("*.csv")}},
-        {QStringLiteral("テキスト ファイル (*.txt)"), {QStringLiteral("*.txt")}},
-        {QStringLiteral("すべてのファイル (*.*)"), {QStringLiteral("*")}},
-    };
-    // Purpose 0: the platform's own title.
-    const QString path = platform::ShowOpenFileDialog(m_prompts, filters, start, 0);
-    if (path.isEmpty())
-        return;
-    if (m_services.settings)
-        platform::rememberFolder(*m_services.settings, kMergePathKey, path);
-    loadFile(path);
-}
-
 void MergeDialog::loadFile(const QString& path)
 {
-    m_setup.setFilePath(path);
-    m_path->setText(path);
-    m_path->setCursorPosition(path.size()); // the file's name rather than the start of its folder
-    startReading();
-}
-
-void MergeDialog::encodingChosen()
-{
-    m_setup.setEncoding(csv::CsvEncoding(m_encoding->currentData().toInt()));
-    if (!m_setup.filePath().isEmpty())
-        startReading();
-}
-
-void MergeDialog::startReading()
-{
-    m_setup.clearTable();
-    m_readBar->setRange(0, 0); // moving until the first piece is in
-    m_readingRow->setVisible(true);
-    m_loader.start(m_setup.filePath(), m_setup.encoding());
-    refresh();
+    m_fileBox->loadFile(path);
 }
 
 void MergeDialog::readingFinished()
 {
-    m_readingRow->setVisible(false);
-    const csv::CsvError error = m_loader.error();
-    if (error.kind == csv::CsvErrorKind::None) {
-        m_setup.setTable(m_loader.takeTable(), m_loader.encoding());
-        refresh();
-        // A new table shows its first row.
+    refresh();
+    // A new table shows its first row.
+    if (m_setup.hasTable()) {
         m_previewRow->setValue(1);
         m_previewTimer->start();
-    } else {
-        m_setup.clearTable();
-        if (error.kind != csv::CsvErrorKind::Cancelled)
-            m_prompts.message({error.message, kTitle, platform::PromptIcon::Warning, platform::PromptButtons::Ok});
     }
-    refresh();
     emit fileRead();
-}
-
-void MergeDialog::firstRowChanged(int row)
-{
-    if (m_updatingRows)
-        return;
-    m_setup.setFirstRow(row);
-    refresh();
-}
-
-void MergeDialog::lastRowChanged(int row)
-{
-    if (m_updatingRows)
-        return;
-    m_setup.setLastRow(row);
-    refresh();
 }
 
 void MergeDialog::refresh()
 {
     refreshFields();
     refreshRows();
-    if (m_loader.isRunning())
-        m_readEncoding->clear();
-    else if (m_setup.hasTable())
-        m_readEncoding->setText(QStringLiteral("（%1 で読み込みました）").arg(csv::encodingName(m_setup.readEncoding())));
-    else
-        m_readEncoding->clear();
+    m_fileBox->refresh();
     const QString reason =
-        m_loader.isRunning() ? QStringLiteral("CSVファイルを読み込んでいます。") : m_setup.printBlockedReason();
+        isReading() ? QStringLiteral("CSVファイルを読み込んでいます。") : m_setup.printBlockedReason();
     m_reason->setText(reason);
     m_print->setEnabled(reason.isEmpty() && !m_printing);
 }
@@ -347,18 +171,10 @@ void MergeDialog::refreshFields()
 
 void MergeDialog::refreshRows()
 {
-    const qsizetype rows = m_setup.rowCount();
-    const bool any = rows > 0;
-    const int maximum = spinValue(rows);
-    m_updatingRows = true;
-    for (QSpinBox* box : {m_first, m_last, m_previewRow}) {
-        box->setRange(any ? 1 : 0, maximum);
-        box->setEnabled(any && !m_printing);
-    }
-    m_first->setValue(spinValue(m_setup.firstRow()));
-    m_last->setValue(spinValue(m_setup.lastRow()));
-    m_updatingRows = false;
-    m_rowCount->setText(m_setup.hasTable() ? QStringLiteral("（全 %1 行）").arg(rows) : QString());
+    m_rowBox->refresh(!m_printing);
+    const bool any = m_setup.rowCount() > 0;
+    m_previewRow->setRange(any ? 1 : 0, rowBoxValue(m_setup.rowCount()));
+    m_previewRow->setEnabled(any && !m_printing);
     if (!any) {
         m_previewTimer->stop();
         m_previewImage = {};
@@ -404,7 +220,7 @@ void MergeDialog::reject()
 
 void MergeDialog::printRows()
 {
-    if (m_printing || m_loader.isRunning() || !m_setup.canPrint() || !m_services.print)
+    if (m_printing || isReading() || !m_setup.canPrint() || !m_services.print)
         return;
     // The table stays alive through the print even if something asks for another file.
     const std::shared_ptr<const csv::CsvTable> table = m_setup.table();

@@ -1,9 +1,10 @@
 // The dialog "差し込み印刷": a CSV file, its encoding, the fields against its columns, the rows, a row's preview, 印刷.
 #pragma once
 
-#include "merge/CsvLoader.h"
+#include "merge/CsvFileBox.h"
 #include "merge/MergeServices.h"
 #include "merge/MergeSetup.h"
+#include "merge/RowRangeBox.h"
 
 #include <QDialog>
 #include <QImage>
@@ -25,13 +26,10 @@ namespace tw::merge {
 
 // The help page of the dialog's "ヘルプ".
 inline constexpr int kMergeHelpContext = 72;
-// Key of section "Startup" that remembers the folder of the CSV files.
-inline const QString kMergePathKey = QStringLiteral("MergePath");
 // The preview is asked for at this resolution and scaled to fit its box.
 inline constexpr int kMergePreviewDpi = 96;
 
-// The file is read off the window thread (CsvLoader) while a bar and "読み込み中止" show it; a
-// file that cannot be read leaves no table and its message is shown through the prompts.
+// The file is read by the group CSVファイル (CsvFileBox), the rows chosen in 印刷する行 (RowRangeBox).
 // 印刷 is enabled only when MergeSetup allows it; the label under the lists says why not. The
 // dialog prints nothing itself: 印刷 calls services.print with the chosen rows while the window
 // MergePrintProgress shows the pages done; the dialog closes (Accepted) when all were printed
@@ -43,7 +41,7 @@ public:
     ~MergeDialog() override;
 
     const MergeSetup& setup() const { return m_setup; }
-    bool isReading() const { return m_loader.isRunning(); }
+    bool isReading() const { return m_fileBox->isReading(); }
     bool isPrinting() const { return m_printing; }
     // Reads a file as if it had been chosen (the open dialog and the remembered folder left out).
     void loadFile(const QString& path);
@@ -51,16 +49,16 @@ public:
     // Esc and the close box do nothing while printing (the progress window has 中止).
     void reject() override;
 
-    QLineEdit* pathEdit() const { return m_path; }
-    QPushButton* chooseButton() const { return m_choose; }
-    QComboBox* encodingBox() const { return m_encoding; }
-    QLabel* readEncodingLabel() const { return m_readEncoding; }
-    QProgressBar* readBar() const { return m_readBar; }
-    QPushButton* stopReadingButton() const { return m_stopReading; }
+    QLineEdit* pathEdit() const { return m_fileBox->pathEdit(); }
+    QPushButton* chooseButton() const { return m_fileBox->chooseButton(); }
+    QComboBox* encodingBox() const { return m_fileBox->encodingBox(); }
+    QLabel* readEncodingLabel() const { return m_fileBox->readEncodingLabel(); }
+    QProgressBar* readBar() const { return m_fileBox->readBar(); }
+    QPushButton* stopReadingButton() const { return m_fileBox->stopReadingButton(); }
     QListWidget* fieldList() const { return m_fields; }
-    QSpinBox* firstRowBox() const { return m_first; }
-    QSpinBox* lastRowBox() const { return m_last; }
-    QLabel* rowCountLabel() const { return m_rowCount; }
+    QSpinBox* firstRowBox() const { return m_rowBox->firstRowBox(); }
+    QSpinBox* lastRowBox() const { return m_rowBox->lastRowBox(); }
+    QLabel* rowCountLabel() const { return m_rowBox->rowCountLabel(); }
     QSpinBox* previewRowBox() const { return m_previewRow; }
     QLabel* previewBox() const { return m_preview; }
     QLabel* reasonLabel() const { return m_reason; }
@@ -78,16 +76,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QWidget* buildFileArea();
     QWidget* buildFieldArea();
-    QWidget* buildRowArea();
     QWidget* buildPreviewArea();
-    void chooseFile();
-    void encodingChosen();
-    void startReading();
     void readingFinished();
-    void firstRowChanged(int row);
-    void lastRowChanged(int row);
     void refresh();
     void refreshFields();
     void refreshRows();
@@ -98,22 +89,12 @@ private:
     platform::Prompts& m_prompts;
     MergeServices m_services;
     MergeSetup m_setup;
-    CsvLoader m_loader;
     bool m_printing = false;
-    bool m_updatingRows = false;
     QImage m_previewImage;
 
-    QLineEdit* m_path = nullptr;
-    QPushButton* m_choose = nullptr;
-    QComboBox* m_encoding = nullptr;
-    QLabel* m_readEncoding = nullptr;
-    QWidget* m_readingRow = nullptr;
-    QProgressBar* m_readBar = nullptr;
-    QPushButton* m_stopReading = nullptr;
+    CsvFileBox* m_fileBox = nullptr;
     QListWidget* m_fields = nullptr;
-    QSpinBox* m_first = nullptr;
-    QSpinBox* m_last = nullptr;
-    QLabel* m_rowCount = nullptr;
+    RowRangeBox* m_rowBox = nullptr;
     QSpinBox* m_previewRow = nullptr;
     QLabel* m_preview = nullptr;
     QTimer* m_previewTimer = nullptr;

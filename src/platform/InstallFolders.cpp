@@ -102,6 +102,12 @@ bool isInstalledProgramFolder(const QString& programFolder)
     return QFileInfo(besideProgram(programFolder, TW_BIN_TO_DATA)).isDir();
 }
 
+QString sampleFormFolder(const QString& programFolder)
+{
+    const QString form = findFileIn(dataFolders(programFolder), QStringLiteral("samples/blank-form.png"));
+    return form.isEmpty() ? QString() : QFileInfo(form).absolutePath();
+}
+
 bool isWritableFolder(const QString& folder)
 {
     const QFileInfo info(folder);

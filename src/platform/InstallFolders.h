@@ -22,6 +22,10 @@ QStringList helperProgramFolders(const QString& programFolder);
 // a file; "" when none does.
 QString findFileIn(const QStringList& folders, const QString& name);
 
+// The folder that holds the sample form (samples/blank-form.png) in the first of dataFolders that
+// has it, without a trailing separator; "" when none does.
+QString sampleFormFolder(const QString& programFolder);
+
 // True when the program folder is the program folder of an installation: the bin folder of the
 // prefix the program was built for, or a folder with the installation's data folder beside it.
 bool isInstalledProgramFolder(const QString& programFolder);

@@ -34,6 +34,7 @@ struct FileDialogRequest {
     QString startFolder;
     QList<FileFilter> filters;
     QString defaultSuffix;    // save dialogs: appended to a typed name without one
+    QString fileName;         // save dialogs: the name offered in the start folder ("" none)
 };
 
 // The font and colour the font dialog starts from and returns.

@@ -62,6 +62,7 @@ QString saveDialogTitle(int purpose)
     switch (purpose) {
     case kPurposeFormImage: return QStringLiteral("原稿画像の保存");
     case kPurposeOverlayData: return QStringLiteral("文字(図形・画像)データの保存");
+    case kPurposePdf: return QStringLiteral("PDFとして保存");
     default: return {};
     }
 }
@@ -121,10 +122,12 @@ QString ShowOpenFileDialog(platform::Prompts& prompts, const QString& filterList
 }
 
 QString ShowSaveFileDialog(platform::Prompts& prompts, const QList<platform::FileFilter>& filters,
-                           const QString& defaultExtension, const QString& startFolder, int purpose)
+                           const QString& defaultExtension, const QString& startFolder, int purpose,
+                           const QString& fileName)
 {
     platform::FileDialogRequest request = makeRequest(saveDialogTitle(purpose), filters, startFolder);
     request.defaultSuffix = defaultExtension;
+    request.fileName = fileName;
     const QString path = withDefaultExtension(CutAtNul(prompts.saveFile(request)), defaultExtension);
     if (path.isEmpty() || !fitsBuffer(path, kSavePathLimitBytes))
         return {};

@@ -16,6 +16,8 @@ namespace tw::platform {
 inline constexpr int kPurposeFormImage = 1;
 inline constexpr int kPurposeOverlayData = 2;
 inline constexpr int kPurposeImageFile = 3;
+// Ours, beyond the codes the program always had: the save dialog of PDFとして保存.
+inline constexpr int kPurposePdf = 32;
 
 // The longest path, in code page 932 bytes, that each dialog's file name buffer holds
 // (257 bytes for an open dialog and 250 for a save dialog, one of them for the closing NUL).
@@ -54,9 +56,10 @@ QString ShowOpenFileDialog(platform::Prompts& prompts, const QString& filterList
 // that is added to a file name that has none. Choosing an existing file asks before it is
 // overwritten (the platform's dialog asks that itself). Returns the path cut at its first NUL,
 // or "" when cancelled, not shown, longer than kSavePathLimitBytes, or in a folder that does
-// not exist.
+// not exist. `fileName`, when given, is the name the dialog offers.
 QString ShowSaveFileDialog(platform::Prompts& prompts, const QList<platform::FileFilter>& filters,
-                           const QString& defaultExtension, const QString& startFolder, int purpose);
+                           const QString& defaultExtension, const QString& startFolder, int purpose,
+                           const QString& fileName = {});
 QString ShowSaveFileDialog(platform::Prompts& prompts, const QString& filterList, const QString& defaultExtension,
                            const QString& startFolder, int purpose);
 
@@ -66,6 +69,7 @@ inline const QString kTxtPathKey = QStringLiteral("TxtPath");           // overl
 inline const QString kClipPathKey = QStringLiteral("ClipPath");         // picture files to insert
 inline const QString kStampPathKey = QStringLiteral("StampPath");       // seal files to browse
 inline const QString kStampPicPathKey = QStringLiteral("StampPicPath"); // scanned seals to save
+inline const QString kPdfPathKey = QStringLiteral("PdfPath");           // pages saved as PDF
 
 // The starting folder of a file dialog: the key's stored folder, else defaultFileFolder(programFolder):
 // the program's folder (given with or without its trailing separator; returned without it, except

@@ -1,12 +1,16 @@
 #include "platform/dialogs/QtPrompts.h"
 
+#include "platform/Folders.h"
+#include "platform/InstallFolders.h"
 #include "platform/dialogs/FontDialog.h"
+#include "platform/dialogs/JapaneseFileList.h"
 #include "platform/dialogs/QtJapanese.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QUrl>
 
 namespace tw::platform {
 
@@ -90,9 +94,10 @@ QString QtPrompts::openFile(const FileDialogRequest& request)
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAccessibleName(request.title);
     captionFileDialog(dialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
+    const QList<QUrl> added = presentFileDialogInJapanese(dialog, places());
+    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    removeAddedPlaces(dialog, added);
+    return chosen ? dialog.selectedFiles().constFirst() : QString();
 }
 
 QString QtPrompts::saveFile(const FileDialogRequest& request)
@@ -102,11 +107,23 @@ QString QtPrompts::saveFile(const FileDialogRequest& request)
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(request.defaultSuffix);
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
     dialog.setAccessibleName(request.title);
     captionFileDialog(dialog);
+    presentFileDialogInJapanese(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
+}
+
+QStringList QtPrompts::places()
+{
+    if (!m_places) {
+        const QString samples = sampleFormFolder(ProgramFolder());
+        m_places = samples.isEmpty() ? QStringList() : QStringList{samples};
+    }
+    return *m_places;
 }
 
 bool QtPrompts::chooseFont(FontRequest& font)

@@ -25,7 +25,12 @@ constexpr int kMaxDpi = 1200;
 
 ExportResult failure(const QString& message)
 {
-    return {false, message};
+    return {false, message, false, ExportFailure::PageNotMade};
+}
+
+ExportResult cannotWrite(const QString& message)
+{
+    return {false, message, false, ExportFailure::CannotWrite};
 }
 
 QString noPageMessage()
@@ -119,19 +124,19 @@ ExportResult exportPagesPdf(const PageSequence& pages, const QString& path, cons
         return failure(noPageMessage());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return failure(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+        return cannotWrite(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
     bool formImageLeftOut = false;
     {
         QPdfWriter writer(&file);
         writer.setTitle(in.documentName);
-        writer.setCreator(QStringLiteral("twlexport"));
+        writer.setCreator(QStringLiteral("Tracewellplus"));
         writer.setResolution(int(kTwipsPerInch)); // one device unit = one twip
         const QPageLayout layout(QPageSize(QPageSize::A4), in.landscape() ? QPageLayout::Landscape : QPageLayout::Portrait,
                                  QMarginsF(0, 0, 0, 0));
         writer.setPageLayout(layout);
         QPainter painter;
         if (!painter.begin(&writer))
-            return failure(QStringLiteral("Cannot start the PDF %1.").arg(path));
+            return cannotWrite(QStringLiteral("Cannot start the PDF %1.").arg(path));
         for (qsizetype page = 0; page < pages.count; ++page) {
             if (page > 0) {
                 in = pages.input(page);
@@ -153,7 +158,7 @@ ExportResult exportPagesPdf(const PageSequence& pages, const QString& path, cons
         painter.end();
     }
     if (!file.commit())
-        return failure(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+        return cannotWrite(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
     return {true, {}, formImageLeftOut};
 }
 
@@ -176,10 +181,10 @@ ExportResult exportPagesPng(const PageSequence& pages, const std::function<QStri
         QString target;
     };
     std::vector<Pending> pending;
-    const auto undo = [&pending](const QString& message) {
+    const auto undo = [&pending](const ExportResult& result) {
         for (const Pending& p : pending)
             QFile::remove(p.written);
-        return failure(message);
+        return result;
     };
     ComposedPageCache cache(limits);
     bool formImageLeftOut = false;
@@ -188,16 +193,16 @@ ExportResult exportPagesPng(const PageSequence& pages, const std::function<QStri
         const ComposedPage& composed = cache.pageFor(in);
         const QImage image = renderComposedPage(in, composed, dpi, limits);
         if (image.isNull())
-            return undo(noPageMessage());
+            return undo(failure(noPageMessage()));
         formImageLeftOut = formImageLeftOut || composed.formImageLeftOut;
         const QString path = pathOf(page);
         QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
         file.setAutoRemove(false);
         if (!file.open())
-            return undo(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+            return undo(cannotWrite(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString())));
         pending.push_back({file.fileName(), path});
         if (!image.save(&file, "PNG") || !file.flush())
-            return undo(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+            return undo(cannotWrite(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString())));
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
                             | QFileDevice::ReadOther);
     }
@@ -208,7 +213,7 @@ ExportResult exportPagesPng(const PageSequence& pages, const std::function<QStri
         if (error) {
             for (qsizetype j = i; j < qsizetype(pending.size()); ++j)
                 QFile::remove(pending[j].written);
-            return failure(QStringLiteral("Cannot write %1: %2")
+            return cannotWrite(QStringLiteral("Cannot write %1: %2")
                                .arg(pending[i].target, QString::fromStdString(error.message())));
         }
     }

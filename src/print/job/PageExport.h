@@ -12,10 +12,18 @@
 
 namespace tw::print {
 
+// Why an export wrote nothing, for callers that word their own message.
+enum class ExportFailure {
+    None,
+    PageNotMade, // the page (or its bitmap) could not be made: not enough memory, no pages, a bad resolution
+    CannotWrite, // the file could not be created or written; a file of that name was left as it was
+};
+
 struct ExportResult {
     bool ok = false;
-    QString message; // what went wrong, for the user
+    QString message; // what went wrong, for the user of the command line
     bool formImageLeftOut = false; // the form image did not fit in memory at any scale
+    ExportFailure failure = ExportFailure::None;
 };
 
 // The export shows the intended sheet; only an input that carries a printer's calibration (as

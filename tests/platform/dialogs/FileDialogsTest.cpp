@@ -151,7 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TitleCase{2, QStringLiteral("文字(図形・画像)データを開く"),
                                 QStringLiteral("文字(図形・画像)データの保存")},
                       TitleCase{3, QStringLiteral("画像ファイルを開く"), QString()}, TitleCase{0, QString(), QString()},
-                      TitleCase{4, QString(), QString()}, TitleCase{-1, QString(), QString()}));
+                      TitleCase{4, QString(), QString()}, TitleCase{-1, QString(), QString()},
+                      TitleCase{kPurposePdf, QString(), QStringLiteral("PDFとして保存")}));
 
 // --- Open dialog -----------------------------------------------------------------------------
 

@@ -2,6 +2,8 @@
 #include "platform/dialogs/QtJapanese.h"
 #include "platform/dialogs/QtPrompts.h"
 
+#include "WhenShown.h"
+
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -25,24 +27,9 @@
 #include <memory>
 
 using namespace tw::platform;
+using tw::test::whenShown;
 
 namespace {
-
-// Runs `act` on the first modal dialog of type D shown while the caller's dialog runs.
-template <typename D>
-void whenShown(std::function<void(D&)> act)
-{
-    auto* timer = new QTimer(qApp);
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
-        if (auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            act(*dialog);
-        }
-    });
-    timer->start();
-}
 
 // Qt's Japanese translation as the program installs it, or a folder without it.
 std::unique_ptr<QTranslator> withQtTranslation()
