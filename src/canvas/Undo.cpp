@@ -526,32 +526,31 @@ bool actOn(Session& session, CanvasHost& host, document::UndoStep& step)
     return true;
 }
 
+// One move of the history over a step: back over the newest done one, or forward over the oldest
+// undone one.
+bool moveOverStep(document::Session& session, CanvasHost& host, bool back)
+{
+    document::UndoHistory& history = session.history;
+    if (back ? !history.canUndo() : !history.canRedo())
+        return false;
+    if (!actOn(session, host, back ? history.stepToUndo() : history.stepToRedo())) {
+        back ? history.dropStepToUndo() : history.dropStepToRedo();
+        return false;
+    }
+    back ? history.undone() : history.redone();
+    return true;
+}
+
 } // namespace
 
 bool Undo(document::Session& session, CanvasHost& host)
 {
-    document::UndoHistory& history = session.history;
-    if (!history.canUndo())
-        return false;
-    if (!actOn(session, host, history.stepToUndo())) {
-        history.dropStepToUndo();
-        return false;
-    }
-    history.undone();
-    return true;
+    return moveOverStep(session, host, true);
 }
 
 bool Redo(document::Session& session, CanvasHost& host)
 {
-    document::UndoHistory& history = session.history;
-    if (!history.canRedo())
-        return false;
-    if (!actOn(session, host, history.stepToRedo())) {
-        history.dropStepToRedo();
-        return false;
-    }
-    history.redone();
-    return true;
+    return moveOverStep(session, host, false);
 }
 
 void ToggleUndo(document::Session& session, CanvasHost& host)

@@ -217,14 +217,7 @@ TEST_F(FigureTools, ADoubleClickResizesFromTheFirstPoint)
 {
     chooseTool(3);
     drag({1500, 1500}, {3000, 2400});
-    prompts.modalHandler = [](QDialog& dialog) {
-        auto* scale = qobject_cast<inserts::ScaleDialog*>(&dialog);
-        if (!scale)
-            return int(QDialog::Rejected);
-        scale->slider()->setValue(150);
-        scale->accept();
-        return int(QDialog::Accepted);
-    };
+    answerScaleDialog(150);
     doubleClick({1500, 1950});
     EXPECT_EQ(QList<qint32>({row(0)[1], row(0)[2], row(0)[3], row(0)[4]}), QList<qint32>({1500, 1500, 3750, 2850}));
     EXPECT_FALSE(session->scene.outlineLine(0).visible);

@@ -39,6 +39,7 @@ public:
     using CanvasFixture::press;
     using CanvasFixture::release;
     using CanvasFixture::answerEntry;
+    using CanvasFixture::answerScaleDialog;
     using CanvasFixture::typeEntry;
     using CanvasFixture::typeInto;
     using CanvasFixture::placeText;

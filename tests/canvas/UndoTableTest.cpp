@@ -3,12 +3,10 @@
 // second the state after it) and with Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z of the 編集 menu, which name it.
 #include "UndoFixture.h"
 
-#include "inserts/ScaleDialog.h"
 #include "palettes/MoveAllPalette.h"
 
 #include <QPlainTextEdit>
 #include <QDoubleSpinBox>
-#include <QSlider>
 #include <QSpinBox>
 
 using namespace tw;
@@ -281,14 +279,7 @@ std::vector<UndoCase> cases()
         {"BoxResized",
          [=](UndoFixture& t) {
              drawBox(t, box1, box1End);
-             t.prompts.modalHandler = [](QDialog& dialog) {
-                 auto* scale = qobject_cast<inserts::ScaleDialog*>(&dialog);
-                 if (!scale)
-                     return int(QDialog::Rejected);
-                 scale->slider()->setValue(150);
-                 scale->accept();
-                 return int(QDialog::Accepted);
-             };
+             t.answerScaleDialog(150);
          },
          [](UndoFixture& t) { t.doubleClick({1500, 1950}); }, 6, 66, 6, "図形の拡大・縮小"},
         {"WholeOverlayShifted",

@@ -183,6 +183,18 @@ protected:
     }
     QStringList withForm() const { return {file("form.png")}; }
 
+    // The same edits, saved to a file by the user and closed: the bytes the work should have.
+    QByteArray savedByTheUser()
+    {
+        QProcess* reference = start("reference", edits() + QStringList{"file " + file("reference.twl"),
+                                                                      "trigger mnuSaveOverlay", "log saved",
+                                                                      "trigger mnuExit"},
+                                    withForm());
+        EXPECT_TRUE(waitForLog("reference", "log\tsaved"));
+        EXPECT_TRUE(finished(reference, 10000));
+        return bytesOf(file("reference.twl"));
+    }
+
     QTemporaryDir root;
 
 private:
@@ -219,13 +231,7 @@ private:
 // the overlay still unsaved.
 TEST_F(RealProgram, AfterKillNineTheNextStartRestoresTheWorkExactly)
 {
-    QProcess* reference = start("reference", edits() + QStringList{"file " + file("reference.twl"),
-                                                                  "trigger mnuSaveOverlay", "log saved",
-                                                                  "trigger mnuExit"},
-                                withForm());
-    ASSERT_TRUE(waitForLog("reference", "log\tsaved"));
-    ASSERT_TRUE(finished(reference, 10000));
-    const QByteArray expected = bytesOf(file("reference.twl"));
+    const QByteArray expected = savedByTheUser();
     ASSERT_GT(expected.size(), 8);
     ASSERT_TRUE(manifests(recoveryFolder()).isEmpty()) << "a saved and closed run keeps nothing";
 
@@ -346,12 +352,8 @@ TEST_F(RealProgram, AFailingRecoveryWriteIsToldOnceAndTheDocumentSavesAsItShould
     QFile blocker(path("state-is-a-file"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    QProcess* reference = start("reference", edits() + QStringList{"file " + file("reference.twl"),
-                                                                  "trigger mnuSaveOverlay", "log saved",
-                                                                  "trigger mnuExit"},
-                                withForm());
-    ASSERT_TRUE(waitForLog("reference", "log\tsaved"));
-    ASSERT_TRUE(finished(reference, 10000));
+    const QByteArray expected = savedByTheUser();
+    ASSERT_GT(expected.size(), 8);
 
     QProcess* program = start("blocked", QStringList{"answer OK"} + edits() + QStringList{"sleep 1500", "file " + file("saved.twl"),
                                                                "trigger mnuSaveOverlay", "log saved", "trigger mnuExit"},
@@ -362,5 +364,5 @@ TEST_F(RealProgram, AFailingRecoveryWriteIsToldOnceAndTheDocumentSavesAsItShould
     ASSERT_EQ(messages.size(), 1) << messages.join(u'\n').toStdString();
     EXPECT_TRUE(messages.first().contains(QStringLiteral("書き込めませんでした")));
     EXPECT_TRUE(messages.first().contains(QStringLiteral("編集中のデータはそのまま残っています")));
-    EXPECT_EQ(bytesOf(file("saved.twl")), bytesOf(file("reference.twl")));
+    EXPECT_EQ(bytesOf(file("saved.twl")), expected);
 }
