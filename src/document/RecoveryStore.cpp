@@ -101,11 +101,17 @@ bool copyFormImage(const QString& from, const QString& to, platform::FileIdentit
 bool keepFormImage(const QString& from, const QString& to, platform::FileIdentity* source, qint64* size, QString* error)
 {
 #ifdef Q_OS_UNIX
-    QFile::remove(to);
-    if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0) {
-        *source = platform::fileIdentity(to);
-        *size = source->size;
-        return source->exists;
+    // Linked under a name of its own first and renamed over the target, so that the target is
+    // replaced whole or not at all, as by a copy.
+    const QByteArray linked = QFile::encodeName(to + QStringLiteral(".link"));
+    ::unlink(linked.constData());
+    if (::link(QFile::encodeName(from).constData(), linked.constData()) == 0) {
+        if (::rename(linked.constData(), QFile::encodeName(to).constData()) == 0) {
+            *source = platform::fileIdentity(to);
+            *size = source->size;
+            return source->exists;
+        }
+        ::unlink(linked.constData());
     }
 #endif
     return copyFormImage(from, to, source, size, error);
