@@ -152,6 +152,7 @@ bool prepareForSessionEnd(document::Session& session, const WindowSnapshot& wind
 
 bool endSession(document::Session& session, const WindowSnapshot& window)
 {
+    session.endingWithoutQuestions = true;
     const bool kept = prepareForSessionEnd(session, window);
     removeTemporaryFiles(session);
     unloadSession(session);

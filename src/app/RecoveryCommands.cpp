@@ -86,6 +86,8 @@ RecoveryOutcome offerRecoveredWork(document::Session& session, document::AutoRec
     platform::Prompts& prompts = session.prompts();
     const platform::PromptAnswer answer =
         prompts.message({kRecoveryQuestion, kRecoveryTitle, PromptIcon::Question, PromptButtons::YesNo});
+    if (session.endingWithoutQuestions)
+        return RecoveryOutcome::CutShort;
     if (answer == platform::PromptAnswer::Yes) {
         QString why;
         if (const std::optional<document::RecoveredWork> work = document::readRecoveredWork(newest, &why)) {

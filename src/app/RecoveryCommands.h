@@ -18,7 +18,8 @@ enum class RecoveryOutcome {
     NothingFound,
     Restored,   // はい: the work is back, unsaved as it was
     Kept,       // いいえ: kept until the next save; the user was told where
-    NotRestored // はい, but it could not be read back: kept, and the user was told where
+    NotRestored, // はい, but it could not be read back: kept, and the user was told where
+    CutShort     // the program ended while it asked: the work stays to be offered at the next start
 };
 
 // Looks for work an earlier run left unsaved (a crash, a kill, a power loss) and asks whether to

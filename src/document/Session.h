@@ -70,6 +70,9 @@ public:
     print::PaperGeometry paper = print::PaperGeometry::a4Default();
     std::shared_ptr<PrintServices> printing; // the printer driver and the current printer's settings
     AutoRecovery* recovery = nullptr; // the background writer of unsaved work, while the program runs one
+    // The program is ending without asking anyone (a signal, the session's end): a question it cut
+    // short has no answer.
+    bool endingWithoutQuestions = false;
 
     qint16 toolMode = 0;          // 0 is the text tool
     UndoHistory history;          // every edit as a step that can be taken back and brought again

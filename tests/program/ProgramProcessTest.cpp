@@ -280,6 +280,26 @@ TEST_F(RealProgram, AfterKillNineTheFormImageComesBackByteForByte)
     EXPECT_TRUE(finished(restarted, 5000));
 }
 
+// The desktop ends the session while the question is up: nobody answered it, so the work is
+// offered again at the next start rather than taken as declined.
+TEST_F(RealProgram, AQuestionCutShortBySIGTERMLeavesTheWorkToBeOffered)
+{
+    QProcess* killed = start("killed", edits(), withForm());
+    ASSERT_TRUE(waitForLog("killed", "log\tedits-done"));
+    ASSERT_TRUE(waitForRecoveryTakenAfter(editsDoneAt("killed")));
+    ::kill(pid_t(killed->processId()), SIGKILL);
+    ASSERT_TRUE(finished(killed, 10000));
+
+    QProcess* asked = start("asked", {"log started"});
+    ASSERT_TRUE(waitForLog("asked", QStringLiteral("message\t作業の復元")));
+    ::kill(pid_t(asked->processId()), SIGTERM);
+    ASSERT_TRUE(finished(asked, 3000));
+    EXPECT_EQ(asked->exitCode(), 0);
+    EXPECT_EQ(messagesOf("asked"), QStringList{QStringLiteral("前回、保存されずに終了した作業があります。復元しますか？")});
+    EXPECT_EQ(manifests(recoveryFolder()).size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(recoveryFolder() + "/kept"));
+}
+
 // SIGTERM, SIGHUP and SIGINT, as a desktop or a terminal sends them: the settings are written (the
 // option chosen in the run is there), the unsaved work is kept for the next start, the temporary
 // folder is emptied, nothing is asked, and the program is gone within 3 s.
