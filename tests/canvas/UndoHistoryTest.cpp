@@ -145,7 +145,7 @@ TEST_F(History, TheToolButtonTogglesTheStepActedOnLast)
     EXPECT_EQ(session->overlay.figures().count(), 0);
 }
 
-// The case: a text turned 左90度, the whole overlay shifted, then undo: the shift goes
+// A text turned 左90度, the whole overlay shifted, then undo: the shift goes
 // first and the text stays turned; the next undo turns it back.
 TEST_F(History, AShiftAfterATurnIsTakenBackBeforeTheTurn)
 {

@@ -95,6 +95,8 @@ protected:
     }
 
     QString logOf(const QString& run) const { return path(run + ".log"); }
+    // What the driver saw of a run, for a failure's message.
+    std::string trail(const QString& run) const { return logLines(run).join(u'\n').toStdString(); }
     QStringList logLines(const QString& run) const
     {
         return QString::fromUtf8(bytesOf(logOf(run))).split(u'\n', Qt::SkipEmptyParts);
@@ -190,7 +192,7 @@ protected:
                                                                       "trigger mnuSaveOverlay", "log saved",
                                                                       "trigger mnuExit"},
                                     withForm());
-        EXPECT_TRUE(waitForLog("reference", "log\tsaved"));
+        EXPECT_TRUE(waitForLog("reference", "log\tsaved")) << trail("reference");
         EXPECT_TRUE(finished(reference, 10000));
         return bytesOf(file("reference.twl"));
     }
@@ -236,16 +238,17 @@ TEST_F(RealProgram, AfterKillNineTheNextStartRestoresTheWorkExactly)
     ASSERT_TRUE(manifests(recoveryFolder()).isEmpty()) << "a saved and closed run keeps nothing";
 
     QProcess* killed = start("killed", edits(), withForm());
-    ASSERT_TRUE(waitForLog("killed", "log\tedits-done"));
+    ASSERT_TRUE(waitForLog("killed", "log\tedits-done")) << trail("killed");
     ASSERT_TRUE(waitForRecoveryTakenAfter(editsDoneAt("killed")));
     ::kill(pid_t(killed->processId()), SIGKILL);
     ASSERT_TRUE(finished(killed, 10000));
 
-    QProcess* restarted = start("restarted", {"answer はい", "wait-message 前回、保存されずに終了した作業があります。",
+    // The open file's name in the tool bar is the sign that the restore is done.
+    QProcess* restarted = start("restarted", {"answer はい", "wait-text txtOpenFileName base.twl",
                                               "log-text txtOpenFileName", "answer キャンセル", "trigger mnuExit",
                                               "file " + file("restored.twl"), "trigger mnuSaveOverlay", "log saved",
                                               "trigger mnuExit"});
-    ASSERT_TRUE(waitForLog("restarted", "log\tsaved"));
+    ASSERT_TRUE(waitForLog("restarted", "log\tsaved")) << trail("restarted");
     ASSERT_TRUE(finished(restarted, 10000));
     EXPECT_EQ(restarted->exitStatus(), QProcess::NormalExit);
 
@@ -265,16 +268,15 @@ TEST_F(RealProgram, AfterKillNineTheNextStartRestoresTheWorkExactly)
 TEST_F(RealProgram, AfterKillNineTheFormImageComesBackByteForByte)
 {
     QProcess* killed = start("killed", edits(), withForm());
-    ASSERT_TRUE(waitForLog("killed", "log\tedits-done"));
+    ASSERT_TRUE(waitForLog("killed", "log\tedits-done")) << trail("killed");
     ASSERT_TRUE(waitForRecoveryTakenAfter(editsDoneAt("killed")));
     ::kill(pid_t(killed->processId()), SIGKILL);
     ASSERT_TRUE(finished(killed, 10000));
     const QByteArray formStore = bytesOf(privateTemp("killed") + "/Trawell.TMP");
     ASSERT_GT(formStore.size(), 1000);
 
-    QProcess* restarted = start("restarted", {"answer はい", "wait-message 前回、保存されずに終了した作業があります。",
-                                              "log restored"});
-    ASSERT_TRUE(waitForLog("restarted", "log\trestored"));
+    QProcess* restarted = start("restarted", {"answer はい", "wait-text txtOpenFileName base.twl", "log restored"});
+    ASSERT_TRUE(waitForLog("restarted", "log\trestored")) << trail("restarted");
     EXPECT_EQ(bytesOf(privateTemp("restarted") + "/Trawell.TMP"), formStore);
     ::kill(pid_t(restarted->processId()), SIGTERM);
     EXPECT_TRUE(finished(restarted, 5000));
@@ -285,7 +287,7 @@ TEST_F(RealProgram, AfterKillNineTheFormImageComesBackByteForByte)
 TEST_F(RealProgram, AQuestionCutShortBySIGTERMLeavesTheWorkToBeOffered)
 {
     QProcess* killed = start("killed", edits(), withForm());
-    ASSERT_TRUE(waitForLog("killed", "log\tedits-done"));
+    ASSERT_TRUE(waitForLog("killed", "log\tedits-done")) << trail("killed");
     ASSERT_TRUE(waitForRecoveryTakenAfter(editsDoneAt("killed")));
     ::kill(pid_t(killed->processId()), SIGKILL);
     ASSERT_TRUE(finished(killed, 10000));

@@ -12,6 +12,7 @@
 //   click X Y            clicks the page canvas at (X, Y) pixels
 //   drag X1 Y1 X2 Y2     drags on the page canvas
 //   wait-message TEXT    waits until a message box whose text starts with TEXT has been answered
+//   wait-text NAME TEXT  waits until the line edit with that object name shows TEXT
 //   log-text NAME        logs the text of the line edit with that object name
 //   log WORD             logs WORD and the time (tests wait for it)
 //   sleep MS
@@ -120,13 +121,19 @@ private:
                 return;
             m_waitMessage.clear();
         }
+        if (!m_waitEdit.isEmpty()) {
+            const QLineEdit* edit = find<QLineEdit>(m_waitEdit);
+            if (!edit || edit->text() != m_waitEditText)
+                return;
+            m_waitEdit.clear();
+        }
         if (m_lines.empty())
             return;
         const QString line = m_lines.front();
         // Until the main window is up, and while a window the program opened by itself (a question
         // at start-up, a warning from the background) blocks it, as for a user, only answers and
         // waiting go on.
-        static const QStringList whileAsked{"answer", "file", "entry", "log", "sleep", "wait-message"};
+        static const QStringList whileAsked{"answer", "file", "entry", "log", "sleep", "wait-message", "wait-text"};
         if ((!mainWindow() || QApplication::activeModalWidget()) && !whileAsked.contains(line.section(u' ', 0, 0)))
             return;
         m_lines.pop_front();
@@ -170,6 +177,9 @@ private:
             QTest::mouseRelease(canvas, Qt::LeftButton, {}, to);
         } else if (command == u"wait-message") {
             m_waitMessage = rest;
+        } else if (command == u"wait-text" && !args.isEmpty()) {
+            m_waitEdit = args.first();
+            m_waitEditText = rest.section(u' ', 1);
         } else if (command == u"log-text") {
             QLineEdit* edit = find<QLineEdit>(rest);
             log({QStringLiteral("text"), rest, edit ? edit->text() : QStringLiteral("<none>")});
@@ -238,6 +248,8 @@ private:
     std::deque<QString> m_entries;
     QStringList m_answeredTexts;
     QString m_waitMessage;
+    QString m_waitEdit;
+    QString m_waitEditText;
     QDateTime m_sleepUntil;
     QPointer<QWidget> m_seen;
     bool m_busy = false;
