@@ -19,7 +19,7 @@ public:
     int frameHeightTerm() const override { return 0; }
     int screenHeightTwips() const override { return 16200; }
     void runTextEntry(const QRect&, const QString&) override {}
-    void popupTextMenu(bool) override {}
+    void popupTextMenu(bool, std::optional<QPoint>) override {}
     void showFigurePalette(bool) override {}
     void raiseFigurePalette() override {}
     canvas::PaletteValues paletteValues() const override { return {}; }

@@ -22,9 +22,13 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <map>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -72,6 +76,61 @@ public:
 private:
     bool m_resetWorked;
     qint64 m_startKiB;
+};
+
+// Page faults of the process that found their page in memory (each first touch of fresh memory is
+// one): a machine on which a fault is dear pays for these apart from the instructions.
+long minorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// The phases of one job, in the order the job runs them, and the whole job.
+const char* const kPhasePrinter = "QPrinter for the PDF (CreatePdfPrinter)";
+const char* const kPhaseRead = "read the store, 26 MB BMP (ReadFormImage)";
+const char* const kPhaseBitmap = "white page bitmap (AllocatePageBitmap)";
+const char* const kPhaseStretch = "form image stretched (StretchFormImage)";
+const char* const kPhaseFigures = "1,000 figure rows (DrawFigureRows)";
+const char* const kPhaseImageIntoPdf = "page image into the PDF (PdfPageImageOnly)";
+const char* const kPhaseTexts = "200 texts, fonts written (PdfTextsOnly)";
+const char* const kPhaseCompose = "compose: read to figures (ComposePage)";
+const char* const kWholeJob = "the whole job (PrintJobToPdf)";
+
+// Each phase's times and page faults over its repetitions, by name, for the table at the end.
+struct PhaseRecord {
+    std::vector<double> ms;
+    std::vector<double> faults;
+};
+std::map<std::string, PhaseRecord>& phases()
+{
+    static std::map<std::string, PhaseRecord> all;
+    return all;
+}
+
+// Times one run of a phase (wall time) and counts its page faults; both go to the table and the
+// faults to the case's counters.
+class Phase {
+public:
+    Phase(benchmark::State& state, const char* name) : m_state(state), m_name(name), m_faults(minorFaults())
+    {
+        m_timer.start();
+    }
+    ~Phase()
+    {
+        const double ms = double(m_timer.nsecsElapsed()) / 1e6;
+        const double faults = double(minorFaults() - m_faults);
+        phases()[m_name].ms.push_back(ms);
+        phases()[m_name].faults.push_back(faults);
+        m_state.counters["minor_faults"] = faults;
+    }
+
+private:
+    benchmark::State& m_state;
+    std::string m_name;
+    long m_faults;
+    QElapsedTimer m_timer;
 };
 
 // A scanned-looking form: ruled boxes, coloured headings and blocks, printed lines, light noise.
@@ -189,6 +248,7 @@ void PrintJobToPdf(benchmark::State& state)
     const QString pdf = outputPath("job.pdf");
     const PeakMemory peak;
     for (auto _ : state) {
+        const Phase phase(state, kWholeJob);
         const std::unique_ptr<QPrinter> printer = pdfPrinter(pdf);
         const print::PrintResult result = print::GoPrint5(in, *printer);
         if (!result.ok() || result.formImageLeftOut)
@@ -196,6 +256,18 @@ void PrintJobToPdf(benchmark::State& state)
     }
     peak.report(state);
     reportFileSize(state, pdf);
+}
+
+// Phase: the job's printer, a QPrinter writing a PDF. Qt sets it up for the print system's default
+// queue first, when there is one (asking the print system for it and its driver's description).
+void CreatePdfPrinter(benchmark::State& state)
+{
+    const QString pdf = outputPath("printer-only.pdf");
+    for (auto _ : state) {
+        const Phase phase(state, kPhasePrinter);
+        const std::unique_ptr<QPrinter> printer = pdfPrinter(pdf);
+        benchmark::DoNotOptimize(printer.get());
+    }
 }
 
 // A printer that puts pages 1.5 mm right, 0.8 mm low, 100.4 % wide and 99.7 % high.
@@ -284,6 +356,7 @@ void ReadStoreFileBytes(benchmark::State& state)
 void ReadFormImage(benchmark::State& state)
 {
     for (auto _ : state) {
+        const Phase phase(state, kPhaseRead);
         auto loaded = image::loadImage(page().in.formImagePath);
         benchmark::DoNotOptimize(loaded);
     }
@@ -294,6 +367,7 @@ void AllocatePageBitmap(benchmark::State& state)
 {
     const QSize size = print::pageBitmapSize(page().in, 4.0);
     for (auto _ : state) {
+        const Phase phase(state, kPhaseBitmap);
         QImage bitmap = print::allocatePageBitmap(size);
         benchmark::DoNotOptimize(bitmap.constBits());
     }
@@ -317,6 +391,7 @@ void StretchFormImage(benchmark::State& state)
     const print::FormPlacement placement = print::placeFormImageForPrint(page().in, 4.0);
     QImage bitmap = print::allocatePageBitmap(print::pageBitmapSize(page().in, 4.0));
     for (auto _ : state) {
+        const Phase phase(state, kPhaseStretch);
         QPainter painter(&bitmap);
         image::stretchImage(painter, placement.target, loaded->image, loaded->image.rect(), true);
     }
@@ -330,6 +405,7 @@ void DrawFigureRows(benchmark::State& state)
     bitmap.fill(Qt::white);
     const render::FigureSources sources{&in.overlay.pictures(), &in.overlay.alphas()};
     for (auto _ : state) {
+        const Phase phase(state, kPhaseFigures);
         QPainter painter(&bitmap);
         for (int i = 0; i < in.overlay.figures().count(); ++i)
             render::RenderFigureRow(painter, render::DrawTarget::Print,
@@ -342,13 +418,15 @@ void ComposePage(benchmark::State& state)
 {
     const PeakMemory peak;
     for (auto _ : state) {
+        const Phase phase(state, kPhaseCompose);
         const print::ComposedPage composed = print::composePage(page().in);
         benchmark::DoNotOptimize(composed.image.constBits());
     }
     peak.report(state);
 }
 
-// Phase: the composed page image into the PDF (the engine's image conversion and compression).
+// Phase: the composed page image into the PDF (the engine's image conversion and compression), on
+// a printer made beforehand.
 void PdfPageImageOnly(benchmark::State& state)
 {
     print::PrintJobInput noTexts = page().in;
@@ -357,6 +435,7 @@ void PdfPageImageOnly(benchmark::State& state)
     const QString pdf = outputPath("image-only.pdf");
     for (auto _ : state) {
         const std::unique_ptr<QPrinter> printer = pdfPrinter(pdf);
+        const Phase phase(state, kPhaseImageIntoPdf);
         QPainter painter(printer.get());
         painter.scale(printer->logicalDpiX() / 1440.0, printer->logicalDpiY() / 1440.0);
         print::paintPrintPage(painter, composed, noTexts, QPoint(240, 240));
@@ -364,12 +443,14 @@ void PdfPageImageOnly(benchmark::State& state)
     reportFileSize(state, pdf);
 }
 
-// Phase: the 200 texts into the PDF with the printer's fonts, no page image.
+// Phase: the 200 texts into the PDF with the printer's fonts (subsets of the fonts written when the
+// PDF ends), no page image, on a printer made beforehand.
 void PdfTextsOnly(benchmark::State& state)
 {
     const QString pdf = outputPath("texts-only.pdf");
     for (auto _ : state) {
         const std::unique_ptr<QPrinter> printer = pdfPrinter(pdf);
+        const Phase phase(state, kPhaseTexts);
         QPainter painter(printer.get());
         painter.scale(printer->logicalDpiX() / 1440.0, printer->logicalDpiY() / 1440.0);
         print::paintPrintPage(painter, QImage(), page().in, QPoint(240, 240));
@@ -377,9 +458,32 @@ void PdfTextsOnly(benchmark::State& state)
     reportFileSize(state, pdf);
 }
 
+// The job's phases beside the whole job: medians of each phase's runs, timed on its own.
+void printPhaseTable()
+{
+    const auto row = [](const char* name) {
+        const auto it = phases().find(name);
+        if (it == phases().end())
+            return 0.0;
+        const double ms = medianOf(it->second.ms);
+        std::printf("  %-46s %8.1f ms %10.0f\n", name, ms, medianOf(it->second.faults));
+        return ms;
+    };
+    std::printf("\nOne print job into a PDF by phase (medians of each case's runs):\n");
+    std::printf("  %-46s %11s %10s\n", "phase", "time", "faults");
+    double sum = 0;
+    for (const char* name : {kPhasePrinter, kPhaseRead, kPhaseBitmap, kPhaseStretch, kPhaseFigures, kPhaseImageIntoPdf,
+                             kPhaseTexts})
+        sum += row(name);
+    std::printf("  %-46s %8.1f ms\n", "sum of the phases above", sum);
+    row(kPhaseCompose);
+    row(kWholeJob);
+}
+
 } // namespace
 
 BENCHMARK(PrintJobToPdf)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(CreatePdfPrinter)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(PrintJobToPdfCalibrated)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(CalibrationOverhead)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(ReadStoreFileBytes)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -408,7 +512,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("Targets: PrintJobToPdf median <= 600 ms, peak_MB <= 300 (VmHWM, reset before the case);\n"
+    printPhaseTable();
+    std::printf("Targets: PrintJobToPdf median <= 150 ms, peak_MB <= 300 (VmHWM, reset before the case);\n"
                 "         CalibrationOverhead overhead_pct and cpu_overhead_pct <= 5 (the calibrated job over\n"
                 "         the uncalibrated one, medians of 15 of each in turn).\n");
     return 0;

@@ -5,12 +5,17 @@
 #include "app/Lifecycle.h"
 #include "app/MainWindow.h"
 #include "app/OverlayCommands.h"
+#include "app/ProgramStyle.h"
 #include "app/RecoveryCommands.h"
 #include "app/StartWindow.h"
+#include "app/StartupSteps.h"
 #include "document/AutoRecovery.h"
+#include "document/PageConverterCopy.h"
+#include "document/PrinterArrival.h"
 #include "document/Session.h"
 #include "platform/dialogs/QtJapanese.h"
 #include "platform/dialogs/QtPrompts.h"
+#include "platform/AccessibleComboBoxes.h"
 #include "platform/Folders.h"
 #include "platform/FontFaces.h"
 #include "platform/SettingsStore.h"
@@ -36,10 +41,18 @@ namespace tw::app {
 
 namespace {
 
-// Benchmarks start the program with this set and time it until the main window's first paint.
+// Set by the start-up benchmark: the program ends once it has painted and the steps after the first
+// paint have run.
 bool quitAfterFirstPaint()
 {
     return qEnvironmentVariableIntValue("TRACEWELLPLUS_QUIT_AFTER_FIRST_PAINT") != 0;
+}
+
+// Set to count what the first paint costs (instructions under callgrind, say): the program ends at
+// its first paint, before the steps after it.
+bool quitAtFirstPaint()
+{
+    return qEnvironmentVariableIntValue("TRACEWELLPLUS_QUIT_AT_FIRST_PAINT") != 0;
 }
 
 // The recovery folder is written at this interval; tests that run the program shorten it.
@@ -77,16 +90,20 @@ void openCommandLineFile(document::Session& session, const QStringList& argument
 
 int runApplication(int argc, char** argv)
 {
+    StartupSteps steps;
     QApplication app(argc, argv);
+    QApplication::setStyle(new ProgramStyle);
     QApplication::setApplicationName(QStringLiteral("Tracewellplus"));
     // The desktop matches the windows to tracewellplus.desktop, and with it to the program's icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("tracewellplus"));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tracewellplus")));
+    steps.done(QStringLiteral("application"));
     // Qt's own dialogs and buttons in Japanese before any window is made, whatever the system's language.
     platform::useJapaneseLocale();
     const std::unique_ptr<QTranslator> qtJapanese = platform::installQtJapanese(platform::qtTranslationsFolder());
     initialiseResources();
     platform::registerFaceSubstitutions();
+    platform::announceComboBoxesByName();
+    steps.done(QStringLiteral("translation and faces"));
 
     platform::QtPrompts prompts;
     platform::SingleInstanceGuard guard;
@@ -96,18 +113,31 @@ int runApplication(int argc, char** argv)
     // From here SIGTERM, SIGHUP and SIGINT end the program cleanly (a signal that comes before the
     // window exists waits in the event loop).
     platform::TerminationSignals terminationSignals;
+    steps.done(QStringLiteral("single instance"));
 
     auto start = std::make_unique<StartWindow>();
     start->show();
+    steps.done(QStringLiteral("start window"));
 
     platform::SettingsStore settings;
     document::Session session(settings, prompts);
-    loadSession(session);
+    loadSessionForFirstPaint(session);
+    steps.done(QStringLiteral("session"));
     MainWindow window(session);
     prompts.setOwner(&window);
     window.applyStoredPlacement();
-    openCommandLineFile(session, QApplication::arguments());
-    window.refreshStatus();
+    steps.done(QStringLiteral("main window"));
+
+    // What the first paint does not show waits until the window is on the screen. The printer is
+    // asked first, so that the print system answers on its own thread while the other steps run;
+    // a command that needs the printer or the converter sooner gets it at once (printServices,
+    // preparePageConverter).
+    steps.afterFirstPaint(QStringLiteral("printer asked"), [&session] { document::askPrinterInBackground(session); });
+    steps.afterFirstPaint(QStringLiteral("page converter copied"), [&session] { document::preparePageConverter(session); });
+    // Looking the icon up in the desktop's icon themes reads their folders (a third of the start-up
+    // under X); the window gets it a moment after it is shown.
+    steps.afterFirstPaint(QStringLiteral("window icon"),
+                          [] { QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tracewellplus"))); });
 
     // Unsaved work goes to the recovery folder in the background; a failed write is told once.
     document::AutoRecovery recovery(session, platform::RecoveryFolder(), recoveryIntervalMs());
@@ -117,6 +147,13 @@ int runApplication(int argc, char** argv)
             tellRecoveryWriteFailed(session, recovery.setFolder(), reason);
         });
     });
+    // Last after the first paint, the window up: the question about an earlier run's unsaved work
+    // (only small manifests are read to find it), then the background writes begin.
+    steps.afterFirstPaint(QStringLiteral("recovery offered"), [&] {
+        offerRecoveredWork(session, recovery);
+        window.refreshStatus();
+        recovery.start();
+    });
     // A signal, or the desktop ending the session: nobody is there to answer questions.
     QObject::connect(&terminationSignals, &platform::TerminationSignals::received, &window, [&window] {
         window.endSessionWithoutQuestions();
@@ -124,27 +161,37 @@ int runApplication(int argc, char** argv)
     });
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
                      [&window](QSessionManager&) { window.prepareForSessionEnd(); });
+    // The start-up is complete when the steps have run and the printer is shown.
+    bool printerShown = false;
+    const auto whenStarted = [&] {
+        if (!printerShown || !steps.afterFirstPaintDone())
+            return;
+        steps.done(QStringLiteral("started"));
+        // Benchmarks start the program with this set and time it until its start-up is complete.
+        if (quitAfterFirstPaint())
+            QTimer::singleShot(0, qApp, &QApplication::quit);
+    };
+    QObject::connect(&window, &MainWindow::printerShown, &app, [&] {
+        steps.done(QStringLiteral("printer shown"));
+        printerShown = true;
+        whenStarted();
+    });
+    QObject::connect(&window, &MainWindow::firstPainted, &app, [&] {
+        steps.done(QStringLiteral("first paint"));
+        if (quitAtFirstPaint())
+            return QApplication::quit();
+        steps.runAfterFirstPaint(whenStarted);
+    });
+
+    openCommandLineFile(session, QApplication::arguments());
+    window.refreshStatus();
+    steps.done(QStringLiteral("command line"));
 
     start.reset();
     QApplication::processEvents();
     window.show();
     window.recordFrameWidth();
-
-    if (quitAfterFirstPaint()) {
-        QObject::connect(&window, &MainWindow::firstPainted, &app, [] { QTimer::singleShot(0, qApp, &QApplication::quit); });
-    } else {
-        // Once the window is up: the question about an earlier run's work, then the background writes.
-        QObject::connect(
-            &window, &MainWindow::firstPainted, &recovery,
-            [&] {
-                QTimer::singleShot(0, &recovery, [&] {
-                    offerRecoveredWork(session, recovery);
-                    window.refreshStatus();
-                    recovery.start();
-                });
-            },
-            Qt::SingleShotConnection);
-    }
+    steps.done(QStringLiteral("shown"));
     const int code = QApplication::exec();
     // The event loop may end without a clean close (a signal, the session's end): the same end then.
     window.endSessionWithoutQuestions();

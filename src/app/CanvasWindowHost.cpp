@@ -18,6 +18,7 @@
 #include "platform/dialogs/HelpWindows.h"
 #include "platform/Prompts.h"
 #include "platform/Rounding.h"
+#include "platform/WindowPlacement.h"
 #include "render/PageCanvas.h"
 
 #include <QAction>
@@ -27,13 +28,27 @@
 #include <QScreen>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace tw::app {
 
 CanvasWindowHost::CanvasWindowHost(MainWindow& window, document::Session& session)
     : QObject(&window), m_window(window), m_session(session)
 {
-    m_entry = new entry::TextEntryWindow(session.prompts(), &window);
-    m_entry->setEntryFont(session.entryFont);
+    session.hooks.refreshEntryFontControls = [this] {
+        if (m_entry)
+            m_entry->setEntryFont(m_session.entryFont);
+    };
+    session.hooks.closePalettes = [this] { closePalette(); };
+    session.hooks.resetPointers = [this] { setPointers(0); };
+}
+
+entry::TextEntryWindow& CanvasWindowHost::entryWindow()
+{
+    if (m_entry)
+        return *m_entry;
+    m_entry = new entry::TextEntryWindow(m_session.prompts(), &m_window);
+    m_entry->setEntryFont(m_session.entryFont);
     connect(m_entry, &entry::TextEntryWindow::okRequested, this, [this] {
         m_session.entryFont = m_entry->entryFont();
         canvas::entryOk(m_session, m_entry->text(), entryGeometryTwips());
@@ -51,13 +66,12 @@ CanvasWindowHost::CanvasWindowHost(MainWindow& window, document::Session& sessio
         canvas::entryFontResized(m_session);
         refresh();
     });
+    connect(m_entry, &entry::TextEntryWindow::helpRequested, this, &CanvasWindowHost::showHelp);
     connect(m_entry, &entry::TextEntryWindow::inputPressed, this, [this] {
         m_session.scene.hint().visible = false;
         m_session.scene.changed();
     });
-    session.hooks.refreshEntryFontControls = [this] { m_entry->setEntryFont(m_session.entryFont); };
-    session.hooks.closePalettes = [this] { closePalette(); };
-    session.hooks.resetPointers = [this] { setPointers(0); };
+    return *m_entry;
 }
 
 CanvasWindowHost::~CanvasWindowHost()
@@ -140,21 +154,23 @@ QSize CanvasWindowHost::screenTwips() const
 
 int CanvasWindowHost::screenHeightTwips() const { return screenTwips().height(); }
 
-QRect CanvasWindowHost::entryGeometryTwips() const
+QRect CanvasWindowHost::entryGeometryTwips()
 {
-    const QPoint p = m_entry->pos();
-    const QSize s = m_entry->size();
+    const QPoint p = entryWindow().pos();
+    const QSize s = entryWindow().size();
     return {QPoint(p.x() * tppX(), p.y() * tppY()), QSize(s.width() * tppX(), s.height() * tppY())};
 }
 
 void CanvasWindowHost::runTextEntry(const QRect& screenTwips, const QString& text)
 {
+    entryWindow();
     m_entry->setMenusShown(m_session.options.menuBarShow);
     m_entry->setEntryFont(m_session.entryFont);
     m_entry->setText(text);
-    m_entry->move(screenTwips.left() / tppX(), screenTwips.top() / tppY());
     if (screenTwips.width() > 0 && screenTwips.height() > 0)
         m_entry->resize(screenTwips.width() / tppX(), screenTwips.height() / tppY());
+    // A click low on the page would put the window below the screen's edge: it rises just enough.
+    platform::placeWindow(*m_entry, QPoint(screenTwips.left() / tppX(), screenTwips.top() / tppY()));
     m_entry->inputBox()->setFocus();
     refresh();
     m_session.prompts().runModal(*m_entry);
@@ -163,7 +179,7 @@ void CanvasWindowHost::runTextEntry(const QRect& screenTwips, const QString& tex
         m_entry->hide();
 }
 
-void CanvasWindowHost::popupTextMenu(bool rotated)
+void CanvasWindowHost::popupTextMenu(bool rotated, std::optional<QPoint> atPageTwips)
 {
     if (QAction* none = m_window.action(QStringLiteral("mnuRotateNone")))
         none->setVisible(rotated);
@@ -171,7 +187,17 @@ void CanvasWindowHost::popupTextMenu(bool rotated)
     if (QAction* vertical = m_window.action(QStringLiteral("mnuTextVertical")))
         vertical->setChecked(item >= 0 && item < m_session.overlay.textCount()
                              && m_session.overlay.text(item).writing.vertical);
-    m_window.textMenu()->popup(QCursor::pos());
+    QPoint at = QCursor::pos();
+    if (atPageTwips) {
+        // On the item, or at the nearest edge of the view when it is scrolled out of sight.
+        const QWidget* canvas = m_window.canvas();
+        const QPoint onCanvas(atPageTwips->x() / std::max(1, tppX()), atPageTwips->y() / std::max(1, tppY()));
+        const QRect view(m_window.body()->mapToGlobal(QPoint(0, 0)), m_window.body()->size());
+        const QPoint global = canvas->mapToGlobal(onCanvas);
+        at = QPoint(std::clamp(global.x(), view.left(), std::max(view.left(), view.right())),
+                    std::clamp(global.y(), view.top(), std::max(view.top(), view.bottom())));
+    }
+    m_window.textMenu()->popup(at);
 }
 
 void CanvasWindowHost::showFigurePalette(bool topmost)
@@ -260,7 +286,7 @@ canvas::PaletteValues CanvasWindowHost::paletteValues() const
 float CanvasWindowHost::runResizeDialog(float baseWidthTwips, float baseHeightTwips, QPoint firstPointTwips)
 {
     inserts::ScaleDialog dialog(baseWidthTwips, baseHeightTwips, inserts::ScaleRole::Resize, &m_window);
-    dialog.move(scaleDialogTopLeft());
+    platform::placeWindow(dialog, scaleDialogTopLeft());
     connect(&dialog, &inserts::ScaleDialog::scaleChanged, this, [this, firstPointTwips](double w, double h) {
         canvas::showOutline(m_session, QPointF(firstPointTwips), QPointF(firstPointTwips) + QPointF(w, h), false);
         refresh();

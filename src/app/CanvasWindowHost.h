@@ -44,7 +44,7 @@ public:
     int frameHeightTerm() const override;
     int screenHeightTwips() const override;
     void runTextEntry(const QRect& screenTwips, const QString& text) override;
-    void popupTextMenu(bool rotated) override;
+    void popupTextMenu(bool rotated, std::optional<QPoint> atPageTwips) override;
     void showFigurePalette(bool topmost = true) override;
     void raiseFigurePalette() override;
     canvas::PaletteValues paletteValues() const override;
@@ -58,7 +58,8 @@ public:
     void closeHelp(QWidget* opener) override;
     inserts::PadPlace& handwritingPadPlace() override { return m_padPlace; }
 
-    entry::TextEntryWindow* entryWindow() const { return m_entry; }
+    // The text entry window, made the first time it is needed (not before the first paint).
+    entry::TextEntryWindow& entryWindow();
     palettes::FigurePalette* figurePalette() const { return m_palette; }
     // Closes the figure and the move-all palettes, remembering where they were.
     void closePalette();
@@ -69,7 +70,7 @@ public:
     void runSealWindow();
 
 private:
-    QRect entryGeometryTwips() const;
+    QRect entryGeometryTwips();
     QSize screenTwips() const;
     int tppX() const;
     int tppY() const;

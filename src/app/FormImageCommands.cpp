@@ -35,16 +35,15 @@ void tell(document::Session& session, const QString& text, const QString& title 
     session.prompts().message({text, title, PromptIcon::Warning, PromptButtons::Ok});
 }
 
-// The combined pattern matches every name ending in "jpg", with or without a dot before it.
 QList<FileFilter> openFilters()
 {
+    using platform::pictureFilePatterns;
     return {
-        {QStringLiteral("Form (*.PNG;*JPG;*.BMP;*.PDF)"),
-         {QStringLiteral("*.png"), QStringLiteral("*jpg"), QStringLiteral("*.bmp"), QStringLiteral("*.pdf")}},
-        {QStringLiteral("Form(*.PNG)"), {QStringLiteral("*.png")}},
-        {QStringLiteral("Form(*.JPG)"), {QStringLiteral("*.jpg")}},
-        {QStringLiteral("Form(*.BMP)"), {QStringLiteral("*.bmp")}},
-        {QStringLiteral("Form(*.PDF)"), {QStringLiteral("*.pdf")}},
+        {QStringLiteral("Form (*.PNG;*JPG;*.BMP;*.PDF)"), pictureFilePatterns({"png", "jpg", "bmp", "pdf"})},
+        {QStringLiteral("Form(*.PNG)"), pictureFilePatterns({"png"})},
+        {QStringLiteral("Form(*.JPG)"), pictureFilePatterns({"jpg"})},
+        {QStringLiteral("Form(*.BMP)"), pictureFilePatterns({"bmp"})},
+        {QStringLiteral("Form(*.PDF)"), pictureFilePatterns({"pdf"})},
     };
 }
 

@@ -3,9 +3,11 @@
 #include "app/PrintCommands.h"
 #include "document/AutoRecovery.h"
 #include "document/DocumentCommands.h"
+#include "document/PageConverterCopy.h"
+#include "document/PrinterArrival.h"
 #include "document/Session.h"
 #include "platform/Folders.h"
-#include "platform/InstallFolders.h"
+#include "platform/pdf/RunPdfPageConverter.h"
 #include "platform/Prompts.h"
 #include "platform/ScreenUnits.h"
 #include "platform/SettingsStore.h"
@@ -57,24 +59,6 @@ void storeSettings(document::Session& session, const WindowSnapshot& window)
 
 } // namespace
 
-QString pageConverterName()
-{
-#ifdef Q_OS_WIN
-    return QStringLiteral("toimg2.exe");
-#else
-    return QStringLiteral("toimg2");
-#endif
-}
-
-QString pageConverterCopyName()
-{
-#ifdef Q_OS_WIN
-    return QStringLiteral("toimg.exe");
-#else
-    return QStringLiteral("toimg");
-#endif
-}
-
 bool claimSingleInstance(platform::SingleInstanceGuard& guard, platform::Prompts& prompts)
 {
     if (guard.tryAcquire())
@@ -84,7 +68,7 @@ bool claimSingleInstance(platform::SingleInstanceGuard& guard, platform::Prompts
     return false;
 }
 
-void loadSession(document::Session& session)
+void loadSessionForFirstPaint(document::Session& session)
 {
     session.overlay.resetTextRotation();
     session.twipsPerPixelX = platform::TwipsPerPixelX();
@@ -92,13 +76,12 @@ void loadSession(document::Session& session)
     session.tempFolder = platform::TempFolder();
     session.programFolder = platform::ProgramFolder();
     session.formImage.present = false;
-    copyPageConverter(session);
 
     session.options = document::readStartupOptions(session.settings());
     session.options.programFolder = session.programFolder;
     session.entryDefaultSizeChecked = session.options.entryHasDefaultSize();
     session.entryFont = session.options.userFont ? session.options.userFontValues : render::EntryFont{};
-    startPrinting(session);
+    document::expectPrinter(session);
 
     session.pixType = 1;
     session.previewZoomStep = 1;
@@ -106,18 +89,11 @@ void loadSession(document::Session& session)
     session.overlay.setPrintDocumentName(overlay::kNameAfterStart);
 }
 
-void copyPageConverter(const document::Session& session)
+void loadSession(document::Session& session)
 {
-    if (session.tempFolder.isEmpty())
-        return;
-    // Beside the program in a build tree; in libexec/tracewellplus once installed.
-    const QString source = platform::findFileIn(platform::helperProgramFolders(session.programFolder),
-                                                pageConverterName());
-    const QString target = session.tempFolder + pageConverterCopyName();
-    if (source.isEmpty())
-        return;
-    removeIfPresent(target);
-    QFile::copy(source, target);
+    loadSessionForFirstPaint(session);
+    document::preparePageConverter(session);
+    document::awaitPrinter(session);
 }
 
 CloseOutcome closeDown(document::Session& session, const WindowSnapshot& window)
@@ -163,9 +139,10 @@ void unloadSession(document::Session& session)
 {
     if (!session.tempFolder.isEmpty()) {
         // The copy made at start-up goes too: the next start copies it afresh.
-        removeIfPresent(session.tempFolder + pageConverterName());
-        removeIfPresent(session.tempFolder + pageConverterCopyName());
+        removeIfPresent(session.tempFolder + document::pageConverterName());
+        removeIfPresent(session.tempFolder + pdf::pdfConverterCopyName());
         removeIfPresent(session.tempFolder + QStringLiteral("NumPDF.txt"));
+        session.pageConverterCopied = false;
     }
     if (session.helpOpened) {
         session.helpOpened = false;

@@ -20,12 +20,13 @@ namespace tw::app {
 // Takes the per-user lock; when another copy holds it, tells the user and answers false.
 bool claimSingleInstance(platform::SingleInstanceGuard& guard, platform::Prompts& prompts);
 
-// The parts of the load step that need no window: folders, options, entry font, command states.
+// The parts of the load step that the first paint needs and that need no window: folders,
+// options, entry font, command states, and the paper the page is first laid out for. Neither the
+// print system nor the page converter is touched (the start-up does both after the first paint).
+void loadSessionForFirstPaint(document::Session& session);
+// The whole load step at once, for a session without a window to paint first: the above, the page
+// converter copied and the printer asked for on this thread.
 void loadSession(document::Session& session);
-
-// Copies the page converter (found beside the program, else in the installation's libexec
-// folder) next to the temporary files; a failure is ignored.
-void copyPageConverter(const document::Session& session);
 
 // The main window as the close-down stores it.
 struct WindowSnapshot {
@@ -55,9 +56,5 @@ bool prepareForSessionEnd(document::Session& session, const WindowSnapshot& wind
 // start offers it back), removes the temporary files and closes the help windows. Asks nothing.
 // True when the recovery folder holds all unsaved work (or there is none).
 bool endSession(document::Session& session, const WindowSnapshot& window);
-
-// File names in the temporary folder.
-QString pageConverterName();       // the converter as built beside the program or installed
-QString pageConverterCopyName();   // the copy in the temporary folder
 
 } // namespace tw::app

@@ -15,6 +15,7 @@
 #include "copier/CopierPanel.h"
 #include "document/AutoRecovery.h"
 #include "document/DocumentCommands.h"
+#include "document/PrinterArrival.h"
 #include "document/Session.h"
 #include "overlay/MergeFields.h"
 #include "platform/dialogs/HelpWindows.h"
@@ -22,6 +23,7 @@
 #include "platform/Prompts.h"
 #include "platform/Rounding.h"
 #include "platform/ScreenUnits.h"
+#include "platform/WindowPlacement.h"
 #include "render/PageCanvas.h"
 #include "render/PageRenderer.h"
 #include "scanning/ProgressScanRunner.h"
@@ -116,6 +118,8 @@ MainWindow::MainWindow(document::Session& session, QWidget* parent) : QMainWindo
     };
     session.hooks.leavePreview = [this] { leavePreview(); };
     session.hooks.showPrintableLines = [this](bool shown) { m_decorations->setLinesShown(shown); };
+    session.hooks.printerArrived = [this](const PaperGeometry& before) { showArrivedPrinter(before); };
+    m_decorations->setPaperMeasured(document::printerKnown(session));
     connect(&session.commands, &document::CommandState::enabledChanged, this, &MainWindow::syncCommandStates);
     qApp->installEventFilter(this);
 
@@ -133,6 +137,7 @@ MainWindow::~MainWindow()
     m_session.hooks.resetScrollValues = nullptr;
     m_session.hooks.leavePreview = nullptr;
     m_session.hooks.showPrintableLines = nullptr;
+    m_session.hooks.printerArrived = nullptr;
     m_session.hooks.closeHelpWindows = nullptr;
     m_session.hooks.saveOverlay = nullptr;
     m_session.hooks.saveFormImage = nullptr;
@@ -276,6 +281,12 @@ void MainWindow::showHelp(int context)
     m_session.helpOpened = true;
 }
 
+void MainWindow::showHelp(int context, QWidget* opener)
+{
+    m_help->showContext(context, opener);
+    m_session.helpOpened = true;
+}
+
 LayoutInput MainWindow::layoutInput() const
 {
     LayoutInput in;
@@ -308,6 +319,14 @@ void MainWindow::raiseFixedParts()
         top->raise();
 }
 
+// The page shows between the tool bars and the status bar, wherever the frame lies.
+void MainWindow::clipPageFrame()
+{
+    const int top = py(kToolBarsHeight);
+    const QRect open(0, top, m_body->width(), m_body->height() - top - py(kStatusBarHeight));
+    m_frame->setViewport(open.translated(-m_frame->pos()));
+}
+
 void MainWindow::applyScrollBar(QScrollBar* bar, const ScrollBarLayout& layout)
 {
     bar->setVisible(layout.visible);
@@ -330,10 +349,13 @@ void MainWindow::FormResize()
         return;
     }
     const EditLayout layout = app::FormResize(layoutInput());
-    if (!layout.moved)
+    if (!layout.moved) {
+        clipPageFrame();
         return;
+    }
     m_layout = layout;
     m_frame->setGeometry(toPixels(layout.frame));
+    clipPageFrame();
     m_grayBottom->setGeometry(toPixels(layout.grayBottom));
     m_grayBottom->lower();
     applyScrollBar(m_hscroll, layout.hscroll);
@@ -387,6 +409,24 @@ void MainWindow::ApplyPageSetup()
         m_session.scene.setBackground(composeFormBackground(loaded->image, in, m_session.scene.pageSizePixels()));
     m_canvas->update();
     m_session.redrawPage();
+}
+
+void MainWindow::showArrivedPrinter(const PaperGeometry& before)
+{
+    m_decorations->setPaperMeasured(true);
+    FormResize(); // the masks and lines of the measured paper, the page turned with it
+    if (m_session.paper != before) {
+        // As after 印刷用紙の設定: the form image placed anew on the paper, the page redrawn.
+        if (m_session.formImage.present)
+            ApplyPageSetup();
+        else if (m_session.paper.pageTwips() != before.pageTwips())
+            m_session.redrawPage();
+    }
+    m_copierPanel->ShowSP();
+    m_copierPanel->takePrinterCopies();
+    m_canvas->update();
+    refreshStatus();
+    emit printerShown();
 }
 
 PreviewEnvironment MainWindow::previewEnvironment() const
@@ -511,7 +551,7 @@ void MainWindow::applyStoredPlacement()
         screenTwips = QSize(screen->geometry().width() * tx, screen->geometry().height() * ty);
     const QRect twips = document::placeWindow(o, screenTwips);
     resize(px(twips.width()), py(twips.height()));
-    move(px(twips.left()), py(twips.top()));
+    platform::placeWindow(*this, QPoint(px(twips.left()), py(twips.top())));
     if (o.formState == document::WindowState::Maximised)
         setWindowState(windowState() | Qt::WindowMaximized);
     else if (o.formState == document::WindowState::Minimised)

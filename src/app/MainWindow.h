@@ -90,6 +90,8 @@ public:
 
 signals:
     void firstPainted();
+    // The start-up printer's answer is shown: paper box, copier, page and printable-area lines.
+    void printerShown();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -118,8 +120,11 @@ private:
     void syncOptionChecks();
     void showVersion();
     void showHelp(int context);
+    // A page shown in the help window of another window, its opener.
+    void showHelp(int context, QWidget* opener);
     void placeFixedParts();
     void raiseFixedParts();
+    void clipPageFrame();
     void applyScrollValues();
     void applyScrollBar(QScrollBar* bar, const ScrollBarLayout& layout);
     void wheelTurned(int delta);
@@ -131,6 +136,8 @@ private:
     QImage pageImage() const;
     void placePreviewWidgets();
     void setEditingViewVisible(bool visible);
+    // The start-up printer arrived: its paper replaces `before`, the paper the page was laid out for.
+    void showArrivedPrinter(const PaperGeometry& before);
 
     document::Session& m_session;
     QWidget* m_body = nullptr;

@@ -114,6 +114,7 @@ void MainWindow::buildOptionsMenu()
     options->setObjectName(QStringLiteral("mnuOption"));
     options->setAccessibleName(QStringLiteral("オプション"));
     addCommand(options, QStringLiteral("mnuScanner"), QStringLiteral("スキャナの選択...(&T)"));
+    addCommand(options, QStringLiteral("mnuScannerSettings"), QStringLiteral("スキャナの設定...(&S)"));
     options->addSeparator();
 
     QMenu* entry = options->addMenu(QStringLiteral("文字入力ウィンドウ(&W)"));
@@ -240,10 +241,7 @@ void MainWindow::connectCommands()
     const auto formTools = [this] {
         formtools::FormToolsWindow window;
         window.owner = this;
-        window.showHelp = [this](int context, QWidget* opener) {
-            m_help->showContext(context, opener);
-            m_session.helpOpened = true;
-        };
+        window.showHelp = [this](int context, QWidget* opener) { showHelp(context, opener); };
         return window;
     };
     const auto adjustCommand = [this, formTools](formtools::AdjustOrigin origin) {
@@ -406,7 +404,8 @@ void MainWindow::connectTextMenu()
         writingChanged(canvas::ChangeTextWriting(m_session.renderer, i, writing), document::StepName::ChangeVertical);
     });
     on(QStringLiteral("mnuTextBoxes"), [this, writingChanged] {
-        writingChanged(canvas::ChooseTextBoxes(m_session.renderer, m_session.prompts(), m_session.currentTextItem),
+        writingChanged(canvas::ChooseTextBoxes(m_session.renderer, m_session.prompts(), m_session.currentTextItem,
+                                               [this](int context, QWidget* opener) { showHelp(context, opener); }),
                        document::StepName::ChangeBoxes);
     });
     on(QStringLiteral("mnuFontChange"), [this] {

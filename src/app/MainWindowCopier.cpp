@@ -11,6 +11,7 @@
 #include "render/PageCanvas.h"
 #include "scanning/ProgressScanRunner.h"
 #include "scanning/ScanSourceChooser.h"
+#include "scanning/ScannerSettingsDialog.h"
 
 #include <QAction>
 
@@ -48,6 +49,7 @@ void MainWindow::connectCopierAndScanner()
     };
     on(QStringLiteral("mnuScanForm"), [this] { document::ScanFormImage(m_session); });
     on(QStringLiteral("mnuScanner"), [this] { scanning::ChooseScanner(m_session, this); });
+    on(QStringLiteral("mnuScannerSettings"), [this] { scanning::ChangeScannerSettings(m_session, this); });
     on(QStringLiteral("mnuPictureScanner"), [this] {
         inserts::InsertPictureFromScanner(m_session, *m_canvasHost, &document::ScanPictureIntoTempFile);
     });

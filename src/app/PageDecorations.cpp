@@ -39,6 +39,12 @@ void PageDecorations::setLinesShown(bool shown)
     update();
 }
 
+void PageDecorations::setPaperMeasured(bool measured)
+{
+    m_paperMeasured = measured;
+    update();
+}
+
 QRect PageDecorations::toPixels(const QRect& t) const
 {
     return platform::pixelsFromTwips(t, m_tppX, m_tppY);
@@ -55,7 +61,7 @@ void PageDecorations::paintEvent(QPaintEvent*)
     const QColor grey(192, 192, 192);
     painter.fillRect(toPixels(m_maskTate), grey);
     painter.fillRect(toPixels(m_maskYoko), grey);
-    if (!m_linesShown)
+    if (!linesDrawn())
         return;
     // A mask pen: red over white, while black stays black.
     painter.setCompositionMode(QPainter::CompositionMode_Multiply);

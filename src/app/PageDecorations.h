@@ -15,6 +15,9 @@ public:
     void setGeometryTwips(const EditLayout& layout, const PaperGeometry& paper, int tppX, int tppY);
     void setLinesShown(bool shown);
     bool linesShown() const { return m_linesShown; }
+    // The lines show where the printer prints: none are drawn until its paper is measured.
+    void setPaperMeasured(bool measured);
+    bool linesDrawn() const { return m_linesShown && m_paperMeasured; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -28,6 +31,7 @@ private:
     QRect m_maskYoko;
     PrintableLines m_lines;
     bool m_linesShown = true;
+    bool m_paperMeasured = true;
     int m_tppX = 15;
     int m_tppY = 15;
 };

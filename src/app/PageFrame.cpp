@@ -24,6 +24,14 @@ void PageFrame::setFrameLine(const QRect& pixels)
     update();
 }
 
+void PageFrame::setViewport(const QRect& pixels)
+{
+    if (pixels.contains(rect()))
+        clearMask();
+    else
+        setMask(QRegion(pixels & rect()));
+}
+
 void PageFrame::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

@@ -176,6 +176,7 @@ void MergePrintCommand(document::Session& session, PrintWindow& window)
     window.pageRedrawn();
     if (!overlay::hasMergeFields(session.overlay))
         return;
+    printServices(session); // the rows' pages are laid out on the printer's paper
     merge::runMergeDialog(session.prompts(), mergeServices(session, window), window.dialogOwner());
 }
 
@@ -202,6 +203,7 @@ void PreviewCommand(document::Session& session, PrintWindow& window)
 {
     ClosePalettes(session);
     platform::BusyPointer busy;
+    printServices(session); // the preview shows the page on the printer's paper
     session.commands.setEnabled(kPreviewPrint, previewPrintEnabled(session));
     window.showPreview();
 }

@@ -1,5 +1,7 @@
 #include "app/StartWindow.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -18,6 +20,20 @@ StartWindow::StartWindow(QWidget* parent)
     layout->addWidget(label);
     layout->addWidget(version);
     setStyleSheet(QStringLiteral("background: white; border: 1px solid gray;"));
+    // Show events come before the window is mapped: the start window is gone before the other appears.
+    qApp->installEventFilter(this);
+}
+
+bool StartWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && watched != this && watched->isWidgetType()) {
+        const auto* shown = static_cast<const QWidget*>(watched);
+        if (shown->isWindow() && shown->windowType() != Qt::ToolTip) {
+            qApp->removeEventFilter(this);
+            hide();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace tw::app

@@ -1,9 +1,9 @@
 #include "app/ToolBars.h"
 
 #include "app/CommandTable.h"
+#include "app/ResourcePictures.h"
 
 #include <QAction>
-#include <QFile>
 #include <QIcon>
 #include <QLineEdit>
 #include <QToolBar>
@@ -46,8 +46,8 @@ void addPositions(QToolBar* bar, const QList<ToolPosition>& positions, int first
             bar->addSeparator();
             continue;
         }
-        const QString iconPath = QStringLiteral(":/toolbar/%1.png").arg(p.key);
-        QAction* a = QFile::exists(iconPath) ? bar->addAction(QIcon(iconPath), p.tooltip) : bar->addAction(p.tooltip);
+        const QIcon icon = resourcePngIcon(QStringLiteral(":/toolbar/%1.png").arg(p.key));
+        QAction* a = icon.isNull() ? bar->addAction(p.tooltip) : bar->addAction(icon, p.tooltip);
         a->setObjectName(p.key);
         a->setToolTip(p.tooltip);
         set.buttons.insert(p.key, a);

@@ -61,9 +61,14 @@ void CanvasController::press(const QPoint& twips, const render::SceneHit& hit, Q
         const QPointF inside = p - elementTopLeft(m_session, *m_held);
         const int before = m_session.overlay.textCount();
         textElementPress(m_session, m_host, *m_held, inside, button, modifiers.testFlag(Qt::ControlModifier));
-        if (m_session.overlay.textCount() != before)
+        if (m_session.overlay.textCount() != before) {
             m_held.reset(); // the press deleted the item: its release reads nothing out
+            m_pressed.reset();
+        } else {
+            m_pressed = PressedItem{m_held->item, before, m_session.overlay.text(m_held->item).caption};
+        }
     } else {
+        m_pressed.reset();
         pressOnPage(p, button, modifiers);
     }
     m_host.refresh();
@@ -178,14 +183,31 @@ void CanvasController::doubleClick(const QPoint& twips, const render::SceneHit& 
         return;
     if (const auto e = elementOf(hit)) {
         textElementDoubleClick(m_session, m_host, *e);
+        // Edited, the item is still the one pressed; emptied, it is gone.
+        if (m_pressed && m_pressed->item == e->item && e->item < m_session.overlay.textCount()
+            && m_pressed->textCount == m_session.overlay.textCount())
+            m_pressed->caption = m_session.overlay.text(e->item).caption;
     } else if (m_session.toolMode == document::Mode::MoveFigures) {
         moveModeDoubleClick(m_session, m_host);
     }
     m_host.refresh();
 }
 
+std::optional<int> CanvasController::pressedItemStill() const
+{
+    if (!m_pressed || m_pressed->textCount != m_session.overlay.textCount() || m_pressed->item < 0
+        || m_pressed->item >= m_session.overlay.textCount()
+        || m_session.overlay.text(m_pressed->item).caption != m_pressed->caption)
+        return std::nullopt;
+    return m_pressed->item;
+}
+
 bool CanvasController::keyPressed(int key, Qt::KeyboardModifiers modifiers)
 {
+    const bool menuKey = (key == Qt::Key_Menu && !(modifiers & ~Qt::KeypadModifier))
+                         || (key == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
+    if (menuKey && !scanning(m_session))
+        return decorationMenuByKey(m_session, m_host, pressedItemStill());
     const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
     if (ctrl && m_session.overlay.selection().selectMozi == 2) {
         m_canvas.setFocus();

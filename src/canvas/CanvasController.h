@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QString>
 
 #include <optional>
 
@@ -22,7 +23,8 @@ public:
     CanvasController(document::Session& session, CanvasHost& host, render::PageCanvas& canvas,
                      QObject* parent = nullptr);
 
-    // Keys the main window sees first; true when the key was used here.
+    // Keys the main window sees first; true when the key was used here. The context-menu key and
+    // Shift+F10 open the decoration menu of the selected text item.
     bool keyPressed(int key, Qt::KeyboardModifiers modifiers);
     void keyReleased();
 
@@ -41,10 +43,21 @@ private:
     void scrollForGroupDrag(QPointF p, const std::optional<TextElementRef>& target);
     bool onPage(QPointF p) const;
 
+    // The item pressed last (for the context-menu key), with what identifies it: the number of
+    // items and its caption then. A press on the page forgets it; a later change of either means
+    // it is no longer that item.
+    struct PressedItem {
+        int item = -1;
+        int textCount = 0;
+        QString caption;
+    };
+    std::optional<int> pressedItemStill() const;
+
     document::Session& m_session;
     CanvasHost& m_host;
     render::PageCanvas& m_canvas;
     std::optional<TextElementRef> m_held; // the text element that took the last press
+    std::optional<PressedItem> m_pressed;
 };
 
 } // namespace tw::canvas

@@ -6,6 +6,8 @@
 #include <QSize>
 #include <QString>
 
+#include <optional>
+
 namespace tw::canvas {
 
 struct ScrollBarState {
@@ -46,8 +48,9 @@ public:
     // The text entry window, shown modally at a place and size on the screen (twips), its box
     // holding the text (the entry font is the session's).
     virtual void runTextEntry(const QRect& screenTwips, const QString& text) = 0;
-    // The decoration menu 文字の修飾 at the pointer; 回転なし shown only for a rotated item.
-    virtual void popupTextMenu(bool rotated) = 0;
+    // The decoration menu 文字の修飾 at the pointer, or (opened by a key) at a page point in twips,
+    // kept within the page's view; 回転なし shown only for a rotated item.
+    virtual void popupTextMenu(bool rotated, std::optional<QPoint> atPageTwips) = 0;
 
     // Shows the figure palette; above other windows, or (from the tool button) among them.
     virtual void showFigurePalette(bool topmost = true) = 0;

@@ -151,13 +151,17 @@ std::optional<FontChange> ChangeTextWriting(render::PageRenderer& renderer, qint
     return change;
 }
 
-std::optional<FontChange> ChooseTextBoxes(render::PageRenderer& renderer, platform::Prompts& prompts, qint16 item)
+std::optional<FontChange> ChooseTextBoxes(render::PageRenderer& renderer, platform::Prompts& prompts, qint16 item,
+                                          const std::function<void(int context, QWidget* opener)>& showHelp)
 {
     if (!itemExists(renderer, item))
         return std::nullopt;
     overlay::TextWriting writing = renderer.overlay().text(item).writing;
     platform::CharacterBoxesDialog dialog(writing.pitchTenths, writing.boxCount, overlay::TextWriting::kMaxPitchTenths,
                                           overlay::TextWriting::kMaxBoxCount);
+    if (showHelp)
+        QObject::connect(&dialog, &platform::CharacterBoxesDialog::helpRequested, &dialog,
+                         [&](int context) { showHelp(context, &dialog); });
     if (prompts.runModal(dialog) != QDialog::Accepted)
         return std::nullopt;
     writing.pitchTenths = qint16(dialog.pitchTenths());

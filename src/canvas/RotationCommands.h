@@ -5,7 +5,10 @@
 
 #include <QtGlobal>
 
+#include <functional>
 #include <optional>
+
+class QWidget;
 
 namespace tw::platform {
 class Prompts;
@@ -73,6 +76,8 @@ std::optional<FontChange> ChangeTextFont(render::PageRenderer& renderer, platfor
 std::optional<FontChange> ChangeTextWriting(render::PageRenderer& renderer, qint16 item,
                                             const overlay::TextWriting& writing);
 // 文字枠...: 文字枠の設定 preset with the item's pitch and count, through the prompts; OK applies them.
-std::optional<FontChange> ChooseTextBoxes(render::PageRenderer& renderer, platform::Prompts& prompts, qint16 item);
+// Its ヘルプ goes to showHelp, with the dialog as the help window's opener.
+std::optional<FontChange> ChooseTextBoxes(render::PageRenderer& renderer, platform::Prompts& prompts, qint16 item,
+                                          const std::function<void(int context, QWidget* opener)>& showHelp = {});
 
 } // namespace tw::canvas

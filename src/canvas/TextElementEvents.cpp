@@ -158,13 +158,15 @@ Continue plainPressOnSelection(document::Session& session, const TextElementRef&
     return Continue::AtDelete;
 }
 
-void decorationMenu(document::Session& session, CanvasHost& host, const TextElementRef& e)
+// At the pointer for a right-click; a key opens it at a page point.
+void decorationMenu(document::Session& session, CanvasHost& host, const TextElementRef& e,
+                    std::optional<QPoint> atPageTwips = std::nullopt)
 {
     session.currentTextItem = qint16(e.item);
     showItemReadout(session, e.item);
     session.heldSnapshot = snapshotOf(session, e.item, true);
     host.refresh();
-    host.popupTextMenu(!e.isLabel);
+    host.popupTextMenu(!e.isLabel, atPageTwips);
 }
 
 // The drag offset: the drop point less the grab point and the anchor element's top-left.
@@ -333,6 +335,29 @@ void textElementDoubleClick(document::Session& session, CanvasHost& host, const 
     host.runTextEntry(place, item.caption);
     session.overlay.setDirty(true);
     session.scene.changed();
+}
+
+bool decorationMenuByKey(document::Session& session, CanvasHost& host, std::optional<int> pressedItem)
+{
+    if (session.toolMode == document::Mode::DeleteItems)
+        return false; // there a press on an item deletes it; it has no menu
+    const overlay::SelectionList& selection = session.overlay.selection();
+    std::optional<int> item;
+    for (int k = selection.count(); k >= 1 && !item; --k) {
+        if (validEntry(session, selection.entry(k)))
+            item = selection.entry(k).index;
+    }
+    if (!item && pressedItem && *pressedItem >= 0 && *pressedItem < session.overlay.textCount())
+        item = pressedItem;
+    if (!item)
+        return false;
+    // As a right-click on a member of the selection does, the menu acts on the one item.
+    if (selection.count() > 0)
+        document::DeselectAll(session);
+    const TextElementRef e{*item, session.overlay.rotation(*item) == 0 || !session.scene.hasRotatedImage(*item)};
+    const QRectF bounds = elementBounds(session, e);
+    decorationMenu(session, host, e, QPoint(roundHalfEven(bounds.center().x()), roundHalfEven(bounds.center().y())));
+    return true;
 }
 
 void groupDragOver(document::Session& session, CanvasHost& host, QPointF page, const std::optional<TextElementRef>& target)

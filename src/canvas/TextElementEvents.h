@@ -24,6 +24,11 @@ void textElementMove(document::Session& session, CanvasHost& host, const TextEle
 void textElementRelease(document::Session& session, const TextElementRef& e);
 void textElementDoubleClick(document::Session& session, CanvasHost& host, const TextElementRef& e);
 
+// The context-menu key or Shift+F10: the decoration menu 文字の修飾, opened on the selected text
+// item: the member of the Ctrl selection marked last, else pressedItem (the item pressed last, when
+// the caller knows it still to be that item). False when there is none, or in the delete mode.
+bool decorationMenuByKey(document::Session& session, CanvasHost& host, std::optional<int> pressedItem);
+
 // A drag of the selection, by the program's own pointer capture: over the page or an element
 // (target), and the drop. A drop outside the page moves and copies nothing.
 void groupDragOver(document::Session& session, CanvasHost& host, QPointF page,

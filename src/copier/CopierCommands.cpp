@@ -27,8 +27,8 @@ void CopierPrint(document::Session& session)
 
 void writeCopies(document::Session& session, int copyCount)
 {
-    if (session.printing)
-        session.printing->setup.setCopies(copyCount);
+    // Into the printer's settings once they are there: copies set before they arrive would be lost.
+    document::printServices(session).setup.setCopies(copyCount);
 }
 
 int printerCopyCount(const document::Session& session)

@@ -210,7 +210,11 @@ void CopierPanel::arrowLetGo(CounterArrow* arrow, QTimer& timer, int delta, bool
     platform::ReleaseButtonLook(arrow);
     if (overArrow)
         m_copyCount = steppedCopyCount(m_copyCount, delta);
-    writeCopies(m_session, m_copyCount);
+    // Handing the count over may wait for the start-up printer, whose arrival shows its own copies:
+    // the count the user set is the one that stays.
+    const int count = m_copyCount;
+    writeCopies(m_session, count);
+    m_copyCount = count;
     ShowDenkou();
 }
 

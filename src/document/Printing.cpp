@@ -41,7 +41,8 @@ PrintServices& installPrinterDriver(Session& session, std::unique_ptr<print::Pri
 {
     session.printing = std::make_shared<PrintServices>(std::move(driver), session.settings());
     session.hooks.storePrinterSettings = [&session] {
-        if (session.printing)
+        // A printer that never arrived was never changed: there is nothing of it to store.
+        if (session.printing && session.printing->printerKnown)
             session.printing->setup.SavePrinterSettings();
     };
     return *session.printing;
@@ -51,15 +52,17 @@ void startPrinting(Session& session)
 {
     if (!session.printing)
         installPrinterDriver(session, std::make_unique<print::QtPrinterDriver>(session.prompts()));
-    print::PageSetup& setup = session.printing->setup;
-    setup.chooseAtStartUp(session.options.nowPrinter);
-    session.paper = setup.ApplyPrinterSettings();
+    // The same question the start-up asks on its own thread, asked here and waited for.
+    session.printing->printerKnown = false;
+    awaitPrinter(session);
 }
 
 PrintServices& printServices(Session& session)
 {
     if (!session.printing)
         startPrinting(session);
+    else
+        awaitPrinter(session);
     return *session.printing;
 }
 

@@ -1,6 +1,7 @@
 // The printing side of the session: the current printer and its settings, and the page printed on it.
 #pragma once
 
+#include "document/PrinterArrival.h"
 #include "print/dialogs/PageSetup.h"
 #include "print/dialogs/PrinterDriver.h"
 #include "print/job/PrintJob.h"
@@ -8,6 +9,7 @@
 #include "print/PrinterFactory.h"
 #include "print/PrinterSettingsRecord.h"
 
+#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -31,6 +33,13 @@ struct PrintServices {
     print::PageSetup setup;
     PrinterFactory makePrinter; // makeSystemPrinter unless a test points jobs elsewhere
     print::ComposeLimits limits;
+
+    // The start-up printer (PrinterArrival.h): false until its answer is taken; the question while
+    // it is asked on its own thread, and the object its arrival is posted to on the window's
+    // thread (destroyed after the question, so no arrival is delivered once the session is gone).
+    bool printerKnown = true;
+    std::unique_ptr<QObject> arrivalReceiver;
+    std::unique_ptr<PrinterQuestion> question;
 };
 
 // Gives the session its printer driver (replacing any before); the close-down then stores the
@@ -39,10 +48,12 @@ PrintServices& installPrinterDriver(Session& session, std::unique_ptr<print::Pri
 
 // Start-up: the installed printer named "NowPrinter", else the system's default, else none; its
 // stored settings; the paper measured from them (16900 × 16900 twips without a printer). Uses the
-// print system's driver unless one was installed before.
+// print system's driver unless one was installed before. Asked on this thread and waited for
+// (the program's start-up asks on a thread of its own: PrinterArrival.h).
 void startPrinting(Session& session);
 
-// The session's print services, started on first use.
+// The session's print services, started on first use; the start-up printer's answer is waited for
+// when it has not arrived yet.
 PrintServices& printServices(Session& session);
 
 // The paper box text: the paper's name and " 縦印刷" or " 横印刷".

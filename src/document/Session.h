@@ -46,6 +46,9 @@ struct SessionHooks {
     std::function<void()> showCopierDisplay;   // ShowSP: the copier's glass shows the current values
     std::function<void()> showCopierAdjusting; // ShowSP_ajust: the glass shows the adjustment notice
     std::function<void()> showCopierCounter;   // CopyCount follows the printer's copies; ShowDenkou
+    // The start-up printer has arrived (PrinterArrival.h): session.paper is now its paper, which
+    // was `before` until then.
+    std::function<void(const print::PaperGeometry& before)> printerArrived;
 };
 
 class Session {
@@ -90,6 +93,7 @@ public:
     bool previewActive = false;
     qint16 previewZoomStep = 1;
     bool helpOpened = false;
+    bool pageConverterCopied = false; // the PDF page converter's copy is in the temporary folder
     int frameWidthTwips = 0;      // (outer width − inner width) / 2 of the main window
 
     QString tempFolder;           // with a trailing separator

@@ -206,6 +206,23 @@ void TextEntryWindow::buildMenus()
     QAction* ok = m_menuBar->addAction(QStringLiteral("OK(Shift+Return)"), this, &TextEntryWindow::okRequested);
     ok->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Return));
     QAction* cancel = m_menuBar->addAction(QStringLiteral("キャンセル(&N)"), this, &TextEntryWindow::cancelRequested);
+    // The help pages of what the window sets beyond the font: 縦書き and 文字枠.
+    QMenu* help = m_menuBar->addMenu(QStringLiteral("ヘルプ(&H)"));
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    help->setAccessibleName(QStringLiteral("ヘルプ"));
+    const struct {
+        const char* name;
+        QString caption;
+        int context;
+    } pages[] = {{"mnuHelpTate", QStringLiteral("縦書き(&V)"), VerticalHelpContext},
+                 {"mnuHelpMoziWaku", QStringLiteral("文字枠(&B)"), platform::CharacterBoxesDialog::HelpContext}};
+    for (const auto& page : pages) {
+        QAction* a = help->addAction(page.caption, this, [this, context = page.context] {
+            emit helpRequested(context, this);
+        });
+        a->setObjectName(QLatin1String(page.name));
+    }
+
     details->setObjectName(QStringLiteral("mnuFontDetails"));
     ok->setObjectName(QStringLiteral("mnuOK"));
     cancel->setObjectName(QStringLiteral("mnuCancel"));
@@ -334,6 +351,8 @@ void TextEntryWindow::chooseBoxes()
     const overlay::TextWriting& w = m_font.writing;
     platform::CharacterBoxesDialog dialog(w.pitchTenths, w.boxCount, overlay::TextWriting::kMaxPitchTenths,
                                           overlay::TextWriting::kMaxBoxCount, this);
+    connect(&dialog, &platform::CharacterBoxesDialog::helpRequested, this,
+            [this, &dialog](int context) { emit helpRequested(context, &dialog); });
     if (m_prompts.runModal(dialog) == QDialog::Accepted) {
         render::EntryFont font = m_font;
         font.writing.pitchTenths = qint16(dialog.pitchTenths());

@@ -28,6 +28,9 @@ class TextEntryWindow : public QDialog {
     Q_OBJECT
 
 public:
+    // The help page of 縦書き, in the window's ヘルプ menu beside that of 文字枠.
+    static constexpr int VerticalHelpContext = 76;
+
     explicit TextEntryWindow(platform::Prompts& prompts, QWidget* parent = nullptr);
 
     render::EntryFont entryFont() const { return m_font; }
@@ -52,6 +55,8 @@ signals:
     void cancelRequested();
     void fontDetailsApplied();
     void inputPressed();
+    // A help page asked for from the window's ヘルプ menu or from 文字枠の設定 (the opener).
+    void helpRequested(int context, QWidget* opener);
 
 public slots:
     void reject() override;

@@ -7,6 +7,7 @@
 #include "formtools/FormScaleDialog.h"
 #include "platform/BusyPointer.h"
 #include "platform/Prompts.h"
+#include "platform/WindowPlacement.h"
 #include "platform/image/ImageFile.h"
 
 #include <QWidget>
@@ -102,7 +103,7 @@ void ScaleFormImage(document::Session& session, const FormToolsWindow& window, s
         QObject::connect(&dialog, &FormScaleDialog::helpRequested, &dialog,
                          [&](int context) { window.showHelp(context, &dialog); });
     if (topLeft)
-        dialog.move(*topLeft);
+        platform::placeWindow(dialog, *topLeft);
     session.prompts().runModal(dialog);
 }
 

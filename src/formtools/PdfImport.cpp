@@ -1,5 +1,6 @@
 #include "formtools/PdfImport.h"
 
+#include "document/PageConverterCopy.h"
 #include "document/Session.h"
 #include "formtools/PdfPageChooser.h"
 #include "platform/BusyPointer.h"
@@ -23,20 +24,31 @@ void tell(document::Session& session, const QString& text, platform::PromptIcon 
 std::optional<image::LoadedImage> ImportPdfPage(document::Session& session, const QString& path,
                                                 const PdfImportOptions& options)
 {
+    const pdf::PdfRunOptions runOptions{session.tempFolder, options.timeLimitMs};
+    // An empty, damaged or protected file is told about before the user is asked for a page of it.
+    pdf::PdfRunResult probe;
+    {
+        platform::BusyPointer busy;
+        document::preparePageConverter(session);
+        probe = pdf::ProbePdfFile(path, runOptions);
+    }
+    if (pdf::probeRulesOutEveryPage(probe)) {
+        tell(session, pdf::pdfRunMessageText(probe), pdf::pdfRunMessageIcon(probe));
+        return std::nullopt;
+    }
+
     QString pageText;
     {
-        PdfPageChooser chooser;
+        PdfPageChooser chooser(session.prompts());
         if (session.prompts().runModal(chooser) != QDialog::Accepted)
             return std::nullopt;
         pageText = chooser.pageText();
     }
-    if (pageText.isEmpty())
-        return std::nullopt;
 
     pdf::PdfRunResult result;
     {
         platform::BusyPointer busy;
-        result = pdf::RunPdfPageConverter(path, pageText, pdf::PdfRunOptions{session.tempFolder, options.timeLimitMs});
+        result = pdf::RunPdfPageConverter(path, pageText, runOptions);
     }
     if (!result.written()) {
         tell(session, pdf::pdfRunMessageText(result), pdf::pdfRunMessageIcon(result));

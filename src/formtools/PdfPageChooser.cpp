@@ -1,5 +1,7 @@
 #include "formtools/PdfPageChooser.h"
 
+#include "platform/Prompts.h"
+
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QGridLayout>
@@ -21,6 +23,17 @@ const QString kDigitsPattern = QStringLiteral("[0-9]{0,9}");
 bool isAsciiDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
+}
+
+// The line edit's own shortcuts that bring in no text of their own.
+bool isEditingShortcut(const QKeyEvent* event)
+{
+    for (QKeySequence::StandardKey key : {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut,
+                                          QKeySequence::Undo, QKeySequence::Redo}) {
+        if (event->matches(key))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -54,6 +67,7 @@ void PageNumberField::keyPressEvent(QKeyEvent* event)
     }
     const QString text = event->text();
     const bool editingKey = text.isEmpty() // arrows, Delete, Home, End …
+        || isEditingShortcut(event)
         || event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter
         || event->key() == Qt::Key_Escape || event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
     if (editingKey || (text.size() == 1 && isAsciiDigit(text.front()))) {
@@ -92,7 +106,7 @@ void PageNumberField::mouseReleaseEvent(QMouseEvent* event)
     QLineEdit::mouseReleaseEvent(event);
 }
 
-PdfPageChooser::PdfPageChooser(QWidget* parent) : QDialog(parent)
+PdfPageChooser::PdfPageChooser(platform::Prompts& prompts, QWidget* parent) : QDialog(parent), m_prompts(prompts)
 {
     setObjectName(QStringLiteral("frmPDF"));
     setWindowTitle(QStringLiteral("PDF表示"));
@@ -147,7 +161,7 @@ PdfPageChooser::PdfPageChooser(QWidget* parent) : QDialog(parent)
             showPage(m_pageNumber + 1);
     });
     connect(m_down, &QPushButton::clicked, this, [this] { showPage(m_pageNumber > 1 ? m_pageNumber - 1 : 1); });
-    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_ok, &QPushButton::clicked, this, &PdfPageChooser::confirm);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     showPage(1);
@@ -157,6 +171,21 @@ PdfPageChooser::PdfPageChooser(QWidget* parent) : QDialog(parent)
 QString PdfPageChooser::pageText() const
 {
     return m_field->text();
+}
+
+void PdfPageChooser::confirm()
+{
+    const QString text = m_field->text();
+    const bool zero = !text.isEmpty() && pdfPageNumberFromText(text) == 0;
+    if (!text.isEmpty() && !zero) {
+        accept();
+        return;
+    }
+    m_prompts.message({zero ? QStringLiteral("0は頁の番号ではありません。1以上の番号を入力してください。")
+                            : QStringLiteral("表示する頁の番号を入力してください。"),
+                       QStringLiteral("PDF表示"), platform::PromptIcon::Warning, platform::PromptButtons::Ok});
+    m_field->setFocus();
+    m_field->selectAll();
 }
 
 void PdfPageChooser::showPage(quint32 page)

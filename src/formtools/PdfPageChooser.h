@@ -6,6 +6,10 @@
 
 class QPushButton;
 
+namespace tw::platform {
+class Prompts;
+}
+
 namespace tw::formtools {
 
 // The field takes at most nine digits and "∧" stops here, so the page always fits 32 bits and
@@ -15,8 +19,9 @@ inline constexpr quint32 kMaxPdfPageNumber = 999999999;
 // PdfPageNumber for the field's text: its value, 1 when the field is empty.
 quint32 pdfPageNumberFromText(const QString& text);
 
-// The page field: digits only. Backspace and the editing keys pass; every other character,
-// Ctrl+V and any other paste (menu, middle button, drop) are dropped.
+// The page field: digits only. Backspace, the editing keys and the editing shortcuts (Ctrl+A,
+// copy, cut, undo) pass; every other character, Ctrl+V and any other paste (menu, middle button,
+// drop) are dropped.
 class PageNumberField : public QLineEdit {
     Q_OBJECT
 public:
@@ -30,12 +35,12 @@ protected:
 };
 
 // "PDF表示": "表示頁：", the page field, "∧" and "∨", "OK" and "取消" (the close box and
-// Escape are 取消). It opens at page 1. OK accepts whatever the field holds, empty included;
-// the caller converts nothing for an empty field.
+// Escape are 取消). It opens at page 1. OK closes it with a page number in the field; with the
+// field empty or 0 it says that a page number is wanted and stays open.
 class PdfPageChooser : public QDialog {
     Q_OBJECT
 public:
-    explicit PdfPageChooser(QWidget* parent = nullptr);
+    explicit PdfPageChooser(platform::Prompts& prompts, QWidget* parent = nullptr);
 
     // PdfPageNumber: follows the field, 1 when it is empty.
     quint32 pageNumber() const { return m_pageNumber; }
@@ -50,7 +55,9 @@ public:
 
 private:
     void showPage(quint32 page);
+    void confirm();
 
+    platform::Prompts& m_prompts;
     PageNumberField* m_field = nullptr;
     QPushButton* m_up = nullptr;
     QPushButton* m_down = nullptr;

@@ -9,6 +9,7 @@
 #include "platform/Prompts.h"
 #include "platform/image/PenDrawing.h"
 #include "platform/Rounding.h"
+#include "platform/WindowPlacement.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -167,15 +168,13 @@ void HandwritingPad::placeOnScreen()
 {
     PadPlace& place = m_host.handwritingPadPlace();
     if (place.placed) {
-        move(place.topLeft);
+        platform::placeWindow(*this, place.topLeft);
         return;
     }
     const QWidget* owner = parentWidget();
     QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect available = screen->availableGeometry();
-    move(available.center() - QPoint(width() / 2, height() / 2));
+    if (screen)
+        platform::placeWindowCentred(*this, screen->availableGeometry());
 }
 
 void HandwritingPad::paintEvent(QPaintEvent*)

@@ -9,6 +9,7 @@
 #include "platform/image/Clipboard.h"
 #include "platform/BusyPointer.h"
 #include "platform/Prompts.h"
+#include "platform/WindowPlacement.h"
 
 namespace tw::inserts {
 
@@ -23,13 +24,13 @@ const QString kScanFileName = QStringLiteral("scan.bmp");
 
 QList<platform::FileFilter> pictureFilters()
 {
+    using platform::pictureFilePatterns;
     return {
-        {QStringLiteral("画像ファイル(*.PNG;*JPG;*.BMP;*.GIF)"),
-         {QStringLiteral("*.png"), QStringLiteral("*jpg"), QStringLiteral("*.bmp"), QStringLiteral("*.gif")}},
-        {QStringLiteral("画像ファイル(*.PNG)"), {QStringLiteral("*.png")}},
-        {QStringLiteral("画像ファイル(*.JPG)"), {QStringLiteral("*.jpg")}},
-        {QStringLiteral("画像ファイル(*.BMP)"), {QStringLiteral("*.bmp")}},
-        {QStringLiteral("画像ファイル(*.GIF)"), {QStringLiteral("*.gif")}},
+        {QStringLiteral("画像ファイル(*.PNG;*JPG;*.BMP;*.GIF)"), pictureFilePatterns({"png", "jpg", "bmp", "gif"})},
+        {QStringLiteral("画像ファイル(*.PNG)"), pictureFilePatterns({"png"})},
+        {QStringLiteral("画像ファイル(*.JPG)"), pictureFilePatterns({"jpg"})},
+        {QStringLiteral("画像ファイル(*.BMP)"), pictureFilePatterns({"bmp"})},
+        {QStringLiteral("画像ファイル(*.GIF)"), pictureFilePatterns({"gif"})},
     };
 }
 
@@ -63,7 +64,7 @@ bool askScale(document::Session& session, PictureInsertHost& host)
     ScaleDialog dialog(double(session.twipsPerPixelX) * handover.pictureWidthPx,
                        double(session.twipsPerPixelY) * handover.pictureHeightPx, ScaleRole::Insert,
                        host.dialogOwner());
-    dialog.move(host.scaleDialogTopLeft());
+    platform::placeWindow(dialog, host.scaleDialogTopLeft());
     host.refresh();
     if (session.prompts().runModal(dialog) == QDialog::Accepted) {
         handover.pictureScale = dialog.pictureScale();

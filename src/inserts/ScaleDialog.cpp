@@ -60,10 +60,18 @@ void ScaleDialog::buildControls()
     m_slider->setMinimumWidth(240);
     connect(m_slider, &QSlider::valueChanged, this, &ScaleDialog::sliderMoved);
 
+    // The slider's value stands before "％", wide enough for 200 so that the row keeps still.
+    m_percentLabel = new QLabel(this);
+    m_percentLabel->setObjectName(QStringLiteral("lblValue"));
+    m_percentLabel->setAccessibleName(QString::fromUtf8("拡大率の値"));
+    m_percentLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_percentLabel->setMinimumWidth(m_percentLabel->fontMetrics().horizontalAdvance(QString::number(kMaximumPercent)));
+
     auto* sliderRow = new QHBoxLayout;
     sliderRow->addWidget(fixedLabel(QString::fromUtf8("小"), "lblSmall", this));
     sliderRow->addWidget(m_slider, 1);
     sliderRow->addWidget(fixedLabel(QString::fromUtf8("大"), "lblLarge", this));
+    sliderRow->addWidget(m_percentLabel);
     sliderRow->addWidget(fixedLabel(QString::fromUtf8("％"), "lblPercent", this));
 
     m_widthLabel = new QLabel(this);
@@ -107,6 +115,7 @@ void ScaleDialog::buildControls()
 void ScaleDialog::updateLabels()
 {
     const int percent = m_slider->value();
+    m_percentLabel->setText(QString::number(percent));
     showSize(m_widthLabel, scaledSizeText(m_baseWidth, percent), ScaleWidthLimitMm);
     showSize(m_heightLabel, scaledSizeText(m_baseHeight, percent), ScaleHeightLimitMm);
 }

@@ -26,6 +26,7 @@ public:
     bool rechoosePicture() const { return m_rechoosePicture; }
 
     QSlider* slider() const { return m_slider; }
+    QLabel* percentLabel() const { return m_percentLabel; } // the slider's value, before "％"
     QLabel* widthLabel() const { return m_widthLabel; }
     QLabel* heightLabel() const { return m_heightLabel; }
 
@@ -47,6 +48,7 @@ private:
     float m_pictureScale = 1.0f;
     bool m_rechoosePicture = false;
     QSlider* m_slider = nullptr;
+    QLabel* m_percentLabel = nullptr;
     QLabel* m_widthLabel = nullptr;
     QLabel* m_heightLabel = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "inserts/SealPreparation.h"
 
+#include "document/PageConverterCopy.h"
 #include "document/Session.h"
 #include "document/ToolState.h"
 #include "inserts/SealList.h"
@@ -27,15 +28,15 @@ const QString kSaveTitle = QStringLiteral("原稿画像の保存");
 
 QList<platform::FileFilter> sealFileFilters()
 {
+    using platform::pictureFilePatterns;
     return {
         {QStringLiteral("電子印鑑ファイル (*..PNG;*JPG;*.BMP;*.GIF;*.PDF)"),
-         {QStringLiteral("*.png"), QStringLiteral("*jpg"), QStringLiteral("*.bmp"), QStringLiteral("*.gif"),
-          QStringLiteral("*.pdf")}},
-        {QStringLiteral("電子印鑑ファイル(*.PNG)"), {QStringLiteral("*.png")}},
-        {QStringLiteral("電子印鑑ファイル(*.JPG)"), {QStringLiteral("*.jpg")}},
-        {QStringLiteral("電子印鑑ファイル(*.BMP)"), {QStringLiteral("*.bmp")}},
-        {QStringLiteral("電子印鑑ファイル(*.GIF)"), {QStringLiteral("*.gif")}},
-        {QStringLiteral("電子印鑑ファイル(*.PDF)"), {QStringLiteral("*.pdf")}},
+         pictureFilePatterns({"png", "jpg", "bmp", "gif", "pdf"})},
+        {QStringLiteral("電子印鑑ファイル(*.PNG)"), pictureFilePatterns({"png"})},
+        {QStringLiteral("電子印鑑ファイル(*.JPG)"), pictureFilePatterns({"jpg"})},
+        {QStringLiteral("電子印鑑ファイル(*.BMP)"), pictureFilePatterns({"bmp"})},
+        {QStringLiteral("電子印鑑ファイル(*.GIF)"), pictureFilePatterns({"gif"})},
+        {QStringLiteral("電子印鑑ファイル(*.PDF)"), pictureFilePatterns({"pdf"})},
     };
 }
 
@@ -75,6 +76,7 @@ SealLoadResult SealPreparation::load(const QString& path) const
     context.twipsPerPixelY = m_session.twipsPerPixelY;
     context.tempFolder = m_session.tempFolder;
     platform::BusyPointer busy;
+    document::preparePageConverter(m_session); // a PDF seal goes through the page converter
     return LoadSeal(path, context);
 }
 
@@ -86,6 +88,7 @@ void SealPreparation::show(const QImage& seal)
     m_shownAngle = 0;
     m_preview = centredPreview(m_picStamp, m_previewPixels);
     m_showsScan = false;
+    m_selectionFailure.reset();
 }
 
 // Nothing loaded: an empty preview and no seal that 選択実行 could hand over.
@@ -97,6 +100,7 @@ void SealPreparation::clearSeal()
     m_preview = centredPreview({}, m_previewPixels);
     m_showsScan = false;
     m_lastLoaded = -1;
+    m_selectionFailure.reset();
 }
 
 void SealPreparation::tell(const QString& text, const QString& title)
@@ -104,21 +108,29 @@ void SealPreparation::tell(const QString& text, const QString& title)
     m_session.prompts().message({text, title, PromptIcon::Warning, PromptButtons::Ok});
 }
 
-void SealPreparation::tellLoadFailure(const SealLoadResult& result)
+platform::MessageRequest SealPreparation::loadFailureMessage(const SealLoadResult& result)
 {
     switch (result.status) {
     case SealLoadStatus::TooBig:
-        tell(QStringLiteral("このファイルは大き過ぎて") + u'\n' + QStringLiteral("印影として利用できません。"),
-             QStringLiteral("注意！"));
-        break;
+        return {QStringLiteral("このファイルは大き過ぎて") + u'\n' + QStringLiteral("印影として利用できません。"),
+                QStringLiteral("注意！"), PromptIcon::Warning, PromptButtons::Ok};
     case SealLoadStatus::PdfFailed:
-        m_session.prompts().message({pdf::pdfRunMessageText(result.pdf), kWindowTitle,
-                                     pdf::pdfRunMessageIcon(result.pdf), PromptButtons::Ok});
-        break;
+        return {pdf::pdfRunMessageText(result.pdf), kWindowTitle, pdf::pdfRunMessageIcon(result.pdf), PromptButtons::Ok};
     default:
-        tell(QStringLiteral("このファイルはロードできません。"), kWindowTitle);
-        break;
+        return {QStringLiteral("このファイルはロードできません。"), kWindowTitle, PromptIcon::Warning, PromptButtons::Ok};
     }
+}
+
+void SealPreparation::tellLoadFailure(const SealLoadResult& result)
+{
+    m_session.prompts().message(loadFailureMessage(result));
+}
+
+// The entry stays selected, so that it can be deleted from the list; 選択実行 says the same again.
+void SealPreparation::failSelection(const platform::MessageRequest& why)
+{
+    m_selectionFailure = why;
+    m_session.prompts().message(why);
 }
 
 void SealPreparation::registerPath(const QString& path)
@@ -160,14 +172,14 @@ void SealPreparation::clickEntry(int index)
         m_loading = false;
         clearSeal();
         m_session.prompts().beep();
-        tell(QStringLiteral("ファイルが見つかりません。"), kWindowTitle);
+        failSelection({QStringLiteral("ファイルが見つかりません。"), kWindowTitle, PromptIcon::Warning, PromptButtons::Ok});
         return;
     }
     const SealLoadResult result = load(path);
     m_loading = false;
     if (!result.loaded()) {
         clearSeal();
-        tellLoadFailure(result);
+        failSelection(loadFailureMessage(result));
         return;
     }
     show(result.picStamp);
@@ -201,7 +213,7 @@ void SealPreparation::browse()
         show(result.picStamp);
         m_lastLoaded = m_selected;
     } else {
-        tellLoadFailure(result);
+        failSelection(loadFailureMessage(result));
     }
     showPalette(true);
 }
@@ -343,13 +355,19 @@ void SealPreparation::save()
         show(result.picStamp);
         m_lastLoaded = m_selected;
     } else {
-        tellLoadFailure(result);
+        failSelection(loadFailureMessage(result));
     }
     showPalette(true);
 }
 
 bool SealPreparation::choose()
 {
+    if (m_selected >= 0 && m_picStamp.isNull() && m_selectionFailure) {
+        // The highlighted entry gave no seal: the reason, not a request to select one.
+        m_session.prompts().beep();
+        m_session.prompts().message(*m_selectionFailure);
+        return false;
+    }
     if ((m_selected < 0 && !m_showsScan) || m_picStamp.isNull()) {
         m_session.prompts().beep();
         tell(QStringLiteral("リストから印影を選択してください。"), QStringLiteral("印影選択"));

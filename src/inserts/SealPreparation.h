@@ -4,6 +4,7 @@
 #include "inserts/PictureInsertion.h"
 #include "inserts/SealLoading.h"
 #include "inserts/SealStraightening.h"
+#include "platform/Prompts.h"
 
 #include <QCursor>
 #include <QImage>
@@ -93,7 +94,8 @@ public:
     void tellScanDone();
     // 保存: the scanned seal as a PNG, registered and loaded.
     void save();
-    // 選択実行: true when the seal went to picLabel and the window closes.
+    // 選択実行: true when the seal went to picLabel and the window closes. With no entry selected it
+    // asks for one; with a selected entry that gave no seal it says again why.
     bool choose();
     // ｷｬﾝｾル, the close box and Escape: the text tool, normal pointers.
     void cancel();
@@ -114,7 +116,9 @@ private:
     SealLoadResult load(const QString& path) const;
     void show(const QImage& seal);
     void clearSeal();
+    static platform::MessageRequest loadFailureMessage(const SealLoadResult& result);
     void tellLoadFailure(const SealLoadResult& result);
+    void failSelection(const platform::MessageRequest& why);
     void tell(const QString& text, const QString& title);
     void registerPath(const QString& path);
     void showPalette(bool shown) const;
@@ -135,6 +139,7 @@ private:
     SealDrag m_drag;      // SealAngle, DragStartAngle, DragDelta
     int m_shownAngle = 0; // the angle the preview shows the seal at
     bool m_showsScan = false;
+    std::optional<platform::MessageRequest> m_selectionFailure; // why the selected entry gave no seal
     SealWindowEnd m_end = SealWindowEnd::None;
 };
 

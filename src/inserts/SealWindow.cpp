@@ -3,6 +3,7 @@
 #include "document/Session.h"
 #include "platform/Prompts.h"
 #include "platform/ScreenUnits.h"
+#include "platform/WindowPlacement.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -298,14 +299,12 @@ namespace {
 void place(SealWindow& window, const SealWindowPlacement& placement, QWidget* owner)
 {
     if (placement.topLeft) {
-        window.move(*placement.topLeft);
+        platform::placeWindow(window, *placement.topLeft);
         return;
     }
     QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    window.move(area.center() - QPoint(window.width() / 2, window.height() / 2));
+    if (screen)
+        platform::placeWindowCentred(window, screen->availableGeometry());
 }
 
 } // namespace
@@ -333,7 +332,7 @@ void RunSealWindow(document::Session& session, const SealWindowServices& service
             break;
         window.hide();
         scanned = state.runScan();
-        window.move(*placement.topLeft);
+        platform::placeWindow(window, *placement.topLeft);
     }
     if (window.isVisible())
         window.hide();

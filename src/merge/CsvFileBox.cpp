@@ -135,16 +135,16 @@ void CsvFileBox::finishReading()
 {
     m_readingRow->setVisible(false);
     const csv::CsvError error = m_loader.error();
-    if (error.kind == csv::CsvErrorKind::None) {
+    if (error.kind == csv::CsvErrorKind::None)
         m_setup.setTable(m_loader.takeTable(), m_loader.encoding());
-    } else {
+    else
         m_setup.clearTable();
-        if (error.kind != csv::CsvErrorKind::Cancelled)
-            m_context.prompts->message({error.message, m_context.dialogTitle, platform::PromptIcon::Warning,
-                                        platform::PromptButtons::Ok});
-    }
     refresh();
+    // The dialog shows that the reading has ended before the message about its failure shows.
     emit readingFinished();
+    if (error.kind != csv::CsvErrorKind::None && error.kind != csv::CsvErrorKind::Cancelled)
+        m_context.prompts->message({error.message, m_context.dialogTitle, platform::PromptIcon::Warning,
+                                    platform::PromptButtons::Ok});
 }
 
 void CsvFileBox::refresh()

@@ -56,7 +56,8 @@ public:
 signals:
     // A read began: the setup's table is gone until it ends.
     void readingStarted();
-    // After each finished read, with the table in the setup or without one.
+    // After each finished read, with the table in the setup or without one; before the message
+    // of a read that failed.
     void readingFinished();
 
 private:

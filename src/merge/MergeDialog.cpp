@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -34,8 +35,8 @@ MergeDialog::MergeDialog(platform::Prompts& prompts, MergeServices services, QWi
     setAccessibleName(kTitle);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
+    // Printing every chosen row is a costly step: 印刷 is no default button that Enter would press.
     m_print = makeMergeButton(QStringLiteral("印刷"), this);
-    m_print->setDefault(true);
     m_cancel = makeMergeButton(QStringLiteral("キャンセル"), this);
     m_help = makeMergeButton(QStringLiteral("ヘルプ"), this);
     m_reason = new QLabel(this);
@@ -209,6 +210,15 @@ void MergeDialog::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     showPreviewImage();
+}
+
+void MergeDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void MergeDialog::reject()

@@ -74,6 +74,9 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Enter that a field passed on (a row box, the file name, the encoding) has settled that field
+    // and presses no button; Enter on a focused button still presses that button.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QWidget* buildFieldArea();

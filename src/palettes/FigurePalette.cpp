@@ -2,6 +2,7 @@
 
 #include "palettes/PalettePictures.h"
 #include "platform/ScreenUnits.h"
+#include "platform/WindowPlacement.h"
 #include "render/PaletteLists.h"
 
 #include <QCloseEvent>
@@ -238,7 +239,8 @@ void FigurePalette::showPalette(const QSize& screenTwips)
 {
     const QPoint twips = render::openPalette(m_state, screenTwips);
     syncFromState();
-    move(platform::pixelsFromTwips(twips.x(), m_tppX), platform::pixelsFromTwips(twips.y(), m_tppY));
+    platform::placeWindow(*this, QPoint(platform::pixelsFromTwips(twips.x(), m_tppX),
+                                        platform::pixelsFromTwips(twips.y(), m_tppY)));
     show();
     raise();
 }

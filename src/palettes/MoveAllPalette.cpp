@@ -4,6 +4,7 @@
 #include "platform/ButtonLook.h"
 #include "platform/Rounding.h"
 #include "platform/ScreenUnits.h"
+#include "platform/WindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -121,7 +122,8 @@ MoveArrow* MoveAllPalette::arrow(int direction) const
 void MoveAllPalette::showPalette(const QSize& screenTwips)
 {
     const QPoint twips = m_placement.showAt(screenTwips);
-    move(platform::pixelsFromTwips(twips.x(), m_tppX), platform::pixelsFromTwips(twips.y(), m_tppY));
+    platform::placeWindow(*this, QPoint(platform::pixelsFromTwips(twips.x(), m_tppX),
+                                        platform::pixelsFromTwips(twips.y(), m_tppY)));
     show();
     raise();
 }

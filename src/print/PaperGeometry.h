@@ -19,6 +19,8 @@ struct PaperGeometry {
     int orientation = 1;        // 1 portrait, 2 landscape
     int paperSizeCode = kA4PaperCode;
 
+    bool operator==(const PaperGeometry&) const = default;
+
     bool landscape() const { return orientation == 2; }
     // The canvas: A4 in the paper's orientation, whatever paper is chosen.
     QSize pageTwips() const

@@ -53,6 +53,20 @@ PaperGeometry paperGeometryFor(const std::optional<PrinterMeasurements>& measure
     return g;
 }
 
+PaperGeometry unmeasuredPaper(const PrinterSettingsRecord& record)
+{
+    const QSizeF mm = pageSizeOf(record).value_or(QPageSize(QPageSize::A4)).size(QPageSize::Millimeter);
+    const auto twips = [](double millimetres) { return platform::roundHalfEven(millimetres * kTwipsPerInch / kMillimetresPerInch); };
+    PaperGeometry g = PaperGeometry::a4Default();
+    g.orientation = record.dmOrientation == 2 ? 2 : 1;
+    g.paperSizeCode = record.dmPaperSize;
+    g.paperWidth = twips(g.landscape() ? mm.height() : mm.width());
+    g.paperHeight = twips(g.landscape() ? mm.width() : mm.height());
+    g.printableWidth = g.paperWidth - 2 * g.offsetX;
+    g.printableHeight = g.paperHeight - 2 * g.offsetY;
+    return g;
+}
+
 std::optional<PrinterMeasurements> measurePrinter(const QPrinter& printer)
 {
     if (!printer.isValid())

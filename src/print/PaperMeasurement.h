@@ -38,6 +38,11 @@ PaperGeometry paperGeometryFor(const std::optional<PrinterMeasurements>& measure
                                const PrinterSettingsRecord& record,
                                const PaperGeometry& previous = PaperGeometry::a4Default());
 
+// The paper the record asks for before any printer has measured it (at start-up, until the printer
+// has answered): its size in the record's orientation (A4 when the record names none), with the
+// default margins of 240 twips.
+PaperGeometry unmeasuredPaper(const PrinterSettingsRecord& record);
+
 // The printer's measurements from its page layout (paper size and margins in millimetres, as
 // whole pixels at its resolution, halves to even); nullopt for an invalid printer.
 std::optional<PrinterMeasurements> measurePrinter(const QPrinter& printer);

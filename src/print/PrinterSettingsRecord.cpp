@@ -112,6 +112,23 @@ bool SavePrinterSettings(platform::SettingsStore& store, const QString& printerN
     return store.writeBytes(kSection, printerName, record.serialise());
 }
 
+StoredPrinterSettings::StoredPrinterSettings(const platform::SettingsStore& store)
+{
+    for (const auto& [name, text] : store.listSection(kSection))
+        m_records.append({name, LoadPrinterSettings(store, name)});
+}
+
+std::optional<PrinterSettingsRecord> StoredPrinterSettings::find(const QString& printerName) const
+{
+    if (printerName.isEmpty())
+        return std::nullopt;
+    for (const auto& [name, record] : m_records) {
+        if (name.compare(printerName, Qt::CaseInsensitive) == 0)
+            return record;
+    }
+    return std::nullopt;
+}
+
 PrinterSettingsRecord recordFromPrinter(const QPrinter& printer)
 {
     PrinterSettingsRecord r;

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QPageSize>
+#include <QPair>
 #include <QSizeF>
 #include <QString>
 
@@ -58,6 +60,18 @@ std::optional<PrinterSettingsRecord> LoadPrinterSettings(const platform::Setting
 // Stores the record under the printer's device name; false for an empty name or a failed write.
 bool SavePrinterSettings(platform::SettingsStore& store, const QString& printerName,
                          const PrinterSettingsRecord& record);
+
+// A copy of every record section "Printer" holds, looked up as LoadPrinterSettings looks them up
+// (device names without regard to case): what another thread may read while the store changes.
+class StoredPrinterSettings {
+public:
+    StoredPrinterSettings() = default;
+    explicit StoredPrinterSettings(const platform::SettingsStore& store);
+    std::optional<PrinterSettingsRecord> find(const QString& printerName) const;
+
+private:
+    QList<QPair<QString, std::optional<PrinterSettingsRecord>>> m_records;
+};
 
 // The printer's current settings as a record (every public field flagged present).
 PrinterSettingsRecord recordFromPrinter(const QPrinter& printer);

@@ -138,6 +138,11 @@ PieceGlyphs pieceGlyphs(const QTextLayout& layout, const QTextLine& line, qsizet
         run.setGlyphIndexes(glyphs);
         run.setPositions(positions);
         run.setBoundingRect(QRectF());
+        // A run would underline itself across its own glyphs, which in a column or a row of boxes
+        // is a stub under one character: the layout draws the line's rules instead.
+        run.setUnderline(false);
+        run.setStrikeOut(false);
+        run.setOverline(false);
         piece.runs.append(run);
     }
     return piece;
@@ -154,6 +159,9 @@ struct Measures {
     double ascent;
     double descent;
     double baselineInCell; // from an em cell's top to the baseline of an upright character
+    double ruleWidth;      // the font's underline thickness
+    double underlinePos;   // below the baseline
+    double strikeOutPos;   // above the baseline
 };
 
 Measures measuresOf(const QFont& font)
@@ -164,7 +172,41 @@ Measures measuresOf(const QFont& font)
     m.ascent = metrics.ascent();
     m.descent = metrics.descent();
     m.baselineInCell = (m.em + m.ascent - m.descent) / 2.0;
+    m.ruleWidth = metrics.lineWidth() > 0 ? metrics.lineWidth() : std::max(1.0, m.em / 20.0);
+    m.underlinePos = metrics.underlinePos();
+    m.strikeOutPos = metrics.strikeOutPos();
     return m;
+}
+
+// The part of a line its characters take: from and to along it, in layout units.
+struct Stretch {
+    double from = 0.0;
+    double to = 0.0;
+};
+
+// The underline and strikethrough of a horizontal line with its baseline at `baseline`.
+void addLineRules(WritingLayout& out, const QFont& font, Stretch along, double baseline, const Measures& m)
+{
+    if (along.to <= along.from)
+        return;
+    const double w = m.ruleWidth;
+    if (font.underline())
+        out.rules.append(QRectF(along.from, baseline + m.underlinePos - w / 2.0, along.to - along.from, w));
+    if (font.strikeOut())
+        out.rules.append(QRectF(along.from, baseline - m.strikeOutPos - w / 2.0, along.to - along.from, w));
+}
+
+// The same for a column centred on `middle`: the underline just right of the em cells (a vertical
+// line is underlined on its right), the strikethrough down the middle.
+void addColumnRules(WritingLayout& out, const QFont& font, Stretch along, double middle, const Measures& m)
+{
+    if (along.to <= along.from)
+        return;
+    const double w = m.ruleWidth;
+    if (font.underline())
+        out.rules.append(QRectF(middle + m.em / 2.0 + w / 2.0, along.from, w, along.to - along.from));
+    if (font.strikeOut())
+        out.rules.append(QRectF(middle - w / 2.0, along.from, w, along.to - along.from));
 }
 
 double inkCentreX(const PieceGlyphs& piece)
@@ -172,9 +214,9 @@ double inkCentreX(const PieceGlyphs& piece)
     return piece.ink.isEmpty() ? piece.advance / 2.0 : piece.ink.center().x();
 }
 
-// One horizontal line in boxes.
-void layOutBoxedLine(WritingLayout& out, const QTextLayout& layout, const QTextLine& line, const QList<Unit>& units,
-                     double top, double pitch, int boxCount, const Measures& m)
+// One horizontal line in boxes; returns the stretch of the boxes it fills.
+Stretch layOutBoxedLine(WritingLayout& out, const QTextLayout& layout, const QTextLine& line, const QList<Unit>& units,
+                        double top, double pitch, int boxCount, const Measures& m)
 {
     const int first = std::max(0, boxCount - int(units.size()));
     for (qsizetype j = 0; j < units.size(); ++j) {
@@ -184,11 +226,17 @@ void layOutBoxedLine(WritingLayout& out, const QTextLayout& layout, const QTextL
         place(out, piece, QPointF(cellMiddle - inkCentreX(piece), top + m.ascent));
     }
     out.size.setWidth(std::max(out.size.width(), std::max<double>(boxCount, first + units.size()) * pitch));
+    return {first * pitch, (first + units.size()) * pitch};
 }
 
-// One column, top to bottom, centred on `middle`; returns its length.
-double layOutColumn(WritingLayout& out, const QString& text, const QTextLayout& layout, const QTextLine& line,
-                    double middle, const TextWriting& writing, double pitch, const Measures& m)
+struct ColumnExtent {
+    double length = 0.0; // the column's cells, empty boxes included
+    Stretch written;     // where its characters are
+};
+
+// One column, top to bottom, centred on `middle`.
+ColumnExtent layOutColumn(WritingLayout& out, const QString& text, const QTextLayout& layout, const QTextLine& line,
+                          double middle, const TextWriting& writing, double pitch, const Measures& m)
 {
     const QList<Unit> units = unitsOf(text, writing.boxed());
     if (writing.boxed()) {
@@ -200,7 +248,8 @@ double layOutColumn(WritingLayout& out, const QString& text, const QTextLayout& 
             const double inkMiddleY = piece.ink.isEmpty() ? (m.descent - m.ascent) / 2.0 : piece.ink.center().y();
             place(out, piece, QPointF(middle - inkCentreX(piece), cellMiddle - inkMiddleY));
         }
-        return std::max<double>(writing.boxCount, first + units.size()) * pitch;
+        return {std::max<double>(writing.boxCount, first + units.size()) * pitch,
+                {first * pitch, (first + units.size()) * pitch}};
     }
 
     double y = 0.0;
@@ -228,7 +277,7 @@ double layOutColumn(WritingLayout& out, const QString& text, const QTextLayout& 
         place(out, piece, origin);
         y += m.em;
     }
-    return y;
+    return {y, {0.0, y}};
 }
 
 // Upright glyphs of one font drawn in one run: a redraw then draws a column or a boxed line with
@@ -286,17 +335,25 @@ WritingLayout layOut(const QString& caption, const TextWriting& writing, const W
             continue;
         if (writing.vertical) {
             const double left = (lineCount - 1 - k) * step;
-            const double length = layOutColumn(out, text, layout, line, left + step / 2.0, writing, pitch, m);
-            out.size.setHeight(std::max(out.size.height(), length));
-            out.lines.append({text, QRectF(left, 0.0, step, length)});
+            const double middle = left + step / 2.0;
+            const ColumnExtent column = layOutColumn(out, text, layout, line, middle, writing, pitch, m);
+            out.size.setHeight(std::max(out.size.height(), column.length));
+            out.lines.append({text, QRectF(left, 0.0, step, column.length)});
+            addColumnRules(out, metrics.font, column.written, middle, m);
         } else {
-            layOutBoxedLine(out, layout, line, unitsOf(text, true), k * step, pitch, writing.boxCount, m);
+            const Stretch written =
+                layOutBoxedLine(out, layout, line, unitsOf(text, true), k * step, pitch, writing.boxCount, m);
+            addLineRules(out, metrics.font, written, k * step + m.ascent, m);
         }
     }
     if (writing.vertical)
         out.size.setWidth(lineCount * step);
     else
         out.size.setHeight(lineCount * step);
+    // The first column's underline may lie past the line step: the box holds it, so that the
+    // label's repaint and a turned item's picture take it in.
+    for (const QRectF& rule : std::as_const(out.rules))
+        out.size = out.size.expandedTo(QSizeF(rule.right(), rule.bottom()));
     out.glyphs = mergedUpright(out.glyphs);
     return out;
 }
@@ -335,7 +392,10 @@ void writeTextLayer(QPainter& painter, const WrittenLine& line, const QFont& fon
     painter.translate(line.box.center().x(), line.box.top());
     painter.rotate(90.0);
     painter.scale(line.box.height() / advance, 1.0);
-    painter.setFont(font);
+    QFont plain = font; // the visible rules are drawn already
+    plain.setUnderline(false);
+    plain.setStrikeOut(false);
+    painter.setFont(plain);
     painter.setPen(QColor(0, 0, 0, 0));
     painter.drawText(QPointF(0.0, (metrics.ascent() - metrics.descent()) / 2.0), line.text);
     painter.restore();
@@ -384,6 +444,8 @@ void drawWriting(QPainter& painter, const WritingLayout& layout, QPointF topLeft
             painter.drawGlyphRun(QPointF(0.0, 0.0), placed.run);
         painter.restore();
     }
+    for (const QRectF& rule : layout.rules)
+        painter.fillRect(rule, colour);
     if (outlines) {
         for (const WrittenLine& line : layout.lines)
             writeTextLayer(painter, line, layout.font);

@@ -44,7 +44,9 @@ struct WrittenLine {
 struct WritingLayout {
     QList<PlacedGlyphs> glyphs;
     QList<WrittenLine> lines;
-    QSizeF size; // the item's box
+    // The underline (下線) and strikethrough (取り消し線) of each line, filled in the text's colour.
+    QList<QRectF> rules;
+    QSizeF size; // the item's box, rules included
     bool vertical = false;
     QFont font;  // the font it was laid out in
 };
@@ -58,6 +60,10 @@ struct WritingLayout {
 //   first cell at the box's start; with a box count the line ends in the last of that many cells.
 //   Across lines the boxes are independent. With 縦書き the cells run downwards and every
 //   character stands upright.
+// - The font's underline and strikethrough become rules over the written stretch of each line
+//   (from the first character to the last, or from the first used box to the last): along a
+//   column the underline runs beside it on the right, as vertical Japanese is underlined, and the
+//   strikethrough down its middle; along a boxed line both lie where a horizontal line has them.
 // Layouts are kept for reuse, so a redraw does not lay out the same text again.
 std::shared_ptr<const WritingLayout> layOutWriting(const QString& caption, const overlay::TextWriting& writing,
                                                    const WritingMetrics& metrics);

@@ -1,6 +1,8 @@
 #include "document/SessionFixture.h"
 
 #include "app/Lifecycle.h"
+#include "document/PageConverterCopy.h"
+#include "platform/pdf/RunPdfPageConverter.h"
 
 #include "platform/SingleInstance.h"
 
@@ -177,14 +179,14 @@ TEST_F(CloseDown, MaximisedWindowStoresTheDefaultPlacement)
 TEST_F(CloseDown, UnloadRemovesTheConverterFilesAndClosesHelp)
 {
     touch(session->tempFolder + pageConverterName());
-    touch(session->tempFolder + pageConverterCopyName());
+    touch(session->tempFolder + tw::pdf::pdfConverterCopyName());
     touch(session->tempFolder + "NumPDF.txt");
     session->helpOpened = true;
     int helpClosed = 0;
     session->hooks.closeHelpWindows = [&] { ++helpClosed; };
     unloadSession(*session);
     EXPECT_FALSE(QFile::exists(session->tempFolder + pageConverterName()));
-    EXPECT_FALSE(QFile::exists(session->tempFolder + pageConverterCopyName()));
+    EXPECT_FALSE(QFile::exists(session->tempFolder + tw::pdf::pdfConverterCopyName()));
     EXPECT_FALSE(QFile::exists(session->tempFolder + "NumPDF.txt"));
     EXPECT_EQ(helpClosed, 1);
     EXPECT_FALSE(session->helpOpened);

@@ -4,6 +4,7 @@
 #include "app/JpegQualityDialog.h"
 #include "platform/image/ImageFile.h"
 #include "platform/image/ImageSave.h"
+#include "platform/dialogs/FilterMatching.h"
 
 #include <QDir>
 #include <QFile>
@@ -128,17 +129,22 @@ TEST_F(FormImageCommands, OpenShowsTheFormDialogAndStoresTheChosenPicture)
     const auto& request = prompts.fileDialogs().first();
     EXPECT_EQ(request.title, QStringLiteral("原稿画像ファイルを開く"));
     EXPECT_EQ(request.startFolder, env.path()); // the program's folder until one is remembered
+    // Every usual spelling of each kind, in any case; the captions as they always were.
+    const QStringList names{"a.png", "b.PNG", "c.jpg", "scan.JPG", "photo.jpeg", "photo2.JPEG", "d.jpe", "e.jfif",
+                            "f.bmp", "g.pdf", "h.PDF", "seal.gif", "notes.txt", "pngnotes"};
     const QList<std::pair<QString, QStringList>> expected = {
-        {"Form (*.PNG;*JPG;*.BMP;*.PDF)", {"*.png", "*jpg", "*.bmp", "*.pdf"}},
-        {"Form(*.PNG)", {"*.png"}},
-        {"Form(*.JPG)", {"*.jpg"}},
-        {"Form(*.BMP)", {"*.bmp"}},
-        {"Form(*.PDF)", {"*.pdf"}},
+        {"Form (*.PNG;*JPG;*.BMP;*.PDF)",
+         {"a.png", "b.PNG", "c.jpg", "scan.JPG", "photo.jpeg", "photo2.JPEG", "d.jpe", "e.jfif", "f.bmp", "g.pdf",
+          "h.PDF"}},
+        {"Form(*.PNG)", {"a.png", "b.PNG"}},
+        {"Form(*.JPG)", {"c.jpg", "scan.JPG", "photo.jpeg", "photo2.JPEG", "d.jpe", "e.jfif"}},
+        {"Form(*.BMP)", {"f.bmp"}},
+        {"Form(*.PDF)", {"g.pdf", "h.PDF"}},
     };
     ASSERT_EQ(request.filters.size(), expected.size());
     for (qsizetype i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(request.filters.at(i).description, expected.at(i).first);
-        EXPECT_EQ(request.filters.at(i).patterns, expected.at(i).second);
+        EXPECT_EQ(tw::test::namesFound(request.filters.at(i), names), expected.at(i).second) << i;
     }
 
     EXPECT_TRUE(session->formImage.present);

@@ -201,9 +201,9 @@ TEST_F(FormToolsOnWindow, EachBadPdfInputChangesNothing)
         {"empty file", "", "1", {}, damaged},
         {"truncated", "%PDF-1.4\n1 0 obj\n<< /Type /Catalog", "1", {}, damaged},
         {"beyond the last page", {}, "4", {}, QStringLiteral("このPDFファイルの最終頁は、3頁です。")},
-        {"page 0", {}, "0", {}, QStringLiteral("このPDFファイルの最終頁は、3頁です。")},
+        {"page 0", {}, "0", {}, QStringLiteral("0は頁の番号ではありません。1以上の番号を入力してください。")},
         {"cancelled", {}, QString(), {}, QString()},
-        {"empty field", {}, "", {}, QString()},
+        {"empty field", {}, "", {}, QStringLiteral("表示する頁の番号を入力してください。")},
         {"converter crash", {}, "1", "kill -SEGV $$", QStringLiteral("PDFの変換中に変換プログラムが異常終了しました。")},
         {"stale output only", {}, "1", "exit 0", QStringLiteral("PDFの頁を画像に変換できませんでした。")},
     };

@@ -4,12 +4,15 @@
 #include "app/FormImageCommands.h"
 #include "app/Lifecycle.h"
 #include "app/OverlayCommands.h"
+#include "document/PageConverterCopy.h"
+#include "platform/pdf/RunPdfPageConverter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 using namespace tw::app;
+using tw::document::pageConverterName;
 
 namespace {
 
@@ -49,8 +52,8 @@ protected:
 
 TEST_F(InstalledProgram, StartUpCopiesTheConverterFromTheInstallationsLibexecFolder)
 {
-    copyPageConverter(*session);
-    EXPECT_EQ(readBytes(session->tempFolder + pageConverterCopyName()), QByteArray("converter"));
+    tw::document::preparePageConverter(*session);
+    EXPECT_EQ(readBytes(session->tempFolder + tw::pdf::pdfConverterCopyName()), QByteArray("converter"));
 }
 
 TEST_F(InstalledProgram, OverlayAndFormImageDialogsStartInTheDocumentsFolder)

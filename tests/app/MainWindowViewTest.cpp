@@ -147,6 +147,29 @@ TEST_F(MainWindowView, WheelMovesThePageByOneHundredFiftyTwipsWithinTheRange)
     EXPECT_EQ(v->value(), v->maximum());
 }
 
+TEST_F(MainWindowView, APageScrolledUpStaysBelowTheToolBars)
+{
+    ASSERT_TRUE(OpenFormImageFile(*session, writePng("black.png", QSize(800, 1100), Qt::black)));
+    window->FormResize();
+    const QRect bars(0, 0, window->body()->width(), window->toolBars().toolbar2->geometry().bottom() + 1);
+    const QImage unscrolled = window->body()->grab(bars).toImage();
+    for (int notch = 0; notch < 3; ++notch) {
+        QWheelEvent e(QPointF(50, 50), QPointF(50, 50), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(window->canvas(), &e);
+    }
+    ASSERT_EQ(window->vscroll()->value(), 450);
+    // Scrolled up by 30 pixels, the page's top lies under the second tool bar.
+    const QPoint canvasInBody = window->canvas()->mapTo(window->body(), QPoint(0, 0));
+    ASSERT_LT(canvasInBody.y(), bars.bottom());
+
+    // The tool bars look as they did: no black page, no red margin line between their buttons.
+    EXPECT_EQ(window->body()->grab(bars).toImage(), unscrolled);
+    // Below them the page shows.
+    const QImage body = window->body()->grab().toImage();
+    EXPECT_EQ(body.pixel(canvasInBody.x() + 100, bars.bottom() + 20), qRgb(0, 0, 0));
+}
+
 TEST_F(MainWindowView, HelpOpensAtTheContentsOrAtContext64AndClosesAtExit)
 {
     window->action("mnuHelpTopics")->trigger();

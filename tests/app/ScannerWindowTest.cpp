@@ -22,6 +22,7 @@
 #include "render/PageCanvas.h"
 #include "scanning/ProgressScanRunner.h"
 #include "scanning/ScanProgressDialog.h"
+#include "scanning/ScannerSettingsDialog.h"
 
 #include <QAction>
 #include <QFile>
@@ -166,6 +167,42 @@ TEST_F(ScannerOnWindow, ColourOnTheCopierIsStoredAtExit)
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(stored("PixType"), QStringLiteral("2"));
     EXPECT_EQ(stored("Extended"), QStringLiteral("True"));
+}
+
+TEST_F(ScannerOnWindow, ScannerSettingsBringTheEditorsScansBackTo300DpiAfterTheCopiersColour)
+{
+    QAction* command = window->action("mnuScannerSettings");
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(command->text(), QStringLiteral("スキャナの設定...(&S)"));
+    EXPECT_TRUE(command->isEnabled());
+
+    QTest::mouseClick(panel()->colourButton(), Qt::LeftButton, {}, face());
+    ASSERT_EQ(session->scanning.dpiX, 600);
+    int dialogs = 0;
+    others = [&](QDialog& d) {
+        auto* settings = qobject_cast<scanning::ScannerSettingsDialog*>(&d);
+        if (!settings)
+            return int(QDialog::Rejected);
+        ++dialogs;
+        EXPECT_TRUE(settings->dpi600()->isChecked()); // what カラー left
+        EXPECT_TRUE(settings->colour()->isChecked());
+        settings->dpi300()->click();
+        settings->grey()->click();
+        settings->okButton()->click();
+        return settings->result();
+    };
+    command->trigger();
+    EXPECT_EQ(dialogs, 1);
+
+    prompts.queueAnswer(platform::PromptAnswer::No); // the copied page is not saved first
+    window->action("mnuScanForm")->trigger();
+    EXPECT_EQ(session->scanning.dpiX, 300);
+    EXPECT_TRUE(session->scene.background().isGrayscale());
+
+    prompts.queueAnswer(platform::PromptAnswer::No);
+    window->close();
+    EXPECT_EQ(stored("Extended"), QStringLiteral("False"));
+    EXPECT_EQ(stored("PixType"), QStringLiteral("1"));
 }
 
 TEST_F(ScannerOnWindow, TheCopiersExitClosesTheWindowThroughItsCloseDown)

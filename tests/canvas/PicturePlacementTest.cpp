@@ -11,6 +11,7 @@
 #include "inserts/PictureInsertion.h"
 #include "inserts/ScaleDialog.h"
 #include "overlay/file/OverlayFile.h"
+#include "platform/dialogs/FilterMatching.h"
 #include "platform/image/ImageSave.h"
 
 #include <QAction>
@@ -141,9 +142,14 @@ TEST_F(Pictures, FileCommandAsksWithItsTitleAndFiltersThenLeavesThePicturePendin
     EXPECT_EQ(request.title, QStringLiteral("画像ファイルを開く"));
     ASSERT_EQ(request.filters.size(), 5);
     EXPECT_EQ(request.filters[0].description, QStringLiteral("画像ファイル(*.PNG;*JPG;*.BMP;*.GIF)"));
-    EXPECT_EQ(request.filters[0].patterns,
-              QStringList({"*.png", "*jpg", "*.bmp", "*.gif"}));
+    // Every usual spelling of each kind, in any case.
+    const QStringList names{"a.png", "b.PNG", "scan.JPG", "photo.jpeg", "d.jpe", "e.jfif", "f.bmp", "g.GIF", "h.pdf"};
+    EXPECT_EQ(tw::test::namesFound(request.filters[0], names),
+              (QStringList{"a.png", "b.PNG", "scan.JPG", "photo.jpeg", "d.jpe", "e.jfif", "f.bmp", "g.GIF"}));
+    EXPECT_EQ(request.filters[2].description, QStringLiteral("画像ファイル(*.JPG)"));
+    EXPECT_EQ(tw::test::namesFound(request.filters[2], names), (QStringList{"scan.JPG", "photo.jpeg", "d.jpe", "e.jfif"}));
     EXPECT_EQ(request.filters[4].description, QStringLiteral("画像ファイル(*.GIF)"));
+    EXPECT_EQ(tw::test::namesFound(request.filters[4], names), QStringList{"g.GIF"});
     EXPECT_EQ(scaleTitles, QStringList{QStringLiteral("貼り付け画像の拡大率")});
     EXPECT_EQ(modesWhileOpen, QList<qint16>{Mode::PlacePicture}); // 12 while the dialog is open
     EXPECT_EQ(session->toolMode, Mode::PlacePngAlpha);

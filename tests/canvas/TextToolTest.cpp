@@ -115,6 +115,37 @@ TEST_F(TextTool, TheEntryWindowOpensUnderTheCaretOrAtTheStoredPlace)
     EXPECT_EQ(shownAt.size(), QSize(10980 / tpp, 3180 / tpp));
 }
 
+TEST_F(TextTool, AnEntryWindowThatWouldEndBelowTheScreenRisesJustOntoIt)
+{
+    const QRect area = window->screen()->availableGeometry();
+    // The entry window gets the frame the main window has; its position is its frame's corner.
+    const QMargins frame = window->windowHandle()->frameMargins();
+    QRect shownAt;
+    auto remember = [&](entry::TextEntryWindow& e) {
+        shownAt = QRect(e.pos(), e.size().grownBy(frame));
+        typeInto(e, QStringLiteral("a"));
+    };
+    // A click low on the page: the window under the caret would reach below the screen.
+    answerEntry(remember);
+    const int tpp = session->twipsPerPixelX;
+    const int pageY = (area.bottom() - canvas->mapToGlobal(QPoint(0, 0)).y() - 40) * tpp;
+    ASSERT_LT(pageY, 16840);
+    click({3000, double(pageY)});
+    const QPoint canvasOnScreen = canvas->mapToGlobal(QPoint(0, 0));
+    ASSERT_GT(canvasOnScreen.y() + (pageY + 120) / tpp + 3180 / tpp, area.bottom());
+    EXPECT_TRUE(area.contains(shownAt)) << shownAt.bottom() << " below " << area.bottom();
+    EXPECT_EQ(shownAt.bottom(), area.bottom()); // risen no more than needed
+    EXPECT_NEAR(shownAt.left(), canvasOnScreen.x() + (3000 - 45) / tpp, 2); // still at the caret's x
+
+    // A stored place beyond the screen's corner comes back onto it too.
+    session->options.entryAtInputPoint = false;
+    session->options.entryLeft = (area.right() + 300) * tpp;
+    session->options.entryTop = (area.bottom() + 300) * tpp;
+    answerEntry(remember);
+    click({6000, 6000});
+    EXPECT_TRUE(area.contains(shownAt)) << shownAt.x() << "," << shownAt.y();
+}
+
 TEST_F(TextTool, AResizedEntryWindowIsStoredAndClearsTheDefaultSizeCheck)
 {
     answerEntry([](entry::TextEntryWindow& e) {

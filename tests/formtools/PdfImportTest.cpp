@@ -86,7 +86,7 @@ TEST_F(PdfImport, APageBeyondTheLastNamesTheLastPageWithTheExclamationIcon)
 {
     ASSERT_TRUE(tw::test::installConverter(session->tempFolder));
     const QString pdf = threePages();
-    for (const QString& page : {QStringLiteral("4"), QStringLiteral("0"), QStringLiteral("999999999")}) {
+    for (const QString& page : {QStringLiteral("4"), QStringLiteral("999999999")}) {
         SCOPED_TRACE(page.toStdString());
         prompts = tw::platform::ScriptedPrompts();
         EXPECT_FALSE(import(pdf, page).has_value());
@@ -97,19 +97,47 @@ TEST_F(PdfImport, APageBeyondTheLastNamesTheLastPageWithTheExclamationIcon)
     }
 }
 
-// A stand-in that leaves a mark shows whether the converter ran at all.
-TEST_F(PdfImport, CancelOrAnEmptyFieldRunsNoConverterAndSaysNothing)
+// A stand-in that notes its argument and answers as for a page beyond the last shows what was asked.
+TEST_F(PdfImport, CancelDrawsNoPageAndSaysNothing)
 {
-    ASSERT_TRUE(tw::test::installScript(session->tempFolder, "touch ran.txt\nexit 14"));
+    ASSERT_TRUE(tw::test::installScript(session->tempFolder, "printf '%s\\n' \"$1\" >> asked.txt\nexit 10"));
     const QString pdf = threePages();
     int shown = 0;
     prompts.modalHandler = choosePage(QString(), &shown);
     EXPECT_FALSE(ImportPdfPage(*session, pdf).has_value());
-    prompts.modalHandler = choosePage(QStringLiteral(""), &shown);
-    EXPECT_FALSE(ImportPdfPage(*session, pdf).has_value());
-    EXPECT_EQ(shown, 2);
-    EXPECT_FALSE(QFile::exists(session->tempFolder + "ran.txt"));
+    EXPECT_EQ(shown, 1);
     EXPECT_TRUE(prompts.messages().isEmpty());
+    // Only the check of the file before asking: page 0, which draws nothing.
+    QFile asked(session->tempFolder + "asked.txt");
+    ASSERT_TRUE(asked.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(asked.readAll()), QStringLiteral("10") + pdf + u'\n');
+}
+
+TEST_F(PdfImport, OkWithAnEmptyFieldOrZeroAsksForANumberAndTakesThePageThenTyped)
+{
+    ASSERT_TRUE(tw::test::installConverter(session->tempFolder));
+    const QString pdf = threePages();
+    int oks = 0;
+    prompts.modalHandler = [&oks](QDialog& d) {
+        auto* chooser = qobject_cast<PdfPageChooser*>(&d);
+        if (!chooser)
+            return int(QDialog::Rejected);
+        for (const QString& typed : {QString(), QStringLiteral("0"), QStringLiteral("2")}) {
+            chooser->field()->setText(typed);
+            chooser->okButton()->click();
+            ++oks;
+            if (chooser->result() == QDialog::Accepted)
+                break;
+        }
+        return chooser->result();
+    };
+    const auto got = ImportPdfPage(*session, pdf);
+    ASSERT_TRUE(got.has_value());
+    EXPECT_EQ(oks, 3);
+    EXPECT_TRUE(nearColour(colourAt(got->image, 0.5, 0.5), pageMark(2)));
+    ASSERT_EQ(prompts.messages().size(), 2);
+    EXPECT_EQ(prompts.messages()[0].text, QStringLiteral("表示する頁の番号を入力してください。"));
+    EXPECT_EQ(prompts.messages()[1].text, QStringLiteral("0は頁の番号ではありません。1以上の番号を入力してください。"));
 }
 
 TEST_F(PdfImport, APathWithBlanksJapaneseAndALeadingDashReachesTheConverterWhole)
@@ -146,8 +174,12 @@ TEST_F(PdfImport, EachBadFileGivesItsMessageAndNoPage)
         const QString path = document(QString::fromLatin1(c.name));
         ASSERT_TRUE(c.write(path)) << "could not write the fixture (qpdf installed?)";
         prompts = tw::platform::ScriptedPrompts();
-        EXPECT_FALSE(import(path, QStringLiteral("1")).has_value());
+        int shown = 0;
+        prompts.modalHandler = choosePage(QStringLiteral("1"), &shown);
+        EXPECT_FALSE(ImportPdfPage(*session, path).has_value());
         EXPECT_EQ(onlyMessage(), c.message);
+        // The file is checked before a page of it is asked for.
+        EXPECT_EQ(shown, 0);
         EXPECT_TRUE(tw::test::converterOutput(session->tempFolder).isEmpty());
     }
 }

@@ -1,5 +1,7 @@
 #include "formtools/PdfPageChooser.h"
 
+#include "platform/ScriptedPrompts.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -11,10 +13,12 @@
 #include <gtest/gtest.h>
 
 using namespace tw::formtools;
+using tw::platform::ScriptedPrompts;
 
 TEST(PdfPageChooser, OpensAtPageOneWithItsCaptions)
 {
-    PdfPageChooser chooser;
+    ScriptedPrompts prompts;
+    PdfPageChooser chooser(prompts);
     EXPECT_EQ(chooser.windowTitle(), QStringLiteral("PDF表示"));
     EXPECT_EQ(chooser.field()->text(), QStringLiteral("1"));
     EXPECT_EQ(chooser.pageNumber(), 1u);
@@ -35,7 +39,8 @@ TEST(PdfPageChooser, OpensAtPageOneWithItsCaptions)
 
 TEST(PdfPageChooser, DownStopsAtOneAndUpAtTheLargestNineDigits)
 {
-    PdfPageChooser chooser;
+    ScriptedPrompts prompts;
+    PdfPageChooser chooser(prompts);
     chooser.downButton()->click();
     EXPECT_EQ(chooser.field()->text(), QStringLiteral("1"));
     chooser.upButton()->click();
@@ -59,7 +64,8 @@ TEST(PdfPageChooser, DownStopsAtOneAndUpAtTheLargestNineDigits)
 
 TEST(PdfPageChooser, AnEmptyFieldCountsAsPageOne)
 {
-    PdfPageChooser chooser;
+    ScriptedPrompts prompts;
+    PdfPageChooser chooser(prompts);
     chooser.field()->setText(QStringLiteral("7"));
     chooser.field()->clear();
     EXPECT_EQ(chooser.pageNumber(), 1u);
@@ -70,7 +76,8 @@ TEST(PdfPageChooser, AnEmptyFieldCountsAsPageOne)
 
 TEST(PdfPageChooser, TypingKeepsDigitsAndBackspaceOnly)
 {
-    PdfPageChooser chooser;
+    ScriptedPrompts prompts;
+    PdfPageChooser chooser(prompts);
     chooser.show();
     QLineEdit* field = chooser.field();
     field->setFocus();
@@ -89,7 +96,8 @@ TEST(PdfPageChooser, TypingKeepsDigitsAndBackspaceOnly)
 
 TEST(PdfPageChooser, PasteIsDropped)
 {
-    PdfPageChooser chooser;
+    ScriptedPrompts prompts;
+    PdfPageChooser chooser(prompts);
     chooser.show();
     QLineEdit* field = chooser.field();
     field->setFocus();
@@ -103,7 +111,8 @@ TEST(PdfPageChooser, PasteIsDropped)
 
 TEST(PdfPageChooser, TheFieldTakesAtMostNineDigits)
 {
-    PdfPageChooser chooser;
+    ScriptedPrompts prompts;
+    PdfPageChooser chooser(prompts);
     chooser.show();
     QLineEdit* field = chooser.field();
     field->setFocus();
@@ -115,14 +124,15 @@ TEST(PdfPageChooser, TheFieldTakesAtMostNineDigits)
 
 TEST(PdfPageChooser, TheCloseBoxAndEscapeAreCancel)
 {
+    ScriptedPrompts prompts;
     {
-        PdfPageChooser chooser;
+        PdfPageChooser chooser(prompts);
         chooser.show();
         chooser.close();
         EXPECT_EQ(chooser.result(), QDialog::Rejected);
     }
     {
-        PdfPageChooser chooser;
+        PdfPageChooser chooser(prompts);
         chooser.show();
         chooser.field()->setFocus();
         QTest::keyClick(chooser.field(), Qt::Key_Escape);
@@ -130,10 +140,70 @@ TEST(PdfPageChooser, TheCloseBoxAndEscapeAreCancel)
         EXPECT_FALSE(chooser.isVisible());
     }
     {
-        PdfPageChooser chooser;
+        PdfPageChooser chooser(prompts);
         chooser.show();
         chooser.field()->setFocus();
         QTest::keyClick(chooser.field(), Qt::Key_Return);
+        EXPECT_EQ(chooser.result(), QDialog::Accepted);
+    }
+}
+
+TEST(PdfPageChooser, CtrlAAndTheOtherEditingShortcutsWork)
+{
+    ScriptedPrompts prompts;
+    PdfPageChooser chooser(prompts);
+    chooser.show();
+    QLineEdit* field = chooser.field();
+    field->setFocus();
+    field->setText(QStringLiteral("11"));
+    QTest::keyClick(field, Qt::Key_End);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_2);
+    EXPECT_EQ(field->text(), QStringLiteral("2"));
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), QStringLiteral("11"));
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), QString());
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("11"));
+}
+
+TEST(PdfPageChooser, OkWithoutAPageNumberSaysSoAndStaysOpen)
+{
+    const struct {
+        const char* text;
+        const char* message; // null: OK closes the chooser
+    } cases[] = {
+        {"", "表示する頁の番号を入力してください。"},
+        {"0", "0は頁の番号ではありません。1以上の番号を入力してください。"},
+        {"000", "0は頁の番号ではありません。1以上の番号を入力してください。"},
+        {"007", nullptr},
+        {"3", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ScriptedPrompts prompts;
+        PdfPageChooser chooser(prompts);
+        chooser.show();
+        chooser.field()->setText(QString::fromLatin1(c.text));
+        QTest::keyClick(chooser.field(), Qt::Key_Return);
+        if (!c.message) {
+            EXPECT_EQ(chooser.result(), QDialog::Accepted);
+            EXPECT_FALSE(chooser.isVisible());
+            EXPECT_TRUE(prompts.messages().isEmpty());
+            EXPECT_EQ(chooser.pageText(), QString::fromLatin1(c.text)); // handed on as typed
+            continue;
+        }
+        EXPECT_TRUE(chooser.isVisible());
+        EXPECT_NE(chooser.result(), QDialog::Accepted);
+        ASSERT_EQ(prompts.messages().size(), 1);
+        EXPECT_EQ(prompts.messages()[0].text, QString::fromUtf8(c.message));
+        EXPECT_EQ(prompts.messages()[0].title, QStringLiteral("PDF表示"));
+        EXPECT_EQ(prompts.messages()[0].icon, tw::platform::PromptIcon::Warning);
+        EXPECT_EQ(chooser.field()->selectedText(), chooser.field()->text());
+        // The page is typed again and OK closes it.
+        chooser.field()->setText(QStringLiteral("2"));
+        chooser.okButton()->click();
         EXPECT_EQ(chooser.result(), QDialog::Accepted);
     }
 }

@@ -49,6 +49,27 @@ TEST(ScaleDialog, SizeTextIsTheScaledLengthInMillimetres)
         EXPECT_EQ(scaledSizeText(c.twips, c.percent), c.text) << c.twips << " at " << c.percent;
 }
 
+TEST(ScaleDialog, ThePercentShowsTheSlidersValueBeforeThePercentSign)
+{
+    ScaleDialog dialog(1000, 1000, ScaleRole::Insert);
+    dialog.show();
+    QLabel* percent = dialog.findChild<QLabel*>("lblPercent");
+    ASSERT_NE(percent, nullptr);
+    ASSERT_NE(dialog.percentLabel(), nullptr);
+    EXPECT_EQ(dialog.percentLabel()->text(), "100");
+    EXPECT_FALSE(dialog.percentLabel()->accessibleName().isEmpty());
+    // Read together: "… 大 100 ％".
+    const QLabel* large = dialog.findChild<QLabel*>("lblLarge");
+    EXPECT_LT(large->x(), dialog.percentLabel()->x());
+    EXPECT_LT(dialog.percentLabel()->geometry().right(), percent->x());
+    for (int value : {150, 10, 200}) {
+        dialog.slider()->setValue(value);
+        EXPECT_EQ(dialog.percentLabel()->text(), QString::number(value));
+    }
+    QTest::keyClick(dialog.slider(), Qt::Key_Left);
+    EXPECT_EQ(dialog.percentLabel()->text(), "199");
+}
+
 TEST(ScaleDialog, OnlyAShownNumberAboveTheLimitIsRed)
 {
     EXPECT_FALSE(sizeTextAboveLimit("210", ScaleWidthLimitMm));

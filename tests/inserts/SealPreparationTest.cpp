@@ -3,6 +3,7 @@
 
 #include "ImageBytes.h"
 
+#include "platform/dialogs/FilterMatching.h"
 #include "platform/pdf/PdfRunMessages.h"
 
 #include <QFile>
@@ -119,9 +120,55 @@ TEST_F(SealFixture, ATooBigSealWarnsAndLoadsNothing)
     EXPECT_TRUE(state->picStamp().isNull());
     EXPECT_TRUE(allWhite(state->preview()));
     EXPECT_EQ(state->lastLoadedIndex(), -1);
-    // Nothing is left that 選択実行 could stamp.
+}
+
+// The list keeps the entry highlighted (it can be deleted); 選択実行 says what the entry's loading said.
+TEST_F(SealFixture, ChoosingAnEntryThatGaveNoSealSaysWhyAgain)
+{
+    const QString fits = writeSeal("fits.png", filled(60, 40, kRed));
+    const QString big = writeSeal("big.png", filled(562, 10, kRed));
+    const QString broken = sealFolder + "/broken.png";
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("not a picture") > 0);
+    file.close();
+    registerSeals({fits, big, broken, sealFolder + "/gone.png"});
+    const struct {
+        int entry;
+        QString text;
+        QString title;
+    } cases[] = {
+        {1, kTooBig, QString::fromUtf8("注意！")},
+        {2, QString::fromUtf8("このファイルはロードできません。"), QString::fromUtf8("電子印鑑の準備")},
+        {3, QString::fromUtf8("ファイルが見つかりません。"), QString::fromUtf8("電子印鑑の準備")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        prompts = tw::platform::ScriptedPrompts();
+        openState();
+        state->clickEntry(0);
+        state->clickEntry(c.entry);
+        ASSERT_EQ(messages().size(), 1);
+        EXPECT_EQ(state->selectedIndex(), c.entry);
+        const int beepsBefore = prompts.beeps();
+
+        EXPECT_FALSE(state->choose());
+        ASSERT_EQ(messages().size(), 2);
+        EXPECT_EQ(messages()[1].text, c.text);
+        EXPECT_EQ(messages()[1].title, c.title);
+        EXPECT_EQ(prompts.beeps(), beepsBefore + 1);
+        EXPECT_EQ(state->end(), SealWindowEnd::None);
+        EXPECT_EQ(state->selectedIndex(), c.entry);
+    }
+    // The highlighted entry is the one リストから削除 removes.
+    prompts.queueAnswer(PromptAnswer::Yes);
+    state->deleteEntry();
+    EXPECT_EQ(storedList(), (QStringList{fits, big, broken}));
+    // With nothing selected, 選択実行 asks for a selection.
     EXPECT_FALSE(state->choose());
     EXPECT_EQ(lastMessage(), QString::fromUtf8("リストから印影を選択してください。"));
+    // Choosing a good entry afterwards hands it over.
+    state->clickEntry(0);
+    EXPECT_TRUE(state->choose());
 }
 
 // ---- 印鑑ファイル参照 -----------------------------------------------------------------------------
@@ -138,9 +185,14 @@ TEST_F(SealFixture, BrowsingAsksWithTheSealFiltersFromStampPath)
     EXPECT_EQ(request.startFolder, sealFolder);
     ASSERT_EQ(request.filters.size(), 6);
     EXPECT_EQ(request.filters[0].description, QString::fromUtf8("電子印鑑ファイル (*..PNG;*JPG;*.BMP;*.GIF;*.PDF)"));
-    EXPECT_EQ(request.filters[0].patterns, (QStringList{"*.png", "*jpg", "*.bmp", "*.gif", "*.pdf"}));
+    // Every usual spelling of each kind, in any case.
+    const QStringList names{"a.png", "scan.JPG", "photo.jpeg", "d.jpe", "f.BMP", "g.gif", "h.PDF", "notes.txt"};
+    EXPECT_EQ(tw::test::namesFound(request.filters[0], names),
+              (QStringList{"a.png", "scan.JPG", "photo.jpeg", "d.jpe", "f.BMP", "g.gif", "h.PDF"}));
+    EXPECT_EQ(request.filters[2].description, QString::fromUtf8("電子印鑑ファイル(*.JPG)"));
+    EXPECT_EQ(tw::test::namesFound(request.filters[2], names), (QStringList{"scan.JPG", "photo.jpeg", "d.jpe"}));
     EXPECT_EQ(request.filters[5].description, QString::fromUtf8("電子印鑑ファイル(*.PDF)"));
-    EXPECT_EQ(request.filters[5].patterns, QStringList{"*.pdf"});
+    EXPECT_EQ(tw::test::namesFound(request.filters[5], names), QStringList{"h.PDF"});
     EXPECT_TRUE(storedList().isEmpty());
     EXPECT_TRUE(paletteShown.isEmpty());
 }

@@ -41,7 +41,8 @@ field() {
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
 field Description | grep -q 'overprint' || fail "the Description says nothing of the program"
 
-# The libraries the programs link, as dpkg-shlibdeps found them, and the fonts named by hand.
+# The libraries the programs link, as dpkg-shlibdeps found them, and the fonts and the libraries
+# loaded at run time (libsane1, libcups2) named by hand.
 depends=$(field Depends)
 names=$(echo "$depends" | tr ',' '\n' | sed 's/^ *//; s/ .*//')
 for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 \

@@ -3,6 +3,7 @@
 
 #include "NamedPipe.h"
 #include "merge/MergePrintProgress.h"
+#include "platform/AccessibleComboBoxes.h"
 #include "platform/Cp932.h"
 #include "platform/ScriptedPrompts.h"
 #include "platform/SettingsStore.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -446,6 +448,94 @@ TEST_F(MergeDialogTest, AFailedPrintLeavesTheDialogOpen)
     dialog->cancelButton()->click();
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), int(QDialog::Rejected));
+}
+
+TEST_F(MergeDialogTest, EnterInARowBoxSettlesTheNumberAndPrintsNothing)
+{
+    const QString path = writeCsv(QStringLiteral("people.csv"), peopleText(5).toUtf8());
+    int choices = 0;
+    int prints = 0;
+    services.choosePrinter = [&] {
+        ++choices;
+        return true;
+    };
+    services.print = [&](const csv::CsvTable&, qsizetype, qsizetype, const std::function<bool(qsizetype, qsizetype)>&) {
+        ++prints;
+        return true;
+    };
+    auto dialog = makeDialog();
+    load(*dialog, path);
+    ASSERT_TRUE(dialog->printButton()->isEnabled());
+    const struct {
+        QSpinBox* box;
+        const char* typed;
+        std::function<qsizetype()> settled;
+    } cases[] = {
+        {dialog->previewRowBox(), "4", [&] { return qsizetype(dialog->previewRowBox()->value()); }},
+        {dialog->firstRowBox(), "2", [&] { return dialog->setup().firstRow(); }},
+        {dialog->lastRowBox(), "3", [&] { return dialog->setup().lastRow(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box->accessibleName().toStdString());
+        c.box->setFocus();
+        c.box->selectAll();
+        QTest::keyClicks(c.box, QString::fromLatin1(c.typed));
+        QTest::keyClick(c.box, Qt::Key_Return);
+        EXPECT_EQ(c.settled(), QString::fromLatin1(c.typed).toInt());
+        QTest::keyClick(c.box, Qt::Key_Enter); // the keypad's Enter, a second time
+        EXPECT_EQ(choices, 0);
+        EXPECT_EQ(prints, 0);
+        EXPECT_TRUE(dialog->isVisible());
+    }
+    // The other fields pass Enter on too; it presses nothing there either.
+    QTest::keyClick(dialog->pathEdit(), Qt::Key_Return);
+    QTest::keyClick(dialog->encodingBox(), Qt::Key_Return);
+    EXPECT_EQ(choices, 0);
+    // Only a deliberate press prints: Enter on the focused 印刷, or a click.
+    dialog->printButton()->setFocus();
+    QTest::keyClick(dialog->printButton(), Qt::Key_Return);
+    EXPECT_EQ(choices, 1);
+    EXPECT_EQ(prints, 1);
+}
+
+// The status line agrees with the message box while it is open.
+TEST_F(MergeDialogTest, WhileTheReadErrorIsShownTheReadingHasEnded)
+{
+    class WatchingPrompts : public platform::ScriptedPrompts {
+    public:
+        std::function<void()> onMessage;
+        platform::PromptAnswer message(const platform::MessageRequest& request) override
+        {
+            if (onMessage)
+                onMessage();
+            return ScriptedPrompts::message(request);
+        }
+    } watching;
+    const QString path = writeCsv(QStringLiteral("bad.csv"), QStringLiteral("氏名,住所\n山田,東京\n鈴木\n").toUtf8());
+    MergeDialog dialog(watching, services);
+    dialog.show();
+    QStringList reasons;
+    QList<bool> readingShown;
+    watching.onMessage = [&] {
+        reasons << dialog.reasonLabel()->text();
+        readingShown << dialog.findChild<QProgressBar*>()->isVisible();
+    };
+    QSignalSpy read(&dialog, &MergeDialog::fileRead);
+    dialog.loadFile(path);
+    ASSERT_TRUE(read.wait(10000));
+    ASSERT_EQ(reasons.size(), 1);
+    EXPECT_EQ(reasons[0], QStringLiteral("CSVファイルが読み込まれていません。"));
+    EXPECT_EQ(readingShown, QList<bool>{false});
+}
+
+TEST_F(MergeDialogTest, TheEncodingBoxIsHeardByItsName)
+{
+    platform::announceComboBoxesByName(); // as the program does at start-up
+    auto dialog = makeDialog();
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(dialog->encodingBox());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(QAccessible::Name), QStringLiteral("文字コード"));
+    EXPECT_EQ(box->text(QAccessible::Value), QStringLiteral("自動判別"));
 }
 
 TEST_F(MergeDialogTest, RunsThroughThePrompts)

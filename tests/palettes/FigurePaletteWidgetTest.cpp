@@ -172,6 +172,15 @@ TEST_F(FigurePaletteWindow, FirstShowingPlacesThePaletteAndClosingRemembersWhere
     EXPECT_EQ(palette->pos(), QPoint(100, 120));
 }
 
+TEST_F(FigurePaletteWindow, APositionRememberedOffTheScreenOpensOnIt)
+{
+    const QRect area = palette->screen()->availableGeometry();
+    state.position = QPoint((area.right() - 20) * 15, (area.bottom() - 20) * 15); // from a larger screen
+    palette->showPalette(QSize(1920 * 15, 1080 * 15));
+    EXPECT_TRUE(area.contains(palette->frameGeometry())) << palette->x() << "," << palette->y();
+    EXPECT_EQ(palette->frameGeometry().bottomRight(), area.bottomRight());
+}
+
 TEST_F(FigurePaletteWindow, LeftDragOnTheBackgroundMovesTheWindow)
 {
     palette->showPalette(QSize(1920 * 15, 1080 * 15));

@@ -19,6 +19,7 @@ CharacterBoxesDialog::CharacterBoxesDialog(int pitchTenths, int boxCount, int ma
     setObjectName(QStringLiteral("frmMoziWaku"));
     setWindowTitle(QStringLiteral("文字枠の設定"));
     setAccessibleName(windowTitle());
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     m_pitch = new QDoubleSpinBox(this);
     m_pitch->setObjectName(QStringLiteral("txtPitch"));
@@ -47,17 +48,24 @@ CharacterBoxesDialog::CharacterBoxesDialog(int pitchTenths, int boxCount, int ma
     form->addRow(pitchLabel, m_pitch);
     form->addRow(countLabel, m_count);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
-    QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel);
-    ok->setText(QStringLiteral("OK"));
-    cancel->setText(QStringLiteral("キャンセル"));
-    ok->setAccessibleName(ok->text());
-    cancel->setAccessibleName(cancel->text());
-    ok->setObjectName(QStringLiteral("cmdOK"));
-    cancel->setObjectName(QStringLiteral("cmdCancel"));
+    auto* buttons =
+        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+    const struct {
+        QDialogButtonBox::StandardButton which;
+        const char* name;
+        QString caption;
+    } captions[] = {{QDialogButtonBox::Ok, "cmdOK", QStringLiteral("OK")},
+                    {QDialogButtonBox::Cancel, "cmdCancel", QStringLiteral("キャンセル")},
+                    {QDialogButtonBox::Help, "cmdHelp", QStringLiteral("ヘルプ")}};
+    for (const auto& c : captions) {
+        QPushButton* button = buttons->button(c.which);
+        button->setText(c.caption);
+        button->setAccessibleName(c.caption);
+        button->setObjectName(QLatin1String(c.name));
+    }
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(buttons, &QDialogButtonBox::helpRequested, this, [this] { emit helpRequested(HelpContext); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);

@@ -11,6 +11,9 @@ namespace tw::platform {
 class CharacterBoxesDialog : public QDialog {
     Q_OBJECT
 public:
+    // The help page of 文字枠, shown by ヘルプ.
+    static constexpr int HelpContext = 77;
+
     // Pitch 0 means no boxes; count 0 means as many as the text needs, from the first.
     CharacterBoxesDialog(int pitchTenths, int boxCount, int maxPitchTenths, int maxBoxCount, QWidget* parent = nullptr);
 
@@ -19,6 +22,10 @@ public:
 
     QDoubleSpinBox* pitchBox() const { return m_pitch; }
     QSpinBox* countBox() const { return m_count; }
+
+signals:
+    // ヘルプ: the window that opened the dialog shows the page, with the dialog as its opener.
+    void helpRequested(int context);
 
 private:
     void enableCount();

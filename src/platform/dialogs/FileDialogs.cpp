@@ -103,6 +103,17 @@ QList<platform::FileFilter> parseFilterList(const QString& nulJoined)
     return filters;
 }
 
+QStringList pictureFilePatterns(const QStringList& kinds)
+{
+    QStringList patterns;
+    for (const QString& kind : kinds) {
+        patterns << QStringLiteral("*.") + kind;
+        if (kind == u"jpg")
+            patterns << QStringLiteral("*.jpeg") << QStringLiteral("*.jpe") << QStringLiteral("*.jfif");
+    }
+    return patterns;
+}
+
 QString ShowOpenFileDialog(platform::Prompts& prompts, const QList<platform::FileFilter>& filters,
                            const QString& startFolder, int purpose)
 {

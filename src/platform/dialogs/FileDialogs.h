@@ -43,6 +43,11 @@ QString FolderOfPath(const QString& path);
 // pattern text is dropped; blanks around patterns are removed and empty patterns skipped.
 QList<platform::FileFilter> parseFilterList(const QString& nulJoined);
 
+// The patterns that find these kinds of picture file ("png", "jpg", "bmp", "gif", "pdf") under
+// every usual spelling of their endings: "jpg" gives *.jpg, *.jpeg, *.jpe and *.jfif, the others
+// their one ending. The dialogs match patterns without regard to case: *.jpg finds scan.JPG.
+QStringList pictureFilePatterns(const QStringList& kinds);
+
 // The modal open-file dialog: starts in startFolder with the first filter selected, the title of
 // the purpose code and no default extension. Only an existing file can be chosen. Returns the
 // chosen path, or "" when the user cancelled, the dialog could not be shown, the path is longer

@@ -1,12 +1,15 @@
 #include "platform/dialogs/HelpWindows.h"
 
 #include "platform/InstallFolders.h"
+#include "platform/WindowPlacement.h"
 
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -175,6 +178,13 @@ HelpWindow* HelpWindows::showPage(const QString& fileName, QWidget* opener)
     if (!window) {
         // A help window belongs to its opener, so it stays usable while that opener is modal.
         window = new HelpWindow(m_folders, opener);
+        // Over the middle of the window that asked (of the screen without one), on the screen.
+        const QWidget* over = opener ? opener->window() : nullptr;
+        const QScreen* screen = over ? over->screen() : QGuiApplication::primaryScreen();
+        if (over)
+            platform::placeWindowCentred(*window, over->frameGeometry());
+        else if (screen)
+            platform::placeWindowCentred(*window, screen->availableGeometry());
         m_entries.append({opener, opener != nullptr, window});
         if (opener)
             opener->installEventFilter(this);

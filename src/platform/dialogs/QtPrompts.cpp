@@ -55,13 +55,16 @@ PromptAnswer fromQtButton(int button, PromptButtons offered)
 
 // On Linux the desktop's file dialog speaks the desktop's language, which need not be Japanese:
 // Qt's own speaks the program's. Windows keeps its common dialogs, as the program always had.
-void useQtsOwnDialog(QFileDialog& dialog)
+// The type box shows each description as written: the descriptions name their patterns
+// themselves ("CSV ファイル (*.csv)"), and the patterns Qt needs appended to them would show twice.
+void prepareFileDialog(QFileDialog& dialog, const FileDialogRequest& request)
 {
 #ifndef Q_OS_WIN
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-#else
-    Q_UNUSED(dialog);
 #endif
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setAccessibleName(request.title);
+    captionFileDialog(dialog);
 }
 
 } // namespace
@@ -89,11 +92,9 @@ void QtPrompts::beep() { QApplication::beep(); }
 QString QtPrompts::openFile(const FileDialogRequest& request)
 {
     QFileDialog dialog(m_owner, request.title, request.startFolder, qtFilterString(request.filters));
-    useQtsOwnDialog(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAccessibleName(request.title);
-    captionFileDialog(dialog);
+    prepareFileDialog(dialog, request);
     const QList<QUrl> added = presentFileDialogInJapanese(dialog, places());
     const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     removeAddedPlaces(dialog, added);
@@ -103,14 +104,12 @@ QString QtPrompts::openFile(const FileDialogRequest& request)
 QString QtPrompts::saveFile(const FileDialogRequest& request)
 {
     QFileDialog dialog(m_owner, request.title, request.startFolder, qtFilterString(request.filters));
-    useQtsOwnDialog(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(request.defaultSuffix);
+    prepareFileDialog(dialog, request);
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
-    dialog.setAccessibleName(request.title);
-    captionFileDialog(dialog);
     presentFileDialogInJapanese(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};

@@ -1,5 +1,6 @@
 #include "platform/image/ImageFile.h"
 
+#include "platform/image/BmpRows.h"
 #include "platform/image/FileBytes.h"
 #include "platform/image/ImageHeaders.h"
 #include "platform/image/ImageType.h"
@@ -99,6 +100,8 @@ LoadAttempt tryLoadImageFromData(const QByteArray& bytes)
 
 LoadAttempt tryLoadImage(const QString& path)
 {
+    if (std::optional<LoadAttempt> bmp = tryLoadRgbBmp(path))
+        return std::move(*bmp);
     const auto bytes = readImageFileBytes(path);
     if (!bytes) {
         LoadAttempt attempt;

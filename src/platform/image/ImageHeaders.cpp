@@ -228,15 +228,16 @@ std::optional<HeaderInfo> readJpeg(const QByteArray& data)
 
 // ---- BMP -----------------------------------------------------------------
 
-std::optional<HeaderInfo> readBmp(const QByteArray& data)
+std::optional<BmpLayout> bmpLayout(const QByteArray& head, qint64 fileSize)
 {
-    const Bytes in(data);
+    const Bytes in(head);
     if (!in.matches(0, "BM", 2) || !in.has(0, 18))
         return std::nullopt;
     const qint64 pixelOffset = in.le32(10);
     const qint64 headerSize = in.le32(14);
 
-    HeaderInfo info;
+    BmpLayout layout;
+    HeaderInfo& info = layout.info;
     info.format = ImageFormat::Bmp;
     quint32 compression = 0;
     quint32 imageBytes = 0;
@@ -257,9 +258,12 @@ std::optional<HeaderInfo> readBmp(const QByteArray& data)
         const qint32 xPerMetre = qint32(in.le32(38));
         const qint32 yPerMetre = qint32(in.le32(42));
         info.dpi = Dpi(dpiFromPixelsPerMetre(xPerMetre), dpiFromPixelsPerMetre(yPerMetre));
+        layout.pixelsPerMetreX = xPerMetre;
+        layout.pixelsPerMetreY = yPerMetre;
     } else {
         return std::nullopt;
     }
+    layout.topDown = info.height < 0;
     info.height = std::abs(info.height); // negative: rows stored top-down
     if (info.width <= 0 || info.height <= 0)
         return std::nullopt;
@@ -268,13 +272,13 @@ std::optional<HeaderInfo> readBmp(const QByteArray& data)
     default: return std::nullopt;
     }
 
-    if (pixelOffset < 14 + headerSize || pixelOffset > in.size())
+    if (pixelOffset < 14 + headerSize || pixelOffset > fileSize)
         return std::nullopt;
-    const qint64 available = in.size() - pixelOffset;
+    const qint64 available = fileSize - pixelOffset;
     switch (compression) {
     case 0: case 3: case 6: { // uncompressed rows, each padded to 4 bytes
-        const qint64 rowBytes = ((info.width * info.bitsPerPixel + 31) / 32) * 4;
-        if (info.height > available / rowBytes)
+        layout.rowBytes = ((info.width * info.bitsPerPixel + 31) / 32) * 4;
+        if (info.height > available / layout.rowBytes)
             return std::nullopt;
         break;
     }
@@ -285,7 +289,17 @@ std::optional<HeaderInfo> readBmp(const QByteArray& data)
     default:
         return std::nullopt;
     }
-    return info;
+    layout.pixelOffset = pixelOffset;
+    layout.compression = compression;
+    return layout;
+}
+
+std::optional<HeaderInfo> readBmp(const QByteArray& data)
+{
+    const auto layout = bmpLayout(data, data.size());
+    if (!layout)
+        return std::nullopt;
+    return layout->info;
 }
 
 // ---- GIF -----------------------------------------------------------------
@@ -328,6 +342,11 @@ QByteArray qtFormatName(ImageFormat format)
     case ImageFormat::Unknown: break;
     }
     return {};
+}
+
+std::optional<BmpLayout> readBmpLayout(const QByteArray& head, qint64 fileSize)
+{
+    return bmpLayout(head, fileSize);
 }
 
 std::optional<HeaderInfo> readHeaderInfo(const QByteArray& bytes)

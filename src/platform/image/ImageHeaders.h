@@ -38,4 +38,19 @@ struct HeaderInfo {
 // GIF never carries one.
 std::optional<HeaderInfo> readHeaderInfo(const QByteArray& bytes);
 
+// Where a BMP file's pixel rows lie and how they are stored.
+struct BmpLayout {
+    HeaderInfo info;
+    qint64 pixelOffset = 0;   // from the start of the file
+    quint32 compression = 0;  // 0 rows as they are; 1, 2 run-length encoded; 3, 6 bit fields
+    bool topDown = false;     // the first row stored is the top one (a negative height in the file)
+    qint64 rowBytes = 0;      // one uncompressed row with its padding to 4 bytes; 0 when compressed
+    qint32 pixelsPerMetreX = 0; // as the file gives them (0 when it gives none)
+    qint32 pixelsPerMetreY = 0;
+};
+
+// The layout of a BMP file from its first bytes (at least its file and information headers, 54
+// bytes for most files) and the file's size, checked as readHeaderInfo checks a whole file.
+std::optional<BmpLayout> readBmpLayout(const QByteArray& head, qint64 fileSize);
+
 } // namespace tw::image

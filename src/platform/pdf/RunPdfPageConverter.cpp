@@ -222,4 +222,28 @@ PdfRunResult RunPdfPageConverter(const QString& pdfPath, const QString& pageText
     return finish(folder, readAnswer(folder, process.exitCode()));
 }
 
+PdfRunResult ProbePdfFile(const QString& pdfPath, const PdfRunOptions& options)
+{
+    return RunPdfPageConverter(pdfPath, QStringLiteral("0"), options);
+}
+
+bool probeRulesOutEveryPage(const PdfRunResult& probe)
+{
+    switch (probe.status) {
+    case PdfRunStatus::Password:
+    case PdfRunStatus::Damaged:
+    case PdfRunStatus::NoConverter:
+    case PdfRunStatus::Crashed:
+    case PdfRunStatus::TimedOut:
+        return true;
+    case PdfRunStatus::Written:
+    case PdfRunStatus::NoSuchPage:
+    case PdfRunStatus::TooLarge:
+    case PdfRunStatus::NotWritten:
+    case PdfRunStatus::InvalidPage:
+        break;
+    }
+    return false;
+}
+
 } // namespace tw::pdf

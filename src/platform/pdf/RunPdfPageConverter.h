@@ -49,4 +49,13 @@ QString pdfConverterCopyName();
 // number. Shows nothing and blocks the calling thread while the converter runs.
 PdfRunResult RunPdfPageConverter(const QString& pdfPath, const QString& pageText, const PdfRunOptions& options = {});
 
+// Opens the PDF through the converter without drawing a page, by asking for page 0, which no PDF
+// has: a PDF the converter reads answers NoSuchPage with its page count. Quick (no page is drawn),
+// so a file can be checked before the user is asked which page to take.
+PdfRunResult ProbePdfFile(const QString& pdfPath, const PdfRunOptions& options = {});
+
+// True when a probe shows that no page of the file can come, whatever page is asked: the file is
+// empty, damaged, not a PDF or protected, or the converter is missing, crashed or hung.
+bool probeRulesOutEveryPage(const PdfRunResult& probe);
+
 } // namespace tw::pdf

@@ -1,5 +1,7 @@
 #include "platform/scan/SaneOptions.h"
 
+#include "platform/scan/SaneLibrary.h"
+
 #include <sane/saneopts.h>
 
 #include <algorithm>
@@ -122,7 +124,7 @@ double valueInRange(double fraction, double min, double max)
 
 const SANE_Option_Descriptor* DeviceOptions::descriptor(int index) const
 {
-    return sane_get_option_descriptor(m_handle, index);
+    return sane().getOptionDescriptor(m_handle, index);
 }
 
 int DeviceOptions::find(const char* name, bool forSetting) const
@@ -155,7 +157,7 @@ SANE_Status DeviceOptions::setNumber(const char* name, double value)
         return SANE_STATUS_INVAL;
     SANE_Word w = toWord(*d, nearestAllowed(*d, value));
     SANE_Int info = 0;
-    return sane_control_option(m_handle, i, SANE_ACTION_SET_VALUE, &w, &info);
+    return sane().controlOption(m_handle, i, SANE_ACTION_SET_VALUE, &w, &info);
 }
 
 SANE_Status DeviceOptions::setString(const char* name, const QString& value)
@@ -170,7 +172,7 @@ SANE_Status DeviceOptions::setString(const char* name, const QString& value)
     QByteArray buffer(d->size, '\0');
     std::memcpy(buffer.data(), bytes.constData(), size_t(bytes.size()));
     SANE_Int info = 0;
-    return sane_control_option(m_handle, i, SANE_ACTION_SET_VALUE, buffer.data(), &info);
+    return sane().controlOption(m_handle, i, SANE_ACTION_SET_VALUE, buffer.data(), &info);
 }
 
 std::optional<double> DeviceOptions::number(const char* name) const
@@ -180,7 +182,7 @@ std::optional<double> DeviceOptions::number(const char* name) const
     if (!d || !isNumber(*d))
         return std::nullopt;
     SANE_Word w = 0;
-    if (sane_control_option(m_handle, i, SANE_ACTION_GET_VALUE, &w, nullptr) != SANE_STATUS_GOOD)
+    if (sane().controlOption(m_handle, i, SANE_ACTION_GET_VALUE, &w, nullptr) != SANE_STATUS_GOOD)
         return std::nullopt;
     return fromWord(*d, w);
 }

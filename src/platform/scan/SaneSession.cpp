@@ -1,5 +1,7 @@
 #include "platform/scan/SaneSession.h"
 
+#include "platform/scan/SaneLibrary.h"
+
 #include <mutex>
 #include <thread>
 
@@ -46,15 +48,20 @@ SaneSession::SaneSession(std::chrono::milliseconds wait)
         m_status = SANE_STATUS_DEVICE_BUSY;
         return;
     }
+    const SaneCalls* calls = loadSane();
+    if (!calls) {
+        m_status = SANE_STATUS_UNSUPPORTED;
+        return;
+    }
     SANE_Int version = 0;
-    m_status = sane_init(&version, nullptr);
+    m_status = calls->init(&version, nullptr);
     m_initialised = m_status == SANE_STATUS_GOOD;
 }
 
 SaneSession::~SaneSession()
 {
     if (m_initialised)
-        sane_exit();
+        sane().exit();
     if (m_locked)
         sessionMutex().unlock();
 }
@@ -63,7 +70,7 @@ QStringList SaneSession::deviceNames(SANE_Status* status) const
 {
     QStringList names;
     const SANE_Device** list = nullptr;
-    const SANE_Status s = ok() ? sane_get_devices(&list, SANE_FALSE) : m_status;
+    const SANE_Status s = ok() ? sane().getDevices(&list, SANE_FALSE) : m_status;
     if (status)
         *status = s;
     if (s != SANE_STATUS_GOOD || !list)
@@ -81,7 +88,7 @@ SANE_Status SaneDevice::open(const QString& name)
     close();
     const QByteArray bytes = name.toUtf8();
     SANE_Handle handle = nullptr;
-    const SANE_Status s = sane_open(bytes.constData(), &handle);
+    const SANE_Status s = sane().open(bytes.constData(), &handle);
     if (s == SANE_STATUS_GOOD)
         m_handle = handle;
     return s;
@@ -89,7 +96,7 @@ SANE_Status SaneDevice::open(const QString& name)
 
 SANE_Status SaneDevice::start()
 {
-    const SANE_Status s = sane_start(m_handle);
+    const SANE_Status s = sane().start(m_handle);
     m_runningSince = std::chrono::steady_clock::now();
     return s;
 }
@@ -105,8 +112,8 @@ void SaneDevice::close()
         m_runningSince.reset();
     }
     // A device is left ready for the next scan only after a cancel, even when the page ended.
-    sane_cancel(m_handle);
-    sane_close(m_handle);
+    sane().cancel(m_handle);
+    sane().close(m_handle);
     m_handle = nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/image/Resolution.h"
 #include "platform/scan/PageAssembler.h"
+#include "platform/scan/SaneLibrary.h"
 #include "platform/scan/SaneOptions.h"
 #include "platform/scan/SaneSession.h"
 
@@ -18,7 +19,7 @@ void ScanControl::cancel()
     if (m_handle && m_inDeviceCall && !m_asyncCancelSent
         && std::chrono::steady_clock::now() - m_callStart >= kStallBeforeAsyncCancel) {
         m_asyncCancelSent = true;
-        sane_cancel(static_cast<SANE_Handle>(m_handle)); // the read that does not come back ends
+        sane().cancel(static_cast<SANE_Handle>(m_handle)); // the read that does not come back ends
     }
 }
 
@@ -77,7 +78,9 @@ FrameKind frameKind(SANE_Frame format, bool& known)
 
 QString saneText(const char* call, SANE_Status s)
 {
-    return QStringLiteral("%1: %2").arg(QLatin1String(call), QString::fromLocal8Bit(sane_strstatus(s)));
+    const SaneCalls* calls = loadSane();
+    const QString text = calls ? QString::fromLocal8Bit(calls->strstatus(s)) : QStringLiteral("libsane cannot be loaded");
+    return QStringLiteral("%1: %2").arg(QLatin1String(call), text);
 }
 
 } // namespace
@@ -198,7 +201,7 @@ private:
             if (s != SANE_STATUS_GOOD)
                 return fail(r, s == SANE_STATUS_EOF ? ScanStatus::NoDocument : statusFromSane(s), "sane_start", s);
             SANE_Parameters p{};
-            s = sane_get_parameters(h, &p);
+            s = sane().getParameters(h, &p);
             if (s != SANE_STATUS_GOOD)
                 return fail(r, statusFromSane(s), "sane_get_parameters", s);
             bool known = false;
@@ -223,7 +226,7 @@ private:
     {
         for (;;) {
             SANE_Int got = 0;
-            const SANE_Status s = deviceCall([&] { return sane_read(h, buffer.data(), SANE_Int(buffer.size()), &got); });
+            const SANE_Status s = deviceCall([&] { return sane().read(h, buffer.data(), SANE_Int(buffer.size()), &got); });
             if (cancelled())
                 return ScanStatus::Cancelled;
             if (s == SANE_STATUS_EOF) {

@@ -19,6 +19,10 @@ struct CupsQueueInfo {
 // The queue's information; nullopt when CUPS is not built in, not reachable or has no such queue.
 std::optional<CupsQueueInfo> readCupsQueue(const QString& queueName);
 
+// CUPS keeps its password question per thread: on a thread that must not show a window, the
+// questions CUPS would ask there are answered with no password (the request then fails).
+void refuseCupsPasswordsOnThisThread();
+
 // A device address as it may be shown: user name and password (smb://user:secret@host/…) removed.
 QString deviceUriForDisplay(const QString& uri);
 

@@ -1,6 +1,8 @@
 // Where the printer dialogs open: over the main window's middle, or in the middle of the screen.
 #include "print/dialogs/DialogPlacement.h"
 
+#include "platform/WindowPlacement.h"
+
 #include <QScreen>
 #include <QWidget>
 
@@ -15,7 +17,7 @@ QPoint centredOver(const QPoint& ownerTopLeft, const QSize& ownerInner, const QS
 void centreOver(QWidget& dialog, const QWidget& owner)
 {
     dialog.adjustSize();
-    dialog.move(centredOver(owner.frameGeometry().topLeft(), owner.size(), dialog.frameGeometry().size()));
+    platform::placeWindow(dialog, centredOver(owner.frameGeometry().topLeft(), owner.size(), dialog.frameGeometry().size()));
 }
 
 void centreOnScreen(QWidget& dialog)
@@ -24,9 +26,7 @@ void centreOnScreen(QWidget& dialog)
     const QScreen* screen = dialog.screen();
     if (!screen)
         return;
-    const QRect area = screen->availableGeometry();
-    dialog.move(area.topLeft() + QPoint((area.width() - dialog.frameGeometry().width()) / 2,
-                                        (area.height() - dialog.frameGeometry().height()) / 2));
+    platform::placeWindowCentred(dialog, screen->availableGeometry());
 }
 
 } // namespace tw::print

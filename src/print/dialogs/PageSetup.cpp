@@ -15,7 +15,40 @@ const QString kStartupSection = QStringLiteral("Startup");
 const QString kNowPrinterKey = QStringLiteral("NowPrinter");
 const QString kHiddenPrinter = QStringLiteral("Rendering Subsystem");
 
+// "NowPrinter" when it is installed, else the system's default printer ("" when there is none).
+QString startupPrinterName(const PrinterDriver& driver, const QString& nowPrinter)
+{
+    if (!nowPrinter.isEmpty() && driver.printerNames().contains(nowPrinter))
+        return nowPrinter;
+    return driver.defaultPrinterName();
+}
+
 } // namespace
+
+MeasuredPaper measurePaper(const PrinterDriver& driver, const QString& printer, const PrinterSettingsRecord& record)
+{
+    MeasuredPaper paper;
+    if (printer.isEmpty())
+        return paper;
+    paper.measured = driver.measure(printer, record);
+    if (paper.measured && paper.measured->usable())
+        paper.driverName = driver.paperName(printer, record);
+    return paper;
+}
+
+StartupPrinter askStartupPrinter(const PrinterDriver& driver, const QString& nowPrinter,
+                                 const StoredPrinterSettings& stored)
+{
+    StartupPrinter answer;
+    answer.printer = startupPrinterName(driver, nowPrinter);
+    if (answer.printer.isEmpty())
+        return answer;
+    if (const auto driverSettings = driver.currentSettings(answer.printer))
+        answer.record = stored.find(answer.printer).value_or(*driverSettings);
+    // A printer that cannot be opened is measured with the settings the program starts with.
+    answer.paper = measurePaper(driver, answer.printer, answer.record.value_or(PrinterSettingsRecord{}));
+    return answer;
+}
 
 QString printerLocationText(const QString& raw)
 {
@@ -40,12 +73,16 @@ PageSetup::PageSetup(PrinterDriver& driver, platform::SettingsStore& store)
 
 void PageSetup::chooseAtStartUp(const QString& nowPrinter)
 {
-    const QStringList installed = m_driver.printerNames();
-    if (!nowPrinter.isEmpty() && installed.contains(nowPrinter))
-        m_printer = nowPrinter;
-    else
-        m_printer = m_driver.defaultPrinterName();
+    m_printer = startupPrinterName(m_driver, nowPrinter);
     LoadPrinterSettings();
+}
+
+const PaperGeometry& PageSetup::takeStartupPrinter(const StartupPrinter& answer)
+{
+    m_printer = answer.printer;
+    if (answer.record)
+        m_record = *answer.record;
+    return takePaper(answer.paper);
 }
 
 bool PageSetup::choosePrinter(const QString& name)
@@ -101,15 +138,13 @@ bool PageSetup::EditPrinterProperties(QWidget* parent)
 
 const PaperGeometry& PageSetup::ApplyPrinterSettings()
 {
-    std::optional<PrinterMeasurements> measured;
-    QString driverName;
-    if (!m_printer.isEmpty()) {
-        measured = m_driver.measure(m_printer, m_record);
-        if (measured && measured->usable())
-            driverName = m_driver.paperName(m_printer, m_record);
-    }
-    m_geometry = paperGeometryFor(measured, m_record, m_geometry);
-    m_paperText = paperBoxText(driverName, m_record.dmPaperSize, m_record.dmOrientation);
+    return takePaper(measurePaper(m_driver, m_printer, m_record));
+}
+
+const PaperGeometry& PageSetup::takePaper(const MeasuredPaper& paper)
+{
+    m_geometry = paperGeometryFor(paper.measured, m_record, m_geometry);
+    m_paperText = paperBoxText(paper.driverName, m_record.dmPaperSize, m_record.dmOrientation);
     return m_geometry;
 }
 

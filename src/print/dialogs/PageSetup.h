@@ -2,6 +2,7 @@
 #pragma once
 
 #include "print/PaperGeometry.h"
+#include "print/PaperMeasurement.h"
 #include "print/PrinterSettingsRecord.h"
 
 #include <QString>
@@ -27,6 +28,25 @@ QString printerLocationText(const QString& raw);
 // The printers the dialogs list: every installed one except "Rendering Subsystem".
 QStringList listedPrinters(const QStringList& installed);
 
+// The paper as the driver measures it for a printer and its settings, with the driver's name for it.
+struct MeasuredPaper {
+    std::optional<PrinterMeasurements> measured; // nullopt: no printer, or it cannot be measured
+    QString driverName;                          // "" when the driver gives none
+};
+MeasuredPaper measurePaper(const PrinterDriver& driver, const QString& printer, const PrinterSettingsRecord& record);
+
+// The printer the program starts with, its settings and its paper: everything the start-up asks
+// of the driver. Asked apart from the settings store (a copy of the stored records is given), so
+// that it can be asked on a thread of its own while the window is built.
+struct StartupPrinter {
+    QString printer;              // "NowPrinter" when installed, else the system's default; "" for none
+    std::optional<PrinterSettingsRecord> record; // the stored settings, else the driver's; nullopt
+                                                 // when the printer cannot be opened
+    MeasuredPaper paper;
+};
+StartupPrinter askStartupPrinter(const PrinterDriver& driver, const QString& nowPrinter,
+                                 const StoredPrinterSettings& stored);
+
 // The owner of `PageSetup`: the current printer's device name, its settings record and the paper
 // measured from it. Driver calls that fail leave the state as it was.
 class PageSetup {
@@ -40,6 +60,9 @@ public:
     // Start-up: the installed printer named `nowPrinter`, else the system's default printer, else
     // none; then its settings (LoadPrinterSettings). The paper is not measured yet.
     void chooseAtStartUp(const QString& nowPrinter);
+    // Start-up with the answer asked beforehand: the printer, its settings, its paper measured
+    // (the paper box text with it), as chooseAtStartUp and ApplyPrinterSettings leave them.
+    const PaperGeometry& takeStartupPrinter(const StartupPrinter& answer);
     // A printer chosen in a dialog becomes current, "NowPrinter" is stored at once and its settings
     // are loaded. A printer that is not installed or cannot be opened changes nothing (false).
     bool choosePrinter(const QString& name);
@@ -78,6 +101,8 @@ public:
     std::optional<int> resolutionDpi() const;
 
 private:
+    const PaperGeometry& takePaper(const MeasuredPaper& paper);
+
     PrinterDriver& m_driver;
     platform::SettingsStore& m_store;
     QString m_printer;

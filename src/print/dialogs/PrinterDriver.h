@@ -53,6 +53,13 @@ public:
     virtual std::optional<PrinterSettingsRecord> editProperties(const QString& printer,
                                                                 const PrinterSettingsRecord& record,
                                                                 QWidget* parent) = 0;
+
+    // The calls above that take no parent may be made from another thread while the window's
+    // thread leaves the driver alone (the start-up asks for its printer so). Before that, on the
+    // window's thread: whatever has to belong to that thread is set up.
+    virtual void prepareForOtherThread() {}
+    // On the other thread, before its first call: that thread must never show a window.
+    virtual void beginOnOtherThread() const {}
 };
 
 } // namespace tw::print

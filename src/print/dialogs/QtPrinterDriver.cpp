@@ -100,6 +100,17 @@ QString QtPrinterDriver::location(const QString& printer) const
     return QPrinterInfo::printerInfo(printer).location();
 }
 
+void QtPrinterDriver::prepareForOtherThread()
+{
+    // An empty name asks the print system nothing; the support is loaded for it.
+    QPrinterInfo::printerInfo(QString());
+}
+
+void QtPrinterDriver::beginOnOtherThread() const
+{
+    refuseCupsPasswordsOnThisThread();
+}
+
 std::optional<PrinterSettingsRecord> QtPrinterDriver::editProperties(const QString& printer,
                                                                      const PrinterSettingsRecord& record,
                                                                      QWidget* parent)

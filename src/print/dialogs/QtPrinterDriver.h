@@ -26,6 +26,11 @@ public:
     // Qt's page setup dialog for the printer (paper, orientation and the queue's own options).
     std::optional<PrinterSettingsRecord> editProperties(const QString& printer, const PrinterSettingsRecord& record,
                                                         QWidget* parent) override;
+    // Loads Qt's print support on the window's thread: it gives CUPS the password dialog of the
+    // thread it is loaded on, which must be the window's.
+    void prepareForOtherThread() override;
+    // CUPS's password questions on the calling thread are answered with none.
+    void beginOnOtherThread() const override;
 
 private:
     platform::Prompts& m_prompts;

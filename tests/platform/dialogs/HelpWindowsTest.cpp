@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -71,6 +72,22 @@ TEST_F(HelpWindowsTest, ContextNumberOpensItsPageInTheSameWindow)
     EXPECT_EQ(topic->pageName(), "64.html");
     EXPECT_TRUE(topic->browser()->toPlainText().contains(QStringLiteral("ツールバーの説明")));
     EXPECT_EQ(help.openWindows().size(), 1);
+}
+
+TEST_F(HelpWindowsTest, AHelpWindowOpensOverItsOpenerAndWithinTheScreen)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QDialog opener; // a dialog low on the screen, as 差し込み印刷 can be
+    opener.resize(500, 300);
+    opener.move(area.left() + 600, area.bottom() - 320);
+    opener.show();
+    HelpWindow* window = help.showContext(64, &opener);
+    ASSERT_TRUE(window);
+    const QRect frame = window->frameGeometry();
+    EXPECT_TRUE(area.contains(frame)) << frame.top() << " to " << frame.bottom();
+    EXPECT_EQ(frame.bottom(), area.bottom());
+    // Across, it stays centred over the opener.
+    EXPECT_NEAR(frame.center().x(), opener.frameGeometry().center().x(), 2);
 }
 
 TEST_F(HelpWindowsTest, MissingPageShowsAMessageInTheHelpWindow)

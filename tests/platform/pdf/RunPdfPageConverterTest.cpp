@@ -183,6 +183,36 @@ TEST_F(RunPdfPageConverterTest, PageBeyondTheLastOrZeroNamesTheLastPage)
     }
 }
 
+TEST_F(RunPdfPageConverterTest, AProbeReadsThePageCountDrawsNothingAndRulesOutUnusableFiles)
+{
+    installConverter();
+    const PdfRunResult good = ProbePdfFile(threePages(), PdfRunOptions{folder, 60000});
+    EXPECT_EQ(good.status, PdfRunStatus::NoSuchPage);
+    EXPECT_EQ(good.pageCount, 3);
+    EXPECT_FALSE(probeRulesOutEveryPage(good));
+    EXPECT_TRUE(leftOutput().isEmpty());
+
+    for (const QByteArray& bytes : {QByteArray(), QByteArray("This is not a PDF file.\n")}) {
+        const QString path = documents + QStringLiteral("bad.pdf");
+        ASSERT_TRUE(writeBytes(path, bytes));
+        const PdfRunResult bad = ProbePdfFile(path, PdfRunOptions{folder, 60000});
+        EXPECT_EQ(bad.status, PdfRunStatus::Damaged);
+        EXPECT_TRUE(probeRulesOutEveryPage(bad));
+    }
+    const struct {
+        PdfRunStatus status;
+        bool rulesOut;
+    } statuses[] = {{PdfRunStatus::Written, false},    {PdfRunStatus::NoSuchPage, false}, {PdfRunStatus::Password, true},
+                    {PdfRunStatus::Damaged, true},     {PdfRunStatus::TooLarge, false},   {PdfRunStatus::NotWritten, false},
+                    {PdfRunStatus::NoConverter, true}, {PdfRunStatus::Crashed, true},     {PdfRunStatus::TimedOut, true},
+                    {PdfRunStatus::InvalidPage, false}};
+    for (const auto& c : statuses) {
+        PdfRunResult result;
+        result.status = c.status;
+        EXPECT_EQ(probeRulesOutEveryPage(result), c.rulesOut) << int(c.status);
+    }
+}
+
 TEST_F(RunPdfPageConverterTest, DamagedEmptyAndNonPdfFilesAreDamaged)
 {
     installConverter();
