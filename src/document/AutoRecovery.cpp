@@ -32,6 +32,9 @@ AutoRecovery::AutoRecovery(Session& session, QString recoveryFolder, int interva
     m_setFolder = QDir(m_recoveryFolder).filePath(name);
     m_timer.setInterval(intervalMs);
     connect(&m_timer, &QTimer::timeout, this, &AutoRecovery::tick);
+    m_afterEdit.setSingleShot(true);
+    m_afterEdit.setInterval(250);
+    connect(&m_afterEdit, &QTimer::timeout, this, &AutoRecovery::tick);
 }
 
 AutoRecovery::~AutoRecovery()
@@ -71,6 +74,13 @@ AutoRecovery::Fingerprint AutoRecovery::fingerprint() const
     return f;
 }
 
+// A row or a text is on its way under the pointer: the overlay holds half an edit.
+bool AutoRecovery::editUnderWay() const
+{
+    return m_session.pointer.figureDragActive || m_session.textDrag.singleDragActive
+        || m_session.textDrag.groupDragActive;
+}
+
 bool AutoRecovery::upToDate() const
 {
     if (!hasUnsavedWork(m_session))
@@ -93,6 +103,10 @@ void AutoRecovery::tick()
     }
     if (m_written && *m_written == fingerprint())
         return;
+    if (editUnderWay()) {
+        m_afterEdit.start();
+        return;
+    }
     launch();
 }
 
@@ -126,6 +140,8 @@ void AutoRecovery::launch()
     }
     job->snapshot = takeRecoverySnapshot(m_session);
     m_job = job;
+    if (m_timer.isActive())
+        m_timer.start(); // the next look a whole interval after this write
     m_thread = QThread::create([job] {
         job->result = writeRecoverySet(job->folder, job->snapshot, job->previous);
         job->snapshot = {}; // the shared values are let go here, not on the window thread
@@ -168,6 +184,7 @@ void AutoRecovery::collect(std::shared_ptr<Job> job)
 bool AutoRecovery::writeNow(int waitMs)
 {
     m_timer.stop();
+    m_afterEdit.stop();
     if (m_thread) {
         if (!m_thread->wait(QDeadlineTimer(waitMs)))
             return false;
@@ -203,6 +220,7 @@ void AutoRecovery::documentSaved()
 void AutoRecovery::discard()
 {
     m_timer.stop();
+    m_afterEdit.stop();
     if (m_thread) {
         m_thread->wait();
         collect(m_job);

@@ -20,8 +20,9 @@ class Session;
 // While the overlay or a form image has unsaved changes, a look every interval writes them to
 // this run's set in the recovery folder, when they changed since the last write. The window thread
 // only takes a snapshot (shared values: no pixels are copied) and hands it to a thread of its own,
-// which writes; a look while a write is under way waits for the next. With nothing unsaved the set
-// goes. A failed write is told once (`writeFailed`), until a write succeeds again; the session's
+// which writes; a look while a write is under way waits for the next. A look in the middle of an
+// edit (a figure or a text being dragged) waits until the edit ends, and the next look is a whole
+// interval after the write. With nothing unsaved the set goes. A failed write is told once (`writeFailed`), until a write succeeds again; the session's
 // work is never touched by it.
 class AutoRecovery : public QObject {
     Q_OBJECT
@@ -83,6 +84,7 @@ private:
     struct Job;
 
     Fingerprint fingerprint() const;
+    bool editUnderWay() const;
     bool lockSetFolder();
     void launch();
     void collect(std::shared_ptr<Job> job); // by value: it may drop m_job
@@ -92,6 +94,7 @@ private:
     QString m_recoveryFolder;
     QString m_setFolder;
     QTimer m_timer;
+    QTimer m_afterEdit; // the look put off by an edit under way
     std::unique_ptr<QLockFile> m_lock;
     std::optional<Fingerprint> m_written; // what the set holds; none while it holds nothing
     std::optional<RecoveryManifest> m_manifest;

@@ -86,6 +86,22 @@ TEST_F(Background, ALookWhileAWriteIsUnderWayLeavesItToTheNext)
     EXPECT_TRUE(recovery.upToDate());
 }
 
+// Half an edit is not written: a look while a figure is being drawn waits until it is done.
+TEST_F(Background, ALookInTheMiddleOfADragWaitsForItsEnd)
+{
+    fillUnsavedWork();
+    AutoRecovery recovery(*session, recoveryFolder());
+    QSignalSpy written(&recovery, &AutoRecovery::written);
+    session->pointer.figureDragActive = true;
+    recovery.tick();
+    EXPECT_FALSE(recovery.isWriting());
+    QTest::qWait(400);
+    EXPECT_EQ(written.count(), 0);
+    session->pointer.figureDragActive = false;
+    ASSERT_TRUE(written.wait(5000));
+    EXPECT_TRUE(recovery.upToDate());
+}
+
 TEST_F(Background, TheTimerLooksByItself)
 {
     fillUnsavedWork();
