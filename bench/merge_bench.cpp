@@ -1,9 +1,12 @@
 // Merge printing into one PDF through the print job: a three-field overlay over a 300-dpi A4 form
-// image, 100 and 1,000 rows; the median time per page and the peak memory of each run.
+// image, 100 and 1,000 rows; the median time per page and the peak memory of each run. Filling
+// one caption of 10,000 and 100,000 fields from a row of as many columns.
 #include <benchmark/benchmark.h>
 
 #include "PeakMemory.h"
 
+#include "overlay/MergeFields.h"
+#include "overlay/Overlay.h"
 #include "overlay/TextItem.h"
 #include "platform/FontFaces.h"
 #include "platform/csv/CsvReader.h"
@@ -133,6 +136,44 @@ void BM_MergeIntoOnePdf(benchmark::State& state)
     }
 }
 BENCHMARK(BM_MergeIntoOnePdf)->Arg(100)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// One caption of N fields filled from a row of N columns (fields c0 … cN-1 in the caption's
+// order, the columns in the same order): finding each field's column and cell, and putting
+// the values in. Time grows with N, not with N squared.
+void BM_FillManyFields(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    QString caption;
+    QByteArray csv;
+    for (int i = 0; i < n; ++i) {
+        caption += QStringLiteral("{{c%1}}").arg(i);
+        csv += (i ? ",c" : "c") + QByteArray::number(i);
+    }
+    csv += "\r\n";
+    for (int i = 0; i < n; ++i)
+        csv += (i ? "," : "") + QByteArray::number(i % 10);
+    csv += "\r\n";
+    const csv::CsvReadResult read = csv::readCsvBytes(csv);
+    if (!read.ok()) {
+        state.SkipWithError(qPrintable(read.error.message));
+        return;
+    }
+    overlay::Overlay base;
+    base.addText(field(caption, 1000, 1000));
+    const QStringList names = overlay::mergeFieldNames(base);
+    qsizetype filled = 0;
+    for (auto _ : state) {
+        overlay::Overlay page = base;
+        overlay::substituteMergeFields(page, print::mergeValuesOfRow(names, read.table, 0));
+        filled = page.text(0).caption.size();
+    }
+    if (filled != n) {
+        state.SkipWithError("the caption was not filled");
+        return;
+    }
+    state.counters["fields"] = n;
+}
+BENCHMARK(BM_FillManyFields)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

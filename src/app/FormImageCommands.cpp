@@ -11,6 +11,7 @@
 #include "platform/image/ImageFile.h"
 #include "platform/image/ImageSave.h"
 #include "platform/image/ImageType.h"
+#include "platform/image/RegularFile.h"
 #include "platform/Prompts.h"
 #include "platform/RecentFiles.h"
 
@@ -105,7 +106,7 @@ void OpenChosenFormImage(document::Session& session, const QString& chosen)
     if (path.isEmpty())
         return;
     platform::rememberFolder(session.settings(), platform::kPicPathKey, path);
-    if (!QFileInfo(path).isFile()) {
+    if (image::regularFileCheck(path) == image::FileOpenFailure::Missing) {
         tell(session, QStringLiteral("ファイルが見つかりません。"));
         return;
     }
@@ -114,6 +115,11 @@ void OpenChosenFormImage(document::Session& session, const QString& chosen)
 
 bool OpenFormImageFile(document::Session& session, const QString& path)
 {
+    // A device or a named pipe is never handed to the loader or the page converter.
+    if (image::regularFileCheck(path) == image::FileOpenFailure::NotRegular) {
+        tell(session, image::notRegularFileMessage(path));
+        return false;
+    }
     std::optional<image::LoadedImage> loaded;
     if (path.right(3).compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0) {
         // The page chooser and the converter's messages say what went wrong; nothing changed.

@@ -8,6 +8,7 @@
 #include "platform/dialogs/FileDialogs.h"
 #include "platform/Prompts.h"
 #include "platform/RecentFiles.h"
+#include "platform/image/RegularFile.h"
 
 #include <QDir>
 #include <QMimeData>
@@ -186,9 +187,11 @@ bool OpenOverlayFile(document::Session& session, const QString& path)
 {
     const overlay::file::ReadResult read = overlay::file::readOverlayFile(path);
     if (!read.opened) {
-        session.prompts().message({QStringLiteral("ファイル「%1」を開けませんでした。ファイルがあるか、読み取りの権限があるかを確認してください。")
-                                       .arg(QDir::toNativeSeparators(path)),
-                                   kOpenTitle, PromptIcon::Warning, PromptButtons::Ok});
+        const QString text = read.notAFile
+            ? image::notRegularFileMessage(path)
+            : QStringLiteral("ファイル「%1」を開けませんでした。ファイルがあるか、読み取りの権限があるかを確認してください。")
+                  .arg(QDir::toNativeSeparators(path));
+        session.prompts().message({text, kOpenTitle, PromptIcon::Warning, PromptButtons::Ok});
         finishOpening(session, path, false);
         return false;
     }

@@ -36,7 +36,8 @@ void takeTransparency(ChosenPicture& chosen, const image::PictureTransparency& t
         chosen.alphaMask = image::alphaChannelMask(chosen.picture);
     } else if (t.kind == TransparencyKind::KeyColour) {
         chosen.mode = keyedMode;
-        chosen.keyColour = image::colourRef(t.keyColour);
+        // What was opaque stays opaque: the transparent part takes a colour no other pixel has.
+        chosen.keyColour = image::colourRef(image::keyColourFreeOf(chosen.picture, t.keyColour));
     }
 }
 

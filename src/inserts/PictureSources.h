@@ -18,7 +18,8 @@ struct ChosenPicture {
     qint16 mode = 0;       // the placement ToolMode: 12, 51, 54, 55 or 122
     QImage picture;        // as decoded (alpha kept for 51; transparent pixels for 54 and 55)
     QImage alphaMask;      // mode 51: the alpha channel as grey
-    quint32 keyColour = 0; // modes 54 and 55: the transparent colour, red in the low byte
+    quint32 keyColour = 0; // modes 54 and 55: the transparent colour, red in the low byte; one that
+                           // no opaque pixel has (not always the colour the file names)
     PictureSizePx size;
 };
 

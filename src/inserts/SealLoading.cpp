@@ -6,6 +6,7 @@
 #include "platform/image/ImageFile.h"
 #include "platform/image/ImageHeaders.h"
 #include "platform/image/PictureTransparency.h"
+#include "platform/image/RegularFile.h"
 #include "platform/Rounding.h"
 
 #include <algorithm>
@@ -120,6 +121,11 @@ SealLoadResult LoadSeal(const QString& path, const SealLoadContext& context)
 {
     if (context.twipsPerPixelX <= 0 || context.twipsPerPixelY <= 0)
         return unloadable();
+    if (image::regularFileCheck(path) == image::FileOpenFailure::NotRegular) {
+        SealLoadResult result;
+        result.status = SealLoadStatus::NotAFile;
+        return result;
+    }
     const SealRule rule = ruleFor(path);
     if (rule == SealRule::Pdf)
         return loadPdfSeal(path, context);

@@ -21,6 +21,7 @@ enum class SealLoadStatus {
     Loaded,     // picStamp holds the seal
     TooBig,     // wider than the limit of its kind of file: nothing loaded
     Unloadable, // missing, unreadable, not a picture, damaged, or beyond the decode limit
+    NotAFile,   // the path names a device, a named pipe or a folder: nothing was read
     PdfFailed,  // the page converter gave no page (see `pdf`)
 };
 

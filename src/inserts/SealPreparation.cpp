@@ -9,11 +9,11 @@
 #include "platform/BusyPointer.h"
 #include "platform/dialogs/FileDialogs.h"
 #include "platform/image/ImageFile.h"
+#include "platform/image/RegularFile.h"
 #include "platform/pdf/PdfRunMessages.h"
 #include "platform/Prompts.h"
 #include "platform/SettingsStore.h"
 
-#include <QFileInfo>
 
 namespace tw::inserts {
 
@@ -108,9 +108,11 @@ void SealPreparation::tell(const QString& text, const QString& title)
     m_session.prompts().message({text, title, PromptIcon::Warning, PromptButtons::Ok});
 }
 
-platform::MessageRequest SealPreparation::loadFailureMessage(const SealLoadResult& result)
+platform::MessageRequest SealPreparation::loadFailureMessage(const SealLoadResult& result, const QString& path)
 {
     switch (result.status) {
+    case SealLoadStatus::NotAFile:
+        return {image::notRegularFileMessage(path), kWindowTitle, PromptIcon::Warning, PromptButtons::Ok};
     case SealLoadStatus::TooBig:
         return {QStringLiteral("このファイルは大き過ぎて") + u'\n' + QStringLiteral("印影として利用できません。"),
                 QStringLiteral("注意！"), PromptIcon::Warning, PromptButtons::Ok};
@@ -121,9 +123,9 @@ platform::MessageRequest SealPreparation::loadFailureMessage(const SealLoadResul
     }
 }
 
-void SealPreparation::tellLoadFailure(const SealLoadResult& result)
+void SealPreparation::tellLoadFailure(const SealLoadResult& result, const QString& path)
 {
-    m_session.prompts().message(loadFailureMessage(result));
+    m_session.prompts().message(loadFailureMessage(result, path));
 }
 
 // The entry stays selected, so that it can be deleted from the list; 選択実行 says the same again.
@@ -168,7 +170,7 @@ void SealPreparation::clickEntry(int index)
         return;
     }
     const QString path = m_entries[index];
-    if (!QFileInfo(path).isFile()) {
+    if (image::regularFileCheck(path) == image::FileOpenFailure::Missing) {
         m_loading = false;
         clearSeal();
         m_session.prompts().beep();
@@ -179,7 +181,7 @@ void SealPreparation::clickEntry(int index)
     m_loading = false;
     if (!result.loaded()) {
         clearSeal();
-        failSelection(loadFailureMessage(result));
+        failSelection(loadFailureMessage(result, path));
         return;
     }
     show(result.picStamp);
@@ -199,10 +201,11 @@ void SealPreparation::browse()
 
     // A file that gives no picture at all is not registered.
     const SealLoadResult result = load(path);
-    if (result.status == SealLoadStatus::Unloadable || result.status == SealLoadStatus::PdfFailed) {
+    if (result.status == SealLoadStatus::Unloadable || result.status == SealLoadStatus::PdfFailed
+        || result.status == SealLoadStatus::NotAFile) {
         m_selected = -1;
         clearSeal();
-        tellLoadFailure(result);
+        tellLoadFailure(result, path);
         showPalette(true);
         return;
     }
@@ -213,7 +216,7 @@ void SealPreparation::browse()
         show(result.picStamp);
         m_lastLoaded = m_selected;
     } else {
-        failSelection(loadFailureMessage(result));
+        failSelection(loadFailureMessage(result, path));
     }
     showPalette(true);
 }
@@ -298,11 +301,12 @@ bool SealPreparation::runScan()
             tell(QStringLiteral("スキャンした印影を切り出せませんでした。"), kWindowTitle);
         return false;
     }
-    const SealLoadResult result = load(m_session.tempFolder + kSealScanFileName);
+    const QString scanPath = m_session.tempFolder + kSealScanFileName;
+    const SealLoadResult result = load(scanPath);
     if (!result.loaded()) {
         // The scan file no longer holds the seal shown before: nothing is left to save.
         forgetScan();
-        tellLoadFailure(result);
+        tellLoadFailure(result, scanPath);
         return false;
     }
     show(sealContrastStep(result.picStamp));
@@ -355,7 +359,7 @@ void SealPreparation::save()
         show(result.picStamp);
         m_lastLoaded = m_selected;
     } else {
-        failSelection(loadFailureMessage(result));
+        failSelection(loadFailureMessage(result, path));
     }
     showPalette(true);
 }

@@ -116,8 +116,8 @@ private:
     SealLoadResult load(const QString& path) const;
     void show(const QImage& seal);
     void clearSeal();
-    static platform::MessageRequest loadFailureMessage(const SealLoadResult& result);
-    void tellLoadFailure(const SealLoadResult& result);
+    static platform::MessageRequest loadFailureMessage(const SealLoadResult& result, const QString& path);
+    void tellLoadFailure(const SealLoadResult& result, const QString& path);
     void failSelection(const platform::MessageRequest& why);
     void tell(const QString& text, const QString& title);
     void registerPath(const QString& path);

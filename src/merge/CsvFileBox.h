@@ -52,6 +52,7 @@ public:
     QLabel* readEncodingLabel() const { return m_readEncoding; }
     QProgressBar* readBar() const { return m_readBar; }
     QPushButton* stopReadingButton() const { return m_stopReading; }
+    CsvLoader& csvLoader() { return m_loader; }
 
 signals:
     // A read began: the setup's table is gone until it ends.

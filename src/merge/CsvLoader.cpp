@@ -22,7 +22,7 @@ void CsvLoader::start(const QString& path, csv::CsvEncoding encoding)
     m_cancel = cancelFlag;
     // The thread touches only its own copies; what it reports is queued to this object, which
     // drops reports of a read it no longer waits for (an older generation).
-    m_thread = QThread::create([this, path, encoding, cancelFlag, generation] {
+    m_thread = QThread::create([this, path, encoding, cancelFlag, generation, read = m_readFile] {
         csv::CsvReadOptions options;
         options.encoding = encoding;
         options.cancel = cancelFlag.get();
@@ -32,7 +32,7 @@ void CsvLoader::start(const QString& path, csv::CsvEncoding encoding)
                     emit progress(done, total);
             }, Qt::QueuedConnection);
         };
-        auto result = std::make_shared<csv::CsvReadResult>(csv::readCsvFile(path, options));
+        auto result = std::make_shared<csv::CsvReadResult>(read(path, options));
         QMetaObject::invokeMethod(this, [this, generation, result] { deliver(generation, result); },
                                   Qt::QueuedConnection);
     });

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,6 +25,11 @@ public:
     explicit CsvLoader(QObject* parent = nullptr);
     // Stops a running read and waits for its thread.
     ~CsvLoader() override;
+
+    // How a read takes its file: csv::readCsvFile, unless a test reads through something of its
+    // own (a named pipe it fills, which readCsvFile refuses, to hold the reading where it wants).
+    using ReadFile = std::function<csv::CsvReadResult(const QString& path, const csv::CsvReadOptions& options)>;
+    void setReadFile(ReadFile read) { m_readFile = std::move(read); }
 
     void start(const QString& path, csv::CsvEncoding encoding);
     // Asks the running read to stop; finished() then reports CsvErrorKind::Cancelled.
@@ -58,6 +64,9 @@ private:
         std::shared_ptr<std::atomic_bool> cancel;
     };
     std::vector<Retired> m_retired;
+    ReadFile m_readFile = [](const QString& path, const csv::CsvReadOptions& options) {
+        return csv::readCsvFile(path, options);
+    };
     int m_generation = 0;
     bool m_running = false;
     std::shared_ptr<const csv::CsvTable> m_table;

@@ -65,6 +65,7 @@ public:
     QPushButton* printButton() const { return m_print; }
     QPushButton* cancelButton() const { return m_cancel; }
     QPushButton* helpButton() const { return m_help; }
+    CsvLoader& csvLoader() { return m_fileBox->csvLoader(); }
 
 signals:
     // After each finished read, with or without a table.

@@ -1,6 +1,7 @@
 #include "merge/MergeSetup.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace tw::merge {
 
@@ -58,10 +59,13 @@ QStringList MergeSetup::unusedColumns() const
     // A field matches the first column of its name (columnIndex), so a second column of the
     // same name is unused too.
     const QStringList& columns = m_table->columns();
+    std::vector<bool> used(size_t(columns.size()), false);
+    for (const QString& field : m_fields) {
+        if (const int c = m_table->columnIndex(field); c >= 0)
+            used[size_t(c)] = true;
+    }
     for (int c = 0; c < columns.size(); ++c) {
-        const bool used = std::any_of(m_fields.cbegin(), m_fields.cend(),
-                                      [&](const QString& field) { return m_table->columnIndex(field) == c; });
-        if (!used)
+        if (!used[size_t(c)])
             unused << columns[c];
     }
     return unused;

@@ -24,6 +24,16 @@ int rowBoxValue(qsizetype row)
     return int(std::min<qsizetype>(row, std::numeric_limits<int>::max()));
 }
 
+QString rowCountText(const MergeSetup& setup)
+{
+    if (!setup.hasTable())
+        return {};
+    const qsizetype skipped = setup.table()->skippedEmptyRows();
+    if (skipped == 0)
+        return QStringLiteral("（全 %1 行）").arg(setup.rowCount());
+    return QStringLiteral("（全 %1 行。空の行 %2 行は除きました）").arg(setup.rowCount()).arg(skipped);
+}
+
 RowRangeBox::RowRangeBox(MergeSetup& setup, const QString& title, QWidget* parent)
     : QGroupBox(title, parent), m_setup(setup)
 {
@@ -61,7 +71,7 @@ void RowRangeBox::refresh(bool enabled)
     m_first->setValue(rowBoxValue(m_setup.firstRow()));
     m_last->setValue(rowBoxValue(m_setup.lastRow()));
     m_updating = false;
-    m_rowCount->setText(m_setup.hasTable() ? QStringLiteral("（全 %1 行）").arg(rows) : QString());
+    m_rowCount->setText(rowCountText(m_setup));
 }
 
 void RowRangeBox::firstRowChanged(int row)

@@ -15,6 +15,9 @@ namespace tw::merge {
 QSpinBox* makeRowBox(const QString& accessibleName, QWidget* parent);
 // A row count as a spin box holds it.
 int rowBoxValue(qsizetype row);
+// "（全 12 行）" for the setup's table, with the rows of empty cells the reader left out when
+// there were any: "（全 12 行。空の行 2 行は除きました）"; "" without a table.
+QString rowCountText(const MergeSetup& setup);
 
 // The boxes change the setup's range as the user sets them; refresh() shows the setup's range.
 class RowRangeBox : public QGroupBox {

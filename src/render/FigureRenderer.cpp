@@ -2,6 +2,7 @@
 
 #include "overlay/PictureStore.h"
 #include "render/OutlineStamps.h"
+#include "render/RowClipping.h"
 #include "platform/Rounding.h"
 #include "platform/image/ImageSurface.h"
 
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -44,6 +46,10 @@ constexpr std::array<NamedColour, ColourCode::Count> kColours{{
 constexpr std::array<const char*, LineStyleCode::Count> kStyleTexts{
     " 実線", " 破線", " 点線", " 一点鎖線", " 二点鎖線"};
 
+// How far past the surface a hatch line may lie and still set one of its pixels: half the widest
+// hatch pen (3 on print) and a pixel's rounding.
+constexpr qreal kHatchReach = 4;
+
 constexpr qint32 kInt16Min = std::numeric_limits<qint16>::min();
 constexpr qint32 kInt16Max = std::numeric_limits<qint16>::max();
 
@@ -56,11 +62,15 @@ bool fitsInt16(qint64 v)
 // painter set up once instead of per line (hatching draws thousands of lines per page). Lines of
 // a 1-pixel pen go to Qt in one call, which draws each of them on its own exactly as one call a
 // line would; wider lines are stroked one by one, as overlapping outlines in one path could
-// differ from separate ones.
+// differ from separate ones. Each line is first cut to the surface (hatch lines run across or
+// at 45°, so the cut ends stay whole pixels on the same line), so that the work of a line of a
+// huge box is that of its part on the page: a wide dashed pen is worked out dash by dash.
 class LineBatch {
 public:
-    LineBatch(QPainter& painter, const image::PenRecord& pen)
-        : m_painter(painter), m_thin(pen.width <= 1)
+    // `area`: where the painter's surface lies, grown by kHatchReach (drawableArea); none: no cut.
+    LineBatch(QPainter& painter, const image::PenRecord& pen, const std::optional<QRectF>& area)
+        : m_painter(painter), m_thin(pen.width <= 1), m_width(std::max(1, pen.width)),
+          m_dashed(pen.style >= image::PenDash && pen.style <= image::PenDashDotDot)
     {
         m_active = painter.isActive();
         if (!m_active)
@@ -68,7 +78,10 @@ public:
         m_painter.save();
         m_painter.setRenderHint(QPainter::Antialiasing, false);
         image::clipToDevice(m_painter);
-        m_painter.setPen(image::penFromRecord(pen));
+        m_pen = image::penFromRecord(pen);
+        m_painter.setPen(m_pen);
+        if (area)
+            m_reach = area->toAlignedRect();
     }
     ~LineBatch()
     {
@@ -85,16 +98,41 @@ public:
     {
         if (!m_active || (x1 == x2 && y1 == y2))
             return;
-        if (m_thin)
+        qreal cutAtStart = 0; // the length cut off before the line's start, in pixels
+        if (m_reach) {
+            const std::optional<StraightSegment> part = straightSegmentWithin(*m_reach, {x1, y1, x2, y2});
+            if (!part)
+                return;
+            cutAtStart = part->cutAtStart;
+            x1 = part->x1;
+            y1 = part->y1;
+            x2 = part->x2;
+            y2 = part->y2;
+            if (x1 == x2 && y1 == y2)
+                return;
+        }
+        if (m_thin) {
+            // Qt's 1-pixel dashes start where it cuts the line at the surface's edge, so a line
+            // cut short outside the surface shows the same dashes.
             m_lines.emplace_back(x1, y1, x2, y2);
-        else
-            m_painter.drawLine(QLineF(x1, y1, x2, y2));
+            return;
+        }
+        if (m_dashed) { // wide dashes run on from the line's own start
+            QPen pen = m_pen;
+            pen.setDashOffset(cutAtStart / m_width);
+            m_painter.setPen(pen);
+        }
+        m_painter.drawLine(QLineF(x1, y1, x2, y2));
     }
 
 private:
     QPainter& m_painter;
     bool m_thin;
+    int m_width;
+    bool m_dashed;
     bool m_active = false;
+    QPen m_pen;
+    std::optional<QRect> m_reach;
     std::vector<QLineF> m_lines;
 };
 
@@ -105,8 +143,8 @@ quint32 keyColourOf(qint32 red, qint32 green, qint32 blue)
 
 // Horizontal hatching (a line across at each y) or vertical (a line down at each x); the loop
 // variable is 16-bit.
-void hatchStraight(QPainter& painter, bool vertical, qint32 x1, qint32 y1, qint32 x2, qint32 y2,
-                   qint16 step, image::PenRecord pen)
+void hatchStraight(QPainter& painter, const std::optional<QRectF>& area, bool vertical, qint32 x1, qint32 y1,
+                   qint32 x2, qint32 y2, qint16 step, image::PenRecord pen)
 {
     const qint32 from = vertical ? x1 : y1;
     const qint32 to = vertical ? x2 : y2;
@@ -115,14 +153,21 @@ void hatchStraight(QPainter& painter, bool vertical, qint32 x1, qint32 y1, qint3
     qint32 s = std::max<qint32>(1, step);
     if (from > to)
         s = -s;
-    LineBatch lines(painter, pen);
-    for (qint32 v = from; s > 0 ? v <= to : v >= to; v += s) {
+    // Only the lines that cross the surface are run (the counter stays within its 16 bits, as
+    // `to` does).
+    StepSpan span{0, (qint64(to) - from) / s};
+    if (area) {
+        const qreal low = vertical ? area->left() : area->top();
+        const qreal high = vertical ? area->right() : area->bottom();
+        span = stepsWithin(from, to, s, qint64(std::floor(low)), qint64(std::ceil(high)));
+    }
+    LineBatch lines(painter, pen, area);
+    for (qint64 k = span.first; k <= span.last; ++k) {
+        const qint32 v = qint32(from + k * s);
         if (vertical)
             lines.line(v, y1, v, y2);
         else
             lines.line(x1, v, x2, v);
-        if (!fitsInt16(qint64(v) + s))
-            break; // the counter would overflow its 16 bits
     }
 }
 
@@ -214,6 +259,66 @@ void drawOutline(QPainter& painter, qint32 kind, qint32 x1, qint32 y1, qint32 x2
     default:
         break;
     }
+}
+
+// The destination coordinates [from, to) of one axis of a stretched copy that take one source
+// pixel (the nearest, by pixel centres): a run per source pixel shown.
+struct SourceRun {
+    qint64 from;
+    qint64 to;
+    int source;
+};
+
+// `origin` and `size` place the whole destination on the axis (size > 0); `mirrored` when the
+// copy's size on it was negative.
+std::vector<SourceRun> sourceRuns(qint64 from, qint64 to, qint64 origin, qint64 size, qint64 sourceSize, bool mirrored)
+{
+    std::vector<SourceRun> runs;
+    for (qint64 d = from; d < to; ++d) {
+        qint64 source = ((2 * (d - origin) + 1) * sourceSize) / (2 * size);
+        if (mirrored)
+            source = sourceSize - 1 - source;
+        const int index = int(std::clamp<qint64>(source, 0, sourceSize - 1));
+        if (!runs.empty() && runs.back().source == index)
+            runs.back().to = d + 1;
+        else
+            runs.push_back({d, d + 1, index});
+    }
+    return runs;
+}
+
+// A picture magnified well past its pixels (a check mark over the whole page) is filled a source
+// pixel at a time, at the cost of filling; one shown about at its size is copied pixel by
+// pixel. The fill needs a painter that draws in whole device pixels at full opacity.
+bool fillsBySourcePixel(const QPainter& painter, size_t columns, size_t rows, qint64 destinationPixels)
+{
+    constexpr qint64 kPixelsPerFill = 16;
+    return qint64(columns) * qint64(rows) * kPixelsPerFill <= destinationPixels
+        && painter.combinedTransform().type() <= QTransform::TxTranslate && painter.opacity() == 1.0;
+}
+
+template <typename Transparent>
+void fillSourcePixels(QPainter& painter, const QImage& pixels, const std::vector<SourceRun>& columnRuns,
+                      const std::vector<SourceRun>& rowRuns, const Transparent& transparent)
+{
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    for (const SourceRun& row : rowRuns) {
+        const auto* in = reinterpret_cast<const QRgb*>(pixels.constScanLine(row.source));
+        // Neighbouring source pixels of one colour make one fill.
+        for (size_t i = 0; i < columnRuns.size();) {
+            const QRgb p = in[columnRuns[i].source];
+            size_t j = i + 1;
+            while (j < columnRuns.size() && in[columnRuns[j].source] == p)
+                ++j;
+            if (!transparent(p))
+                painter.fillRect(QRect(int(columnRuns[i].from), int(row.from), int(columnRuns[j - 1].to - columnRuns[i].from),
+                                       int(row.to - row.from)),
+                                 QColor(p | 0xFF000000u));
+            i = j;
+        }
+    }
+    painter.restore();
 }
 
 QImage makeCheckMark()
@@ -322,40 +427,68 @@ const QImage& checkMarkPicture()
     return tick;
 }
 
-void HatchRising(QPainter& painter, qint32 x1, qint32 y1, qint32 x2, qint32 y2, qint16 spacing,
-                 quint32 colour, quint8 style)
+namespace {
+
+void risingHatch(QPainter& painter, const std::optional<QRectF>& area, qint32 x1, qint32 y1, qint32 x2, qint32 y2,
+                 qint16 spacing, quint32 colour, quint8 style)
 {
     const HatchBox box = hatchBox(x1, y1, x2, y2);
     if (!box.valid || spacing <= 0)
         return;
-    LineBatch lines(painter, image::PenRecord{1, style, colour, false, 0});
-    for (qint32 d = 0; d <= box.extent; d += spacing) {
-        const qint32 c = box.left + box.top + d; // the line x + y = c
+    // The line x + y = c crosses the surface while c lies between the sums of its corners.
+    const qint64 origin = qint64(box.left) + box.top;
+    StepSpan span{0, box.extent / spacing};
+    if (area)
+        span = stepsWithin(0, box.extent, spacing, qint64(std::floor(area->left() + area->top())) - origin,
+                           qint64(std::ceil(area->right() + area->bottom())) - origin);
+    LineBatch lines(painter, image::PenRecord{1, style, colour, false, 0}, area);
+    for (qint64 k = span.first; k <= span.last; ++k) {
+        const qint32 c = qint32(origin + k * spacing); // the line x + y = c
         const qint32 xLow = std::max(box.left, c - box.bottom);  // end with the larger y
         const qint32 xHigh = std::min(box.right, c - box.top);   // end with the smaller y
         lines.line(xLow, c - xLow, xHigh, c - xHigh);
-        if (!fitsInt16(qint64(d) + spacing))
-            break;
     }
+}
+
+void fallingHatch(QPainter& painter, const std::optional<QRectF>& area, qint32 x1, qint32 y1, qint32 x2, qint32 y2,
+                  qint16 spacing, quint32 colour, quint8 style)
+{
+    const HatchBox box = hatchBox(x1, y1, x2, y2);
+    if (!box.valid || spacing <= 0)
+        return;
+    const bool wide = box.right - box.left > box.bottom - box.top;
+    // The line x − y = c, from the bottom-left corner when wide, else from the top-right one; it
+    // crosses the surface while c lies between the differences of its corners.
+    const qint64 origin = wide ? qint64(box.left) - box.bottom : qint64(box.right) - box.top;
+    const qint64 direction = wide ? 1 : -1;
+    StepSpan span{0, box.extent / spacing};
+    if (area) {
+        const qint64 low = qint64(std::floor(area->left() - area->bottom()));
+        const qint64 high = qint64(std::ceil(area->right() - area->top()));
+        span = wide ? stepsWithin(0, box.extent, spacing, low - origin, high - origin)
+                    : stepsWithin(0, box.extent, spacing, origin - high, origin - low);
+    }
+    LineBatch lines(painter, image::PenRecord{1, style, colour, false, 0}, area);
+    for (qint64 k = span.first; k <= span.last; ++k) {
+        const qint32 c = qint32(origin + direction * k * spacing);
+        const qint32 xLow = std::max(box.left, c + box.top);
+        const qint32 xHigh = std::min(box.right, c + box.bottom);
+        lines.line(xLow, xLow - c, xHigh, xHigh - c);
+    }
+}
+
+} // namespace
+
+void HatchRising(QPainter& painter, qint32 x1, qint32 y1, qint32 x2, qint32 y2, qint16 spacing,
+                 quint32 colour, quint8 style)
+{
+    risingHatch(painter, drawableArea(painter, kHatchReach), x1, y1, x2, y2, spacing, colour, style);
 }
 
 void HatchFalling(QPainter& painter, qint32 x1, qint32 y1, qint32 x2, qint32 y2, qint16 spacing,
                   quint32 colour, quint8 style)
 {
-    const HatchBox box = hatchBox(x1, y1, x2, y2);
-    if (!box.valid || spacing <= 0)
-        return;
-    LineBatch lines(painter, image::PenRecord{1, style, colour, false, 0});
-    const bool wide = box.right - box.left > box.bottom - box.top;
-    for (qint32 d = 0; d <= box.extent; d += spacing) {
-        // the line x − y = c, from the bottom-left corner when wide, else from the top-right one
-        const qint32 c = wide ? (box.left - box.bottom) + d : (box.right - box.top) - d;
-        const qint32 xLow = std::max(box.left, c + box.top);
-        const qint32 xHigh = std::min(box.right, c + box.bottom);
-        lines.line(xLow, xLow - c, xHigh, xHigh - c);
-        if (!fitsInt16(qint64(d) + spacing))
-            break;
-    }
+    fallingHatch(painter, drawableArea(painter, kHatchReach), x1, y1, x2, y2, spacing, colour, style);
 }
 
 void KeyedStretchCopy(QPainter& painter, qint32 x, qint32 y, qint32 w, qint32 h,
@@ -382,30 +515,31 @@ void KeyedStretchCopy(QPainter& painter, qint32 x, qint32 y, qint32 w, qint32 h,
     const QRgb key = qRgb(int(keyColour & 0xFF), int((keyColour >> 8) & 0xFF),
                           int((keyColour >> 16) & 0xFF)) & 0x00FFFFFFu;
     const bool sourceAlpha = pixels.hasAlphaChannel();
+    // Key-coloured (and fully transparent) pixels leave the destination as it is.
+    const auto transparent = [&](QRgb p) { return (p & 0x00FFFFFFu) == key || (sourceAlpha && qAlpha(p) == 0); };
 
     // Nearest source pixel for each destination pixel (a negative size mirrors that axis).
+    const std::vector<SourceRun> columnRuns = sourceRuns(fromX, toX, left, absW, srcW, w < 0);
+    const std::vector<SourceRun> rowRuns = sourceRuns(fromY, toY, top, absH, srcH, h < 0);
+    if (fillsBySourcePixel(painter, columnRuns.size(), rowRuns.size(), (toX - fromX) * (toY - fromY))) {
+        fillSourcePixels(painter, pixels, columnRuns, rowRuns, transparent);
+        return;
+    }
     QImage stretched(int(toX - fromX), int(toY - fromY), QImage::Format_ARGB32);
     if (stretched.isNull())
         return;
-    std::vector<int> columns(size_t(toX - fromX));
-    for (qint64 dx = fromX; dx < toX; ++dx) {
-        qint64 sx = ((2 * (dx - left) + 1) * srcW) / (2 * absW);
-        if (w < 0)
-            sx = srcW - 1 - sx;
-        columns[size_t(dx - fromX)] = int(std::clamp<qint64>(sx, 0, srcW - 1));
-    }
-    for (qint64 dy = fromY; dy < toY; ++dy) {
-        qint64 sy = ((2 * (dy - top) + 1) * srcH) / (2 * absH);
-        if (h < 0)
-            sy = srcH - 1 - sy;
-        const auto* in = reinterpret_cast<const QRgb*>(
-            pixels.constScanLine(int(std::clamp<qint64>(sy, 0, srcH - 1))));
-        auto* out = reinterpret_cast<QRgb*>(stretched.scanLine(int(dy - fromY)));
-        for (size_t i = 0; i < columns.size(); ++i) {
-            const QRgb p = in[columns[i]];
-            // Key-coloured (and fully transparent) pixels leave the destination as it is.
-            const bool transparent = (p & 0x00FFFFFFu) == key || (sourceAlpha && qAlpha(p) == 0);
-            out[i] = transparent ? 0u : (p | 0xFF000000u);
+    std::vector<int> columns;
+    columns.reserve(size_t(toX - fromX));
+    for (const SourceRun& run : columnRuns)
+        columns.insert(columns.end(), size_t(run.to - run.from), run.source);
+    for (const SourceRun& run : rowRuns) {
+        const auto* in = reinterpret_cast<const QRgb*>(pixels.constScanLine(run.source));
+        for (qint64 dy = run.from; dy < run.to; ++dy) {
+            auto* out = reinterpret_cast<QRgb*>(stretched.scanLine(int(dy - fromY)));
+            for (size_t i = 0; i < columns.size(); ++i) {
+                const QRgb p = in[columns[i]];
+                out[i] = transparent(p) ? 0u : (p | 0xFF000000u);
+            }
         }
     }
     painter.save();
@@ -436,6 +570,11 @@ bool RenderFigureRow(QPainter& painter, DrawTarget target, const overlay::Figure
         return store ? store->picture(index) : QImage();
     };
 
+    // A row none of whose pixels can fall on the surface takes no work, however large its numbers.
+    const std::optional<QRectF> area = drawableArea(painter, kHatchReach);
+    if (area && !rowCanReach(*area, row[0], x1, y1, x2, y2, row[5]))
+        return !((row[0] == Kind::Picture || row[0] == Kind::OldPicture) && (x1 == x2 || y1 == y2));
+
     // Outlines wider than a pixel take Qt's general stroker; a redraw can fill their pixels.
     const bool outline = row[0] == Kind::Line || row[0] == Kind::Cross || row[0] == Kind::RoundedBox
                          || row[0] == Kind::Box || row[0] == Kind::Ellipse;
@@ -460,24 +599,24 @@ bool RenderFigureRow(QPainter& painter, DrawTarget target, const overlay::Figure
         drawOutline(painter, row[0], x1, y1, x2, y2, pen);
         break;
     case Kind::HatchHorizontal:
-        hatchStraight(painter, false, x1, y1, x2, y2, step, hatchPen);
+        hatchStraight(painter, area, false, x1, y1, x2, y2, step, hatchPen);
         break;
     case Kind::HatchVertical:
-        hatchStraight(painter, true, x1, y1, x2, y2, step, hatchPen);
+        hatchStraight(painter, area, true, x1, y1, x2, y2, step, hatchPen);
         break;
     case Kind::HatchRising:
-        HatchRising(painter, x1, y1, x2, y2, diagonal, colour, style);
+        risingHatch(painter, area, x1, y1, x2, y2, diagonal, colour, style);
         break;
     case Kind::HatchFalling:
-        HatchFalling(painter, x1, y1, x2, y2, diagonal, colour, style);
+        fallingHatch(painter, area, x1, y1, x2, y2, diagonal, colour, style);
         break;
     case Kind::Grid:
-        hatchStraight(painter, false, x1, y1, x2, y2, step, hatchPen);
-        hatchStraight(painter, true, x1, y1, x2, y2, step, hatchPen);
+        hatchStraight(painter, area, false, x1, y1, x2, y2, step, hatchPen);
+        hatchStraight(painter, area, true, x1, y1, x2, y2, step, hatchPen);
         break;
     case Kind::DiagonalGrid:
-        HatchRising(painter, x1, y1, x2, y2, diagonal, colour, style);
-        HatchFalling(painter, x1, y1, x2, y2, diagonal, colour, style);
+        risingHatch(painter, area, x1, y1, x2, y2, diagonal, colour, style);
+        fallingHatch(painter, area, x1, y1, x2, y2, diagonal, colour, style);
         break;
     case Kind::FilledBox:
         pen.fill = true;

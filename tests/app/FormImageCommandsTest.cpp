@@ -1,4 +1,6 @@
 #include "document/SessionFixture.h"
+#include "common/NotAFile.h"
+#include "platform/image/RegularFile.h"
 
 #include "app/FormImageCommands.h"
 #include "app/JpegQualityDialog.h"
@@ -190,6 +192,22 @@ TEST_F(FormImageCommands, AChosenFileThatIsGoneBeepsAndSaysSo)
     EXPECT_FALSE(session->formImage.present);
     EXPECT_FALSE(QFile::exists(store()));
     EXPECT_EQ(stored("PicPath"), env.path()); // the folder is remembered before the check
+}
+
+// Neither the picture loader nor the page converter is given a pipe or a device, whatever its name.
+TEST_F(FormImageCommands, APipeADeviceOrAFolderIsRefusedWithItsOwnMessage)
+{
+    QTemporaryDir dir;
+    std::vector<QString> paths = tw::test::pathsThatAreNoFile(dir, QStringLiteral("a.png"));
+    paths.push_back(tw::test::makeFifo(dir, QStringLiteral("form.pdf")));
+    for (qsizetype i = 0; i < qsizetype(paths.size()); ++i) {
+        OpenChosenFormImage(*session, paths[size_t(i)]);
+        ASSERT_EQ(prompts.messages().size(), i + 1);
+        EXPECT_EQ(prompts.messages().last().text, tw::image::notRegularFileMessage(paths[size_t(i)]));
+        EXPECT_FALSE(session->formImage.present);
+    }
+    EXPECT_FALSE(OpenFormImageFile(*session, paths.front())); // as the command line and a drop open it
+    EXPECT_EQ(prompts.messages().last().text, tw::image::notRegularFileMessage(paths.front()));
 }
 
 TEST_F(FormImageCommands, YesToTheSaveQuestionThenCancellingTheSaveStopsTheOpen)

@@ -1,4 +1,6 @@
 #include "document/SessionFixture.h"
+#include "common/NotAFile.h"
+#include "platform/image/RegularFile.h"
 
 #include "app/OverlayCommands.h"
 #include "document/DocumentCommands.h"
@@ -309,6 +311,19 @@ TEST_F(OverlayCommands, AFileThatCannotBeOpenedIsReportedAndLeavesAnEmptyCleanOv
     EXPECT_EQ(session->history.count(), 0);
     EXPECT_EQ(o.openFileName(), QStringLiteral("File Name"));
     EXPECT_FALSE(session->commands.isEnabled(CommandId::MenuSaveOverlay));
+}
+
+// A pipe nobody writes to was waited on for ever, /dev/zero read until the memory ran out.
+TEST_F(OverlayCommands, APipeADeviceOrAFolderIsRefusedWithItsOwnMessage)
+{
+    QTemporaryDir dir;
+    const std::vector<QString> paths = tw::test::pathsThatAreNoFile(dir, QStringLiteral("a.twl"));
+    for (qsizetype i = 0; i < qsizetype(paths.size()); ++i) {
+        EXPECT_FALSE(OpenOverlayFile(*session, paths[size_t(i)]));
+        ASSERT_EQ(prompts.messages().size(), i + 1);
+        EXPECT_EQ(prompts.messages().last().text, tw::image::notRegularFileMessage(paths[size_t(i)]));
+        EXPECT_EQ(session->overlay.textCount(), 0);
+    }
 }
 
 TEST_F(OverlayCommands, AShortFileKeepsWhatCouldBeReadWithoutAMessage)

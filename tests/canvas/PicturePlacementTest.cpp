@@ -1,6 +1,7 @@
 // Inserting pictures from files and the clipboard and placing them (and staged seals and drawings) on the real main window.
 #include "CanvasFixture.h"
 #include "ImageBytes.h"
+#include "common/NotAFile.h"
 
 #include "app/CanvasWindowHost.h"
 #include "app/Cursors.h"
@@ -13,6 +14,7 @@
 #include "overlay/file/OverlayFile.h"
 #include "platform/dialogs/FilterMatching.h"
 #include "platform/image/ImageSave.h"
+#include "platform/image/RegularFile.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -242,6 +244,22 @@ TEST_F(Pictures, AFileThatDoesNotLoadIsToldAndTheDialogComesAgain)
     EXPECT_EQ(modesWhileOpen.size(), 1); // no scale dialog for the broken file
     EXPECT_EQ(session->toolMode, Mode::PlacePicture);
     EXPECT_EQ(session->pictureHandover.picturePath, good);
+}
+
+TEST_F(Pictures, APipeOrADeviceChosenIsToldAsSuchAndNothingIsInserted)
+{
+    QTemporaryDir dir;
+    for (const QString& path : {tw::test::makeFifo(dir, QStringLiteral("pipe.png")),
+                                tw::test::makeLinkToZeros(dir, QStringLiteral("zero.gif"))}) {
+        const qsizetype before = prompts.messages().size();
+        prompts.queueFile(path);
+        window->action("mnuPictureFile")->trigger();
+        ASSERT_EQ(prompts.messages().size(), before + 1);
+        EXPECT_EQ(prompts.messages().last().text, tw::image::notRegularFileMessage(path));
+        EXPECT_TRUE(modesWhileOpen.isEmpty()); // no scale dialog
+        EXPECT_EQ(session->toolMode, Mode::Text);
+        EXPECT_TRUE(session->pictureHandover.picture.isNull());
+    }
 }
 
 TEST_F(Pictures, ThePressPlacesThePictureTheCommandTookEvenIfTheFileChanged)

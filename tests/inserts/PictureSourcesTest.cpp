@@ -4,6 +4,11 @@
 #include "document/ToolState.h"
 #include "inserts/PictureSources.h"
 #include "platform/image/ImageSave.h"
+#include "platform/image/PenDrawing.h"
+#include "platform/image/PictureTransparency.h"
+#include "render/FigureRenderer.h"
+
+#include <QPainter>
 
 #include <QTemporaryDir>
 
@@ -112,6 +117,78 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"NotAPicture", "n.jpg", QByteArray("just some text, not a picture"), 0, 0, {}},
         FileCase{"EmptyFile", "e.gif", QByteArray(), 0, 0, {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+// Index 0, the transparent entry, is black; so is index 1, the text; 2 is blue, 3 white.
+QByteArray gifWithBlackTextAndBlackTransparency()
+{
+    return tinyGif(0x01, 0, QByteArray("\x00\x00\x00" "\x00\x00\x00" "\x00\x00\xFF" "\xFF\xFF\xFF", 12));
+}
+
+// A palette PNG of the same kind: entry 0 black and transparent, entry 1 black.
+QByteArray paletteKeyedPngWithBlackText()
+{
+    return makePng(3, 1, 8, 3, {QByteArray("\x00\x01\x02", 3)},
+                   {pngChunk("PLTE", QByteArray("\x00\x00\x00" "\x00\x00\x00" "\xFF\xFF\xFF", 9)),
+                    pngChunk("tRNS", QByteArray("\x00", 1))});
+}
+
+} // namespace
+
+// Many tools write index 0 = black as the transparent entry of a GIF with black text: with black
+// as the key the text vanished with the background, on screen, in the file and in print. The key
+// becomes a colour no opaque pixel has, so what was opaque stays opaque wherever it is drawn.
+TEST(ChosenFileKeyColour, IsOneNoOpaquePixelHas)
+{
+    struct Case {
+        const char* fileName;
+        QByteArray bytes;
+        qint16 mode;
+        QList<QPoint> transparent;
+        QList<QPoint> black;
+    };
+    const Case cases[] = {
+        {"text.gif", gifWithBlackTextAndBlackTransparency(), Mode::PlaceGif, {{0, 0}}, {{1, 0}}},
+        {"text.png", paletteKeyedPngWithBlackText(), Mode::PlacePngKeyed, {{0, 0}}, {{1, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fileName);
+        QTemporaryDir dir;
+        const std::optional<ChosenPicture> chosen = readPictureFile(writeFile(dir.path(), QString::fromLatin1(c.fileName), c.bytes), 15, 15);
+        ASSERT_TRUE(chosen.has_value());
+        EXPECT_EQ(chosen->mode, c.mode);
+        EXPECT_NE(chosen->keyColour, 0u) << "black is the text's colour";
+        // As the page draws it: the picture with its transparent part in the key, copied over red
+        // leaving the key's pixels alone.
+        const QImage stored = tw::image::withKeyColourForTransparent(chosen->picture, tw::image::colourFromRef(chosen->keyColour));
+        QImage page(stored.size(), QImage::Format_RGB32);
+        page.fill(Qt::red);
+        QPainter painter(&page);
+        tw::render::KeyedStretchCopy(painter, 0, 0, stored.width(), stored.height(), stored, chosen->keyColour);
+        painter.end();
+        for (const QPoint& p : c.transparent)
+            EXPECT_EQ(page.pixel(p), qRgb(255, 0, 0)) << p.x();
+        for (const QPoint& p : c.black)
+            EXPECT_EQ(page.pixel(p), qRgb(0, 0, 0)) << p.x();
+    }
+}
+
+TEST(ChosenFileKeyColour, TheFilesOwnKeyStaysWhenNoOpaquePixelHasIt)
+{
+    QImage picture(3, 1, QImage::Format_ARGB32);
+    picture.setPixel(0, 0, qRgba(0, 0, 0, 0));
+    picture.setPixel(1, 0, qRgba(10, 20, 30, 255));
+    picture.setPixel(2, 0, qRgba(0, 0, 1, 255));
+    EXPECT_EQ(tw::image::keyColourFreeOf(picture, QColor(255, 255, 255)), QColor(255, 255, 255));
+    // Black taken, and the colour after it too: the next free one.
+    picture.setPixel(0, 0, qRgba(0, 0, 0, 255));
+    EXPECT_EQ(tw::image::keyColourFreeOf(picture, QColor(0, 0, 0)), QColor(0, 0, 2));
+    // Counting on past white.
+    QImage white(1, 1, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    EXPECT_EQ(tw::image::keyColourFreeOf(white, QColor(255, 255, 255)), QColor(0, 0, 0));
+}
 
 TEST(ChosenFileFixtures, TheOpaquePngSaysTrnsInItsTextOnly)
 {

@@ -2,6 +2,8 @@
 #include "SealFixture.h"
 
 #include "ImageBytes.h"
+#include "common/NotAFile.h"
+#include "platform/image/RegularFile.h"
 
 #include "platform/dialogs/FilterMatching.h"
 #include "platform/pdf/PdfRunMessages.h"
@@ -225,6 +227,27 @@ TEST_F(SealFixture, BrowsingToASealRegistersSelectsAndLoadsIt)
     state->browse();
     EXPECT_EQ(storedList(), (QStringList{other, path}));
     EXPECT_EQ(state->selectedIndex(), 1);
+}
+
+// A listed seal that has become a pipe, and one chosen that is a link to /dev/zero or a folder:
+// nothing is read, nothing is registered, and the message says why.
+TEST_F(SealFixture, APipeADeviceOrAFolderIsToldAsSuchAndNotRegistered)
+{
+    QTemporaryDir dir;
+    const std::vector<QString> paths = tw::test::pathsThatAreNoFile(dir, QStringLiteral("seal.png"));
+    registerSeals({paths[0]});
+    openState();
+    state->clickEntry(0);
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_EQ(lastMessage(), tw::image::notRegularFileMessage(paths[0]));
+    EXPECT_TRUE(state->picStamp().isNull());
+
+    for (qsizetype i = 1; i < qsizetype(paths.size()); ++i) {
+        prompts.queueFile(paths[size_t(i)]);
+        state->browse();
+        EXPECT_EQ(lastMessage(), tw::image::notRegularFileMessage(paths[size_t(i)]));
+    }
+    EXPECT_EQ(storedList(), QStringList{paths[0]});
 }
 
 TEST_F(SealFixture, AFileThatGivesNoPictureIsNotRegistered)

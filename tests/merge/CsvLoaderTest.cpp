@@ -79,6 +79,7 @@ TEST(CsvLoader, ReadsOffTheWindowThreadWithProgress)
 {
     QTemporaryDir dir;
     CsvLoader loader;
+    loader.setReadFile(test::readFromPipe);
     Pipe pipe(dir);
     QSignalSpy finished(&loader, &CsvLoader::finished);
     QSignalSpy progress(&loader, &CsvLoader::progress);
@@ -106,6 +107,7 @@ TEST(CsvLoader, StoppingEndsTheReadWithoutATable)
 {
     QTemporaryDir dir;
     CsvLoader loader;
+    loader.setReadFile(test::readFromPipe);
     Pipe pipe(dir);
     QSignalSpy finished(&loader, &CsvLoader::finished);
     QSignalSpy progress(&loader, &CsvLoader::progress);
@@ -130,6 +132,7 @@ TEST(CsvLoader, ASecondReadReplacesAStuckOneWithoutWaitingForIt)
     QTemporaryDir dir;
     const QString good = writeFile(dir, QStringLiteral("good.csv"), "k\nv\n");
     CsvLoader loader;
+    loader.setReadFile(test::readFromPipe);
     Pipe pipe(dir);
     QSignalSpy finished(&loader, &CsvLoader::finished);
     QSignalSpy progress(&loader, &CsvLoader::progress);

@@ -2,6 +2,8 @@
 #include "merge/MergeDialog.h"
 
 #include "NamedPipe.h"
+#include "common/NotAFile.h"
+#include "platform/image/RegularFile.h"
 #include "merge/MergePrintProgress.h"
 #include "platform/AccessibleComboBoxes.h"
 #include "platform/Cp932.h"
@@ -172,6 +174,7 @@ TEST_F(MergeDialogTest, ACancelledFileDialogChangesNothing)
 TEST_F(MergeDialogTest, TheWindowAnswersWhileReadingAndTheReadingCanBeStopped)
 {
     auto dialog = makeDialog();
+    dialog->csvLoader().setReadFile(test::readFromPipe);
     test::Pipe pipe(dir);
     QSignalSpy read(dialog.get(), &MergeDialog::fileRead);
     dialog->loadFile(pipe.path());
@@ -247,6 +250,26 @@ TEST_F(MergeDialogTest, ABadFileShowsTheReadersMessageNamingTheLineAndLeavesNoth
     EXPECT_FALSE(dialog->firstRowBox()->isEnabled());
 }
 
+// A pipe nobody writes to was waited on for ever (and a fed one read until the memory ran out).
+TEST_F(MergeDialogTest, APipeIsRefusedAtOnceWithItsOwnMessage)
+{
+    const QString pipe = tw::test::makeFifo(dir, QStringLiteral("pipe.csv"));
+    auto dialog = makeDialog();
+    QSignalSpy read(dialog.get(), &MergeDialog::fileRead);
+    dialog->loadFile(pipe);
+    const bool ended = read.wait(10000);
+    if (!ended) { // let the waiting read go, so that the test program can end
+        const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    ASSERT_TRUE(ended);
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_EQ(prompts.messages()[0].text, image::notRegularFileMessage(pipe));
+    EXPECT_FALSE(dialog->setup().hasTable());
+    EXPECT_FALSE(dialog->printButton()->isEnabled());
+}
+
 TEST_F(MergeDialogTest, AFieldWithoutAColumnIsListedInRedAndBlocksPrinting)
 {
     const QString path = writeCsv(QStringLiteral("names.csv"), QStringLiteral("氏名,電話\n山田,03\n").toUtf8());
@@ -297,6 +320,20 @@ TEST_F(MergeDialogTest, TheRangeIsAllRowsByDefaultAndStaysWithinTheTable)
     load(*dialog, writeCsv(QStringLiteral("more.csv"), peopleText(7).toUtf8()));
     EXPECT_EQ(first->value(), 1);
     EXPECT_EQ(last->value(), 7);
+}
+
+// Spreadsheets write ",," for empty lines at the end: such rows are no pages, and the count says so.
+TEST_F(MergeDialogTest, RowsOfEmptyCellsAreLeftOutAndCountedBesideTheRows)
+{
+    const QString path = writeCsv(QStringLiteral("sheet.csv"), (peopleText(3) + QStringLiteral(",,\r\n,,\r\n")).toUtf8());
+    auto dialog = makeDialog();
+    load(*dialog, path);
+    ASSERT_TRUE(dialog->setup().hasTable());
+    EXPECT_EQ(dialog->setup().rowCount(), 3);
+    EXPECT_EQ(dialog->lastRowBox()->maximum(), 3);
+    EXPECT_EQ(dialog->lastRowBox()->value(), 3);
+    EXPECT_EQ(dialog->rowCountLabel()->text(), QStringLiteral("（全 3 行。空の行 2 行は除きました）"));
+    EXPECT_TRUE(dialog->printButton()->isEnabled());
 }
 
 TEST_F(MergeDialogTest, ThePreviewShowsTheChosenRowScaledToItsBox)

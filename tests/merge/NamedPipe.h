@@ -1,6 +1,8 @@
 // A named pipe the tests write a CSV file into piece by piece, to hold the reader where they want it.
 #pragma once
 
+#include "platform/csv/CsvReader.h"
+
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -66,5 +68,18 @@ private:
     QString m_path;
     int m_fd = -1;
 };
+
+// Reads the pipe with the reader's own parsing, pieces and progress: readCsvFile itself refuses a
+// named pipe, so the tests that hold the reading hand the loader this instead.
+inline csv::CsvReadResult readFromPipe(const QString& path, const csv::CsvReadOptions& options)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        csv::CsvReadResult result;
+        result.error.kind = csv::CsvErrorKind::CannotOpen;
+        return result;
+    }
+    return csv::readCsv(file, options);
+}
 
 } // namespace tw::merge::test

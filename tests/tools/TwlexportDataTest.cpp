@@ -119,6 +119,25 @@ TEST_F(TwlexportData, EachRowBecomesAPageOfOnePdfInOrder)
     }
 }
 
+// Spreadsheets write ",," for empty lines at the end; such rows printed blank pages.
+TEST_F(TwlexportData, RowsOfEmptyCellsAreNoPagesAndTheCountSaysSo)
+{
+    ASSERT_TRUE(writeBytes(file("rows.csv"), (kCsv + QStringLiteral(",,\r\n,,\r\n")).toUtf8()));
+    QTemporaryDir out;
+    const ToolRun run = twlexport({QStringLiteral("--data"), file("rows.csv"), QStringLiteral("--dpi"), QStringLiteral("36"),
+                                   kFixture, out.filePath(QStringLiteral("page.png"))});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 3);
+    EXPECT_TRUE(run.errors.contains(file("rows.csv") + QStringLiteral(" has 3 data rows (2 rows whose cells are all empty were skipped).")))
+        << run.errors.toStdString();
+
+    ASSERT_TRUE(writeBytes(file("empty.csv"), QByteArray("氏名,番号\r\n,\r\n")));
+    const ToolRun none = twlexport({QStringLiteral("--data"), file("empty.csv"), kFixture, out.filePath(QStringLiteral("x.pdf"))});
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_TRUE(none.errors.contains(QStringLiteral("has no data rows (1 row whose cells are all empty was skipped)")))
+        << none.errors.toStdString();
+}
+
 TEST_F(TwlexportData, PngPagesOfARangeAreNamedAfterTheirRowsAndMatchTheValuesTypedIn)
 {
     // Excel's Japanese CSV: cp932 with CR LF, read with the encoding detected and with it named.

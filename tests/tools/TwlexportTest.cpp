@@ -1,7 +1,9 @@
 // twlexport run as a user runs it: what it says about a form image it cannot use; a page drawn
 // through a printer's stored calibration.
+#include "common/NotAFile.h"
 #include "overlay/file/OverlayData.h"
 #include "overlay/file/OverlayWriter.h"
+#include "platform/image/RegularFile.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -75,7 +77,9 @@ ToolRun twlexport(const QStringList& arguments, const QString& configHome = {})
         process.setProcessEnvironment(env);
     }
     process.start(QStringLiteral(TW_TWLEXPORT_PATH), arguments);
-    process.waitForFinished(60000);
+    if (!process.waitForFinished(60000))
+        process.kill(); // one that waits on a pipe or reads a device without end
+    process.waitForFinished(5000);
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromUtf8(process.readAllStandardError())};
 }
@@ -143,6 +147,34 @@ TEST_F(TwlexportForm, EachRefusalSaysWhy)
     const ToolRun good = exportWithForm(writeFile(dir.filePath(QStringLiteral("form.png")), png));
     EXPECT_EQ(good.exitCode, 0) << good.errors.toStdString();
     EXPECT_TRUE(QFile::exists(output));
+}
+
+// --form /dev/zero and an overlay path of /dev/zero were read without end, a pipe nobody writes
+// to waited on for ever (--form, --data): each is refused at once, saying why.
+TEST_F(TwlexportForm, APipeOrADeviceIsRefusedAtOnce)
+{
+    const QString pipe = tw::test::makeFifo(dir, QStringLiteral("pipe"));
+    const QString zeros = tw::test::makeLinkToZeros(dir, QStringLiteral("zeros"));
+    const QString csv = writeFile(dir.filePath(QStringLiteral("data.csv")), "a\r\n1\r\n");
+    const struct {
+        QStringList arguments;
+        QString says;
+    } cases[] = {
+        {{QStringLiteral("--form"), pipe, overlay, output}, QStringLiteral("the form image ") + pipe + QStringLiteral(" is not a regular file")},
+        {{QStringLiteral("--form"), zeros, overlay, output}, QStringLiteral("the form image ") + zeros + QStringLiteral(" is not a regular file")},
+        {{QStringLiteral("--form"), QStringLiteral("/dev/zero"), overlay, output}, QStringLiteral("is not a regular file")},
+        {{zeros, output}, QStringLiteral("the overlay file ") + zeros + QStringLiteral(" is not a regular file")},
+        {{pipe, output}, QStringLiteral("the overlay file ") + pipe + QStringLiteral(" is not a regular file")},
+        {{QStringLiteral("--data"), pipe, overlay, output}, tw::image::notRegularFileMessage(pipe)},
+        {{QStringLiteral("--data"), zeros, overlay, output}, tw::image::notRegularFileMessage(zeros)},
+        {{QStringLiteral("--data"), csv, QStringLiteral("--form"), pipe, overlay, output}, QStringLiteral("is not a regular file")},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = twlexport(c.arguments);
+        EXPECT_EQ(run.exitCode, 1) << c.arguments.join(' ').toStdString() << ": " << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.contains(c.says)) << c.arguments.join(' ').toStdString() << ": " << run.errors.toStdString();
+        EXPECT_FALSE(QFile::exists(output));
+    }
 }
 
 namespace {

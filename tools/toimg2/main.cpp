@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <new>
 
 int main(int argc, char* argv[])
 {
@@ -19,5 +20,11 @@ int main(int argc, char* argv[])
         std::fputs("usage: toimg2 <digits><page><pdf path>   (page 12 of /f/a.pdf: toimg2 '212/f/a.pdf')\n", stderr);
         return int(tw::pdf::PdfConverterStatus::NotWritten);
     }
-    return int(tw::toimg2::convertPdfPage(arguments.at(1), QDir::currentPath()));
+    try {
+        return int(tw::toimg2::convertPdfPage(arguments.at(1), QDir::currentPath()));
+    } catch (const std::bad_alloc&) {
+        // The page needs more memory than the converter may take (its address space is limited):
+        // a page too large to draw, not a crash (a million nested graphics states do this).
+        return int(tw::pdf::PdfConverterStatus::TooLarge);
+    }
 }

@@ -36,6 +36,12 @@ int fail(const QString& message)
     return 1;
 }
 
+QString notAFile(const QString& what, const QString& path)
+{
+    return QStringLiteral("%1 %2 is not a regular file (a device, a named pipe or a folder); only files are read.")
+        .arg(what, path);
+}
+
 // Why the form image could not be read, in the words of the message.
 QString formImageProblem(const QString& path, const image::LoadAttempt& attempt)
 {
@@ -46,6 +52,8 @@ QString formImageProblem(const QString& path, const image::LoadAttempt& attempt)
             .arg(image::kMaxImageFileBytes / (1024 * 1024));
     case image::LoadFailure::NotAPicture:
         return QStringLiteral("the form image %1 is not a PNG, JPEG, BMP or GIF file.").arg(path);
+    case image::LoadFailure::NotAFile:
+        return notAFile(QStringLiteral("the form image"), path);
     case image::LoadFailure::Damaged:
         return QStringLiteral("the form image %1 is damaged: it is cut short or its data are invalid.")
             .arg(path);
@@ -113,6 +121,17 @@ csv::CsvEncoding csvEncoding(print::DataEncoding encoding)
     return csv::CsvEncoding::Auto;
 }
 
+// The rows of empty cells the reader left out, said after a row count: " (2 rows whose cells are
+// all empty were skipped)"; nothing when there were none.
+QString skippedRowsText(const csv::CsvTable& table)
+{
+    const qsizetype skipped = table.skippedEmptyRows();
+    if (skipped == 0)
+        return {};
+    return skipped == 1 ? QStringLiteral(" (1 row whose cells are all empty was skipped)")
+                        : QStringLiteral(" (%1 rows whose cells are all empty were skipped)").arg(skipped);
+}
+
 // One page per data row of the CSV file (or of --rows); nothing is written when the file cannot be
 // used: a reading error (the reader's message names the line), a field without a column, rows
 // outside the file.
@@ -131,15 +150,19 @@ print::ExportResult exportDataPages(const print::ExportRequest& request, const p
                            .arg(request.dataPath, QStringLiteral("{{") + missing.join(QStringLiteral("}}, {{")) +
                                                       QStringLiteral("}}")));
     if (table.rowCount() == 0)
-        return failure(QStringLiteral("%1 has no data rows.").arg(request.dataPath));
+        return failure(QStringLiteral("%1 has no data rows%2.").arg(request.dataPath, skippedRowsText(table)));
     const qsizetype first = request.firstRow > 0 ? request.firstRow : 1;
     const qsizetype last = request.lastRow > 0 ? request.lastRow : table.rowCount();
     if (last > table.rowCount())
-        return failure(QStringLiteral("--rows %1-%2: %3 has %4 data rows.")
+        return failure(QStringLiteral("--rows %1-%2: %3 has %4 data rows%5.")
                            .arg(first)
                            .arg(last)
                            .arg(request.dataPath)
-                           .arg(table.rowCount()));
+                           .arg(table.rowCount())
+                           .arg(skippedRowsText(table)));
+    if (table.skippedEmptyRows() > 0)
+        err() << "twlexport: " << request.dataPath << " has " << table.rowCount() << " data rows"
+              << skippedRowsText(table) << "." << Qt::endl;
     const print::PageSequence pages = print::mergeRowPages(input, table, first - 1, last - 1);
     if (request.format == print::ExportFormat::Pdf)
         return print::exportPagesPdf(pages, request.outputPath);
@@ -151,6 +174,8 @@ print::ExportResult exportDataPages(const print::ExportRequest& request, const p
 int run(const print::ExportRequest& request)
 {
     const overlay::file::ReadResult read = overlay::file::readOverlayFile(request.overlayPath);
+    if (read.notAFile)
+        return fail(notAFile(QStringLiteral("the overlay file"), request.overlayPath));
     if (!read.opened)
         return fail(QStringLiteral("cannot read the overlay file %1.").arg(request.overlayPath));
     if (!read.complete && read.data.texts.isEmpty() && read.data.figures.isEmpty())

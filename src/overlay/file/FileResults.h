@@ -21,6 +21,7 @@ struct ReadResult {
     OverlayData data;                             // everything that could be read
     OverlayFormat format = OverlayFormat::Current;
     bool opened = false;   // false when the file could not be opened; data is then empty
+    bool notAFile = false; // not opened because the path names a device, a named pipe or a folder
     bool complete = false; // false when the file was short or inconsistent and reading stopped early
 };
 

@@ -1,6 +1,10 @@
 #include "overlay/file/OverlayFile.h"
 
+#include "platform/image/RegularFile.h"
+
 #include <QFile>
+
+#include <algorithm>
 
 namespace tw::overlay::file {
 
@@ -16,15 +20,20 @@ constexpr qint64 kFormatPeekSize = qint64(64) << 10;
 
 ReadResult readOverlayFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
+    QFile file;
+    const image::FileOpenFailure failure = image::openRegularFile(file, path);
+    if (failure != image::FileOpenFailure::None) {
+        ReadResult refused;
+        refused.notAFile = failure == image::FileOpenFailure::NotRegular;
+        return refused;
+    }
     const qint64 size = file.size();
     if (size <= kWholeReadLimit || olderFormatOf(file.peek(kFormatPeekSize))) {
-        const QByteArray bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError)
+        // Never more than the file said it holds (a file of /proc says nothing: then 4 MiB).
+        const std::optional<QByteArray> bytes = image::readAtMost(file, std::max(size, kWholeReadLimit));
+        if (!bytes)
             return {};
-        return readOverlayBytes(bytes, path);
+        return readOverlayBytes(*bytes, path);
     }
     return readBinaryOverlay(file, size);
 }

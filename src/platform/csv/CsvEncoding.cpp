@@ -22,11 +22,14 @@ bool startsWithUtf8Bom(QByteArrayView bytes)
     return bytes.size() >= 3 && uchar(bytes[0]) == 0xEF && uchar(bytes[1]) == 0xBB && uchar(bytes[2]) == 0xBF;
 }
 
-CsvEncoding detectEncoding(QByteArrayView head)
+CsvEncoding detectEncoding(QByteArrayView head, bool toTheEnd)
 {
     if (startsWithUtf8Bom(head))
         return CsvEncoding::Utf8;
-    return scanUtf8(head).valid(head.size()) ? CsvEncoding::Utf8 : CsvEncoding::Cp932;
+    const Utf8Scan scan = scanUtf8(head);
+    // At the end of the file a cut-off sequence counts only where whole ones came before it.
+    const bool valid = scan.validBytes == head.size() || (scan.truncated && (!toTheEnd || scan.validBytes > 0));
+    return valid ? CsvEncoding::Utf8 : CsvEncoding::Cp932;
 }
 
 Utf8Scan scanUtf8(QByteArrayView bytes)

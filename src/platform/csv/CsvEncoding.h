@@ -16,10 +16,14 @@ enum class CsvEncoding {
 QString encodingName(CsvEncoding encoding);
 
 // The encoding of a file that starts with these bytes: UTF-8 when they start with the byte
-// order mark, are plain ASCII, or are valid UTF-8 (a sequence cut off by the end of `head`
-// does not count against it); cp932 otherwise. Text of only a few half-width katakana can be
-// valid UTF-8 by chance; the user can choose the encoding for such a file.
-CsvEncoding detectEncoding(QByteArrayView head);
+// order mark, are plain ASCII, or are valid UTF-8; cp932 otherwise. A sequence cut off by the
+// end of `head` does not count against UTF-8 while more of the file follows. When `head` runs
+// to the end of the file (`toTheEnd`) such a sequence is no evidence of UTF-8 either: without
+// whole UTF-8 characters before it the bytes are cp932 (a cp932 file whose one kanji ends the
+// file can look like the start of a UTF-8 character). Text of only a few half-width katakana can
+// be valid UTF-8 by chance; the user can choose the encoding for such a file. `head` starts at
+// the file's first non-ASCII byte, or at its first byte.
+CsvEncoding detectEncoding(QByteArrayView head, bool toTheEnd = false);
 
 bool startsWithUtf8Bom(QByteArrayView bytes);
 

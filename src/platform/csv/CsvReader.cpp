@@ -1,6 +1,7 @@
 #include "platform/csv/CsvReader.h"
 
 #include "platform/Cp932.h"
+#include "platform/image/RegularFile.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -19,6 +20,31 @@ constexpr qsizetype kPieceBytes = qsizetype(1) << 20;
 constexpr qsizetype kDetectBytes = qsizetype(64) << 10;
 
 QString lineText(qint64 line) { return QStringLiteral("%1 行目").arg(line); }
+
+// The first byte of a two-byte character of code page 932.
+bool isCp932LeadByte(uchar b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+// Where the last whole character of cp932 bytes that start on a character ends: `size`, or one
+// byte less when the last byte begins a pair. Walking forward from a known character start, a
+// lead byte takes the byte after it. A byte below 0x40 is never the second byte of a pair, so the
+// walk starts after the last such byte when one lies near the end (the usual case: commas and line
+// breaks); otherwise at the start. Either way each byte is looked at a bounded number of times,
+// however long the line: the bytes left over are at most one.
+qsizetype cp932CharacterEnd(const uchar* s, qsizetype size)
+{
+    constexpr qsizetype kLookBack = 4096;
+    qsizetype from = 0;
+    for (qsizetype i = size; i > 0 && i > size - kLookBack; --i) {
+        if (s[i - 1] < 0x40) {
+            from = i;
+            break;
+        }
+    }
+    qsizetype i = from;
+    while (i < size)
+        i += isCp932LeadByte(s[i]) ? 2 : 1;
+    return i > size ? size - 1 : size;
+}
 
 CsvError makeError(CsvErrorKind kind, qint64 line, const QString& message)
 {
@@ -79,7 +105,8 @@ private:
             return first;
         if (!last && m_input.size() - first < kDetectBytes)
             return first;
-        m_encoding = detectEncoding(QByteArrayView(m_input).sliced(first));
+        // At the end of the file a character cut off by it is no UTF-8 character at all.
+        m_encoding = detectEncoding(QByteArrayView(m_input).sliced(first), last);
         return first; // the rest is decoded in the chosen encoding by the caller's next step
     }
 
@@ -94,13 +121,9 @@ private:
 
     qsizetype cp932Piece(bool last, qsizetype* badAt)
     {
-        // A byte below 0x40 is never the second byte of a pair, so cutting after one is safe.
         qsizetype cut = m_input.size();
-        if (!last) {
-            const auto* s = reinterpret_cast<const uchar*>(m_input.constData());
-            while (cut > 0 && s[cut - 1] >= 0x40)
-                --cut;
-        }
+        if (!last)
+            cut = cp932CharacterEnd(reinterpret_cast<const uchar*>(m_input.constData()), m_input.size());
         m_output = platform::cp932::decodeToUtf8(QByteArrayView(m_input).first(cut));
         // The code page has no U+FFFD, so one in the text marks bytes that are not cp932.
         const qsizetype bad = m_output.indexOf("\xEF\xBF\xBD");
@@ -150,7 +173,7 @@ public:
                 m_afterCR = false;
                 if (c == '\n') { // the second half of CR LF: the line was counted at the CR
                     if (m_state == State::Quoted)
-                        m_table.appendToCell(s + i, 1);
+                        append(s + i, 1);
                     ++i;
                     continue;
                 }
@@ -167,7 +190,7 @@ public:
                 break;
             case State::QuoteSeen:
                 if (c == '"') {
-                    m_table.appendToCell(s + i, 1);
+                    append(s + i, 1);
                     m_state = State::Quoted;
                     ++i;
                 } else {
@@ -197,7 +220,7 @@ public:
                 break; // the file ended with a line break (or is empty)
             [[fallthrough]];
         default:
-            m_table.endCell();
+            endCell();
             endRecord();
         }
         if (!m_error && !m_haveHeader)
@@ -223,7 +246,7 @@ private:
             m_quoteLine = m_line;
             return i + 1;
         case ',':
-            m_table.endCell();
+            endCell();
             return i + 1;
         case '\r':
         case '\n':
@@ -231,7 +254,7 @@ private:
                 lineBreak(s[i]); // an empty line: no row
                 m_recordLine = m_line;
             } else {
-                m_table.endCell();
+                endCell();
                 endRecord();
                 lineBreak(s[i]);
             }
@@ -247,7 +270,7 @@ private:
         qsizetype j = i;
         while (j < n && !kUnquotedStop[uchar(s[j])])
             ++j;
-        m_table.appendToCell(s + i, j - i);
+        append(s + i, j - i);
         if (j == n)
             return j;
         return endOfUnquoted(s, j);
@@ -260,7 +283,7 @@ private:
             failNotText();
             return j;
         }
-        m_table.endCell();
+        endCell();
         m_state = State::FieldStart;
         if (c != ',') {
             endRecord();
@@ -274,7 +297,7 @@ private:
         qsizetype j = i;
         while (j < n && !kQuotedStop[uchar(s[j])])
             ++j;
-        m_table.appendToCell(s + i, j - i);
+        append(s + i, j - i);
         if (j == n)
             return j;
         const char c = s[j];
@@ -284,7 +307,7 @@ private:
             failNotText();
             return j;
         } else {
-            m_table.appendToCell(s + j, 1); // a line break that belongs to the value
+            append(s + j, 1); // a line break that belongs to the value
             lineBreak(c);
         }
         return j + 1;
@@ -308,6 +331,42 @@ private:
         return i;
     }
 
+    // Adds to the open cell, holding cells and rows to their limits (the row's first line is named).
+    void append(const char* data, qsizetype size)
+    {
+        m_cellBytes += size;
+        m_rowBytes += size;
+        m_rowText += size;
+        if (m_cellBytes > kMaxCsvCellBytes) {
+            fail(CsvErrorKind::CellTooLong, m_recordLine,
+                 QStringLiteral("%1: 1 つの値が %2 MB を超えています。CSV ファイルを確かめてください。")
+                     .arg(lineText(m_recordLine))
+                     .arg(kMaxCsvCellBytes >> 20));
+            return;
+        }
+        if (checkRowLength())
+            m_table.appendToCell(data, size);
+    }
+
+    void endCell()
+    {
+        m_table.endCell();
+        m_cellBytes = 0;
+        m_rowBytes += 1; // its terminator: a row of commas alone grows too
+        checkRowLength();
+    }
+
+    bool checkRowLength()
+    {
+        if (m_rowBytes <= kMaxCsvRowBytes)
+            return true;
+        fail(CsvErrorKind::RowTooLong, m_recordLine,
+             QStringLiteral("%1: 1 行の値が合わせて %2 MB を超えています。CSV ファイルを確かめてください。")
+                 .arg(lineText(m_recordLine))
+                 .arg(kMaxCsvRowBytes >> 20));
+        return false;
+    }
+
     void lineBreak(char c)
     {
         ++m_line;
@@ -319,6 +378,8 @@ private:
         m_state = State::FieldStart;
         const qint64 line = m_recordLine;
         m_recordLine = m_line + 1; // the caller counts the line break next
+        const qint64 text = m_rowText;
+        m_rowBytes = m_rowText = 0;
         if (!m_haveHeader) {
             const QStringList names = m_table.pendingCells();
             m_table.dropRow();
@@ -333,6 +394,12 @@ private:
             }
             m_table.setColumns(names);
             m_haveHeader = true;
+            return;
+        }
+        if (text == 0) {
+            // Only separators (",,"), as spreadsheets write empty lines: no row to print.
+            m_table.dropRow();
+            m_table.countSkippedEmptyRow();
             return;
         }
         const int cells = m_table.pendingCellCount();
@@ -361,6 +428,9 @@ private:
     qint64 m_line = 1;
     qint64 m_recordLine = 1;
     qint64 m_quoteLine = 1;
+    qint64 m_cellBytes = 0; // of the open cell
+    qint64 m_rowBytes = 0;  // of the open row, with its cells' terminators
+    qint64 m_rowText = 0;   // of the open row, its cells' text alone
     std::optional<CsvError> m_error;
 };
 
@@ -430,8 +500,14 @@ CsvReadResult readCsv(QIODevice& device, const CsvReadOptions& options)
 
 CsvReadResult readCsvFile(const QString& path, const CsvReadOptions& options)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    QFile file;
+    const image::FileOpenFailure failure = image::openRegularFile(file, path, image::Links::Follow, QIODevice::Unbuffered);
+    if (failure == image::FileOpenFailure::NotRegular) {
+        CsvReadResult result;
+        result.error = makeError(CsvErrorKind::NotAFile, 0, image::notRegularFileMessage(path));
+        return result;
+    }
+    if (failure != image::FileOpenFailure::None) {
         CsvReadResult result;
         result.error = makeError(CsvErrorKind::CannotOpen, 0,
                                  QStringLiteral("CSV ファイル「%1」を開けませんでした。ファイルがあるか、読み取りの権限があるかを確認してください。")

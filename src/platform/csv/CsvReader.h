@@ -21,7 +21,11 @@ namespace tw::csv {
 // - a quote inside a cell that does not start with one is an ordinary character, as
 //   spreadsheets read it;
 // - the first row names the columns; every other row must have as many cells;
-// - an empty line (nothing at all between two line breaks) is no row and is skipped;
+// - an empty line (nothing at all between two line breaks) is no row and is skipped; so is a
+//   row whose cells are all empty (",,"), which the table counts (skippedEmptyRows());
+// - a cell holds at most kMaxCsvCellBytes and a row kMaxCsvRowBytes (of UTF-8, one byte more
+//   for each cell): far beyond what spreadsheets write (32,767 characters a cell), so that a
+//   file of one endless line is refused early instead of filling the memory;
 // - the last row may end without a line break.
 // Line numbers count the lines of the file as a text editor shows them (a line break inside a
 // quoted cell starts a new line), from 1.
@@ -29,6 +33,7 @@ namespace tw::csv {
 enum class CsvErrorKind {
     None,
     CannotOpen,        // the file cannot be opened or read
+    NotAFile,          // the path names a device, a named pipe or a folder (never waited on)
     TooLarge,          // larger than kMaxCsvFileBytes
     CannotDecode,      // bytes that are not text in the encoding
     NotText,           // a NUL byte: a binary file, not CSV at all
@@ -36,6 +41,8 @@ enum class CsvErrorKind {
     CellCount,         // a row with more or fewer cells than there are columns
     UnterminatedQuote, // a quoted cell still open at the end of the file
     TextAfterQuote,    // something other than "," or a line break after a closing quote
+    CellTooLong,       // a cell of more than kMaxCsvCellBytes
+    RowTooLong,        // a row of more than kMaxCsvRowBytes
     Cancelled,         // the cancel flag was set
 };
 
@@ -63,9 +70,13 @@ struct CsvReadResult {
 };
 
 inline constexpr qint64 kMaxCsvFileBytes = qint64(1) << 30; // 1 GiB
+inline constexpr qint64 kMaxCsvCellBytes = qint64(1) << 20; // 1 MiB
+inline constexpr qint64 kMaxCsvRowBytes = qint64(16) << 20; // 16 MiB
 
-// Reads the file. Safe to call off the window thread: it touches nothing but its arguments.
-// Memory: about the size of the text read plus 8 bytes per row, and a few MiB while reading.
+// Reads the file, which must be a regular file. Safe to call off the window thread: it touches
+// nothing but its arguments.
+// Memory: about the size of the text read plus a byte per cell and 1.25 per row (within twice the
+// file), and a few MiB while reading. Reading and decoding take time in proportion to the file.
 CsvReadResult readCsvFile(const QString& path, const CsvReadOptions& options = {});
 // Reads from an open device to its end.
 CsvReadResult readCsv(QIODevice& device, const CsvReadOptions& options = {});

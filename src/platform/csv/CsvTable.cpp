@@ -7,43 +7,66 @@ namespace tw::csv {
 namespace {
 
 constexpr char kCellEnd = char(0xFF);
+constexpr char kRowEnd = char(0xFE);
 constexpr qsizetype kPageBytes = qsizetype(1) << 20;
+constexpr qsizetype kRowsPerKeptRow = 32;
+
+const char* find(const char* from, const char* end, char byte)
+{
+    return static_cast<const char*>(std::memchr(from, byte, size_t(end - from)));
+}
 
 } // namespace
 
 int CsvTable::columnIndex(const QString& name) const
 {
-    const QString wanted = name.trimmed();
-    return int(m_columns.indexOf(wanted));
+    return m_columnIndex.value(name.trimmed(), -1);
 }
 
-const char* CsvTable::rowStart(qsizetype row, const char** end) const
+QByteArrayView CsvTable::rowBytes(qsizetype row) const
 {
-    const RowRef ref = m_rows[size_t(row)];
-    const QByteArray& page = m_pages[ref.page];
-    qsizetype stop = page.size();
-    if (size_t(row) + 1 < m_rows.size() && m_rows[size_t(row) + 1].page == ref.page)
-        stop = m_rows[size_t(row) + 1].offset;
-    else if (ref.page + 1 == m_pages.size())
-        stop = m_rowBegin;
-    *end = page.constData() + stop;
-    return page.constData() + ref.offset;
+    const RowRef kept = m_kept[size_t(row / kRowsPerKeptRow)];
+    size_t page = kept.page;
+    const char* p = m_pages[page].constData() + kept.offset;
+    // The rows after the kept one follow it; a row that did not fit in a page starts the next.
+    for (qsizetype skip = row % kRowsPerKeptRow; skip > 0; --skip) {
+        const QByteArray& bytes = m_pages[page];
+        p = find(p, bytes.constData() + bytes.size(), kRowEnd) + 1;
+        if (p == bytes.constData() + bytes.size())
+            p = m_pages[++page].constData();
+    }
+    const QByteArray& bytes = m_pages[page];
+    const char* end = find(p, bytes.constData() + bytes.size(), kRowEnd);
+    return QByteArrayView(p, end - p);
 }
 
 QByteArrayView CsvTable::cellUtf8(qsizetype row, int column) const
 {
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
         return {};
-    const char* end = nullptr;
-    const char* p = rowStart(row, &end);
-    for (int c = 0; c < column; ++c) {
-        p = static_cast<const char*>(std::memchr(p, kCellEnd, size_t(end - p)));
-        if (!p)
-            return {};
-        ++p;
+    const QByteArrayView bytes = rowBytes(row);
+    const char* p = bytes.data();
+    const char* end = bytes.data() + bytes.size();
+    for (int c = 0; c < column; ++c)
+        p = find(p, end, kCellEnd) + 1;
+    return QByteArrayView(p, find(p, end, kCellEnd) - p);
+}
+
+std::vector<QByteArrayView> CsvTable::rowUtf8(qsizetype row) const
+{
+    std::vector<QByteArrayView> cells;
+    if (row < 0 || row >= rowCount())
+        return cells;
+    const QByteArrayView bytes = rowBytes(row);
+    const char* p = bytes.data();
+    const char* end = bytes.data() + bytes.size();
+    cells.reserve(size_t(columnCount()));
+    while (p < end) {
+        const char* stop = find(p, end, kCellEnd);
+        cells.emplace_back(p, stop - p);
+        p = stop + 1;
     }
-    const auto* stop = static_cast<const char*>(std::memchr(p, kCellEnd, size_t(end - p)));
-    return QByteArrayView(p, stop ? stop - p : end - p);
+    return cells;
 }
 
 QString CsvTable::cell(qsizetype row, int column) const
@@ -54,17 +77,16 @@ QString CsvTable::cell(qsizetype row, int column) const
 QStringList CsvTable::row(qsizetype row) const
 {
     QStringList cells;
-    if (row < 0 || row >= rowCount())
-        return cells;
-    cells.reserve(columnCount());
-    for (int c = 0; c < columnCount(); ++c)
-        cells.append(cell(row, c));
+    const std::vector<QByteArrayView> bytes = rowUtf8(row);
+    cells.reserve(qsizetype(bytes.size()));
+    for (QByteArrayView cell : bytes)
+        cells.append(QString::fromUtf8(cell));
     return cells;
 }
 
 qint64 CsvTable::memoryBytes() const
 {
-    qint64 bytes = qint64(m_rows.capacity() * sizeof(RowRef));
+    qint64 bytes = qint64(m_kept.capacity() * sizeof(RowRef));
     for (const QByteArray& page : m_pages)
         bytes += page.capacity();
     return bytes;
@@ -72,8 +94,13 @@ qint64 CsvTable::memoryBytes() const
 
 void CsvTable::setColumns(QStringList names)
 {
-    for (QString& name : names)
-        name = name.trimmed();
+    m_columnIndex.clear();
+    m_columnIndex.reserve(names.size());
+    for (qsizetype c = 0; c < names.size(); ++c) {
+        names[c] = names[c].trimmed();
+        if (!m_columnIndex.contains(names[c]))
+            m_columnIndex.insert(names[c], int(c)); // the first of a name wins
+    }
     m_columns = std::move(names);
 }
 
@@ -113,9 +140,11 @@ void CsvTable::endCell()
 
 void CsvTable::endRow()
 {
-    if (m_pages.empty())
-        openPage(0);
-    m_rows.push_back({quint32(m_pages.size() - 1), quint32(m_rowBegin)});
+    // The terminator goes in first: it may move the row to a fresh page, which is where it is kept.
+    openPage(1).append(kRowEnd);
+    if (m_rowCount % kRowsPerKeptRow == 0)
+        m_kept.push_back({quint32(m_pages.size() - 1), quint32(m_rowBegin)});
+    ++m_rowCount;
     m_rowBegin = m_pages.back().size();
     m_pendingCells = 0;
 }
@@ -136,7 +165,7 @@ QStringList CsvTable::pendingCells() const
     const char* p = page.constData() + m_rowBegin;
     const char* end = page.constData() + page.size();
     while (p < end) {
-        const auto* stop = static_cast<const char*>(std::memchr(p, kCellEnd, size_t(end - p)));
+        const char* stop = find(p, end, kCellEnd);
         if (!stop)
             break;
         cells.append(QString::fromUtf8(p, stop - p));
@@ -154,7 +183,7 @@ void CsvTable::finish()
         m_pages.back().squeeze();
         m_rowBegin = m_pages.back().size();
     }
-    m_rows.shrink_to_fit();
+    m_kept.shrink_to_fit();
 }
 
 } // namespace tw::csv

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -14,9 +15,11 @@ namespace tw::csv {
 //
 // One QString per cell would cost about four times the file's size (object, heap block and
 // UTF-16 text for every cell), so the cells are kept as UTF-8 in pages of about 1 MiB, each
-// cell followed by the byte 0xFF, which never occurs in UTF-8. A row never straddles two pages,
-// so a cell is found by scanning its row for the terminators. The whole table takes about the
-// size of its text plus eight bytes per row.
+// cell followed by the byte 0xFF and each row by 0xFE, neither of which occurs in UTF-8. A row
+// never straddles two pages. Only every 32nd row's place is kept; a row is found from the one
+// before it that is kept, by its terminators. The whole table takes about the size of its text
+// plus one byte per cell and 1.25 bytes per row, so a file of very short rows stays within
+// twice its size.
 class CsvTable {
 public:
     CsvTable() = default;
@@ -29,14 +32,20 @@ public:
     const QStringList& columns() const { return m_columns; }
     int columnCount() const { return int(m_columns.size()); }
     // The first column with this name (compared exactly, after removing blanks around it), or −1.
+    // Found in constant time, however many columns there are.
     int columnIndex(const QString& name) const;
 
-    // Data rows, not counting the row of column names.
-    qsizetype rowCount() const { return qsizetype(m_rows.size()); }
+    // Data rows, not counting the row of column names nor the rows skipped for holding nothing.
+    qsizetype rowCount() const { return m_rowCount; }
+    // Rows of the file whose cells were all empty (",,", which spreadsheets write for empty
+    // lines), left out of the table.
+    qsizetype skippedEmptyRows() const { return m_skippedEmptyRows; }
     // A cell's text as it was in the file (quotes removed, line breaks kept as written).
     // Empty for a row or column out of range.
     QString cell(qsizetype row, int column) const;
     QByteArrayView cellUtf8(qsizetype row, int column) const;
+    // Every cell of a row, found in one pass over it (columnCount() views; none out of range).
+    std::vector<QByteArrayView> rowUtf8(qsizetype row) const;
     QStringList row(qsizetype row) const;
 
     // Bytes the table holds (pages and row index), for measuring.
@@ -49,6 +58,7 @@ public:
     void endCell();
     void endRow();
     void dropRow();
+    void countSkippedEmptyRow() { ++m_skippedEmptyRows; }
     // Returns the spare room of the last page to the allocator once building is over.
     void finish();
 
@@ -63,11 +73,15 @@ private:
     };
 
     QByteArray& openPage(qsizetype needed);
-    const char* rowStart(qsizetype row, const char** end) const;
+    // The row's cells, from its first byte up to its row terminator.
+    QByteArrayView rowBytes(qsizetype row) const;
 
     QStringList m_columns;
+    QHash<QString, int> m_columnIndex; // first column of each name
     std::vector<QByteArray> m_pages;
-    std::vector<RowRef> m_rows;
+    std::vector<RowRef> m_kept;        // rows 0, 32, 64 …
+    qsizetype m_rowCount = 0;
+    qsizetype m_skippedEmptyRows = 0;
     qsizetype m_rowBegin = 0; // offset of the unfinished row in the last page
     int m_pendingCells = 0;
 };

@@ -3,6 +3,7 @@
 #include "platform/Cp932.h"
 #include "platform/InstallFolders.h"
 #include "platform/SettingsStore.h"
+#include "platform/image/RegularFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -117,13 +118,23 @@ QStringList pictureFilePatterns(const QStringList& kinds)
 QString ShowOpenFileDialog(platform::Prompts& prompts, const QList<platform::FileFilter>& filters,
                            const QString& startFolder, int purpose)
 {
-    const QString path = CutAtNul(prompts.openFile(makeRequest(openDialogTitle(purpose), filters, startFolder)));
+    const QString title = openDialogTitle(purpose);
+    const QString path = CutAtNul(prompts.openFile(makeRequest(title, filters, startFolder)));
     if (path.isEmpty() || !fitsBuffer(path, kOpenPathLimitBytes))
         return {};
-    // Only an existing file in an existing folder can be chosen.
-    if (!QFileInfo(path).isFile())
+    // Only an existing regular file can be chosen. A device or a named pipe typed into the dialog
+    // would be read without end or waited on for ever: the user is told why nothing opens.
+    switch (image::regularFileCheck(path)) {
+    case image::FileOpenFailure::None:
+        return path;
+    case image::FileOpenFailure::NotRegular:
+        // A dialog of no purpose is titled "開く" by Qt; its message says the same.
+        prompts.message({image::notRegularFileMessage(path), title.isEmpty() ? QStringLiteral("開く") : title,
+                         platform::PromptIcon::Warning, platform::PromptButtons::Ok});
         return {};
-    return path;
+    default:
+        return {};
+    }
 }
 
 QString ShowOpenFileDialog(platform::Prompts& prompts, const QString& filterList, const QString& startFolder,

@@ -49,9 +49,10 @@ QList<platform::FileFilter> parseFilterList(const QString& nulJoined);
 QStringList pictureFilePatterns(const QStringList& kinds);
 
 // The modal open-file dialog: starts in startFolder with the first filter selected, the title of
-// the purpose code and no default extension. Only an existing file can be chosen. Returns the
-// chosen path, or "" when the user cancelled, the dialog could not be shown, the path is longer
-// than kOpenPathLimitBytes in code page 932, or the file does not exist.
+// the purpose code and no default extension. Only an existing regular file can be chosen. Returns
+// the chosen path, or "" when the user cancelled, the dialog could not be shown, the path is longer
+// than kOpenPathLimitBytes in code page 932, or the file does not exist; also when the path names
+// a device, a named pipe or a folder, which the user is told (notRegularFileMessage, Warning).
 QString ShowOpenFileDialog(platform::Prompts& prompts, const QList<platform::FileFilter>& filters,
                            const QString& startFolder, int purpose);
 QString ShowOpenFileDialog(platform::Prompts& prompts, const QString& filterList, const QString& startFolder,

@@ -3,6 +3,7 @@
 #include "platform/image/FileBytes.h"
 #include "platform/image/ImageHeaders.h"
 #include "platform/image/LargeImage.h"
+#include "platform/image/RegularFile.h"
 
 #include <QFile>
 
@@ -35,8 +36,9 @@ LoadAttempt refused(LoadFailure failure, const HeaderInfo& info)
 
 std::optional<LoadAttempt> tryLoadRgbBmp(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxImageFileBytes)
+    // Only a regular file: a named pipe is never waited on (the caller's reader says why it is refused).
+    QFile file;
+    if (openRegularFile(file, path) != FileOpenFailure::None || file.size() > kMaxImageFileBytes)
         return std::nullopt;
     const qint64 fileSize = file.size();
     const QByteArray head = file.read(std::min(fileSize, kHeadBytes));

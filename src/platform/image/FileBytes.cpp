@@ -1,21 +1,14 @@
 #include "platform/image/FileBytes.h"
 
-#include <QFile>
+#include "platform/image/RegularFile.h"
+
 #include <QSaveFile>
 
 namespace tw::image {
 
 std::optional<QByteArray> readImageFileBytes(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    if (file.size() > kMaxImageFileBytes)
-        return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
+    return readRegularFile(path, kMaxImageFileBytes).bytes;
 }
 
 bool writeFileAtomically(const QString& path, const QByteArray& bytes)

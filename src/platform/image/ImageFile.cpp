@@ -4,9 +4,9 @@
 #include "platform/image/FileBytes.h"
 #include "platform/image/ImageHeaders.h"
 #include "platform/image/ImageType.h"
+#include "platform/image/RegularFile.h"
 
 #include <QBuffer>
-#include <QFileInfo>
 #include <QImageReader>
 
 namespace tw::image {
@@ -102,15 +102,16 @@ LoadAttempt tryLoadImage(const QString& path)
 {
     if (std::optional<LoadAttempt> bmp = tryLoadRgbBmp(path))
         return std::move(*bmp);
-    const auto bytes = readImageFileBytes(path);
-    if (!bytes) {
+    const FileRead file = readRegularFile(path, kMaxImageFileBytes);
+    if (!file.bytes) {
         LoadAttempt attempt;
-        const QFileInfo file(path);
-        attempt.failure = file.isFile() && file.size() > kMaxImageFileBytes ? LoadFailure::FileTooLarge
-                                                                            : LoadFailure::Unreadable;
+        if (file.openFailure == FileOpenFailure::NotRegular)
+            attempt.failure = LoadFailure::NotAFile;
+        else if (file.tooLarge)
+            attempt.failure = LoadFailure::FileTooLarge;
         return attempt;
     }
-    return tryLoadImageFromData(*bytes);
+    return tryLoadImageFromData(*file.bytes);
 }
 
 std::optional<LoadedImage> loadImageFromData(const QByteArray& bytes)

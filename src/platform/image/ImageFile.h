@@ -33,6 +33,7 @@ struct LoadedImage {
 // Why a picture file was not loaded.
 enum class LoadFailure {
     Unreadable,   // the file cannot be opened or read
+    NotAFile,     // the path names a device, a named pipe or a folder
     FileTooLarge, // the file holds more than kMaxImageFileBytes
     NotAPicture,  // not a PNG, JPEG, BMP or GIF file
     Damaged,      // cut short, or its header or pixel data are invalid

@@ -125,7 +125,7 @@ Dpi readExifResolution(const QByteArray& data, qsizetype tiffStart, qsizetype ti
         }
     }
     switch (unit) {
-    case 2: return {qRound(std::min(values[0], 1e9)), qRound(std::min(values[1], 1e9))};
+    case 2: return {dpiInRange(values[0]), dpiInRange(values[1])};
     case 3: return {dpiFromPixelsPerCentimetre(values[0]), dpiFromPixelsPerCentimetre(values[1])};
     default: return {};
     }

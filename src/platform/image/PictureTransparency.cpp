@@ -5,6 +5,8 @@
 
 #include <QPainter>
 
+#include <vector>
+
 namespace tw::image {
 
 PictureTransparency pngTransparency(const QByteArray& png)
@@ -24,6 +26,37 @@ PictureTransparency gifTransparency(const QByteArray& gif)
     if (const auto key = info->transparentColour())
         return {TransparencyKind::KeyColour, *key};
     return {};
+}
+
+QColor keyColourFreeOf(const QImage& decoded, const QColor& wanted)
+{
+    const QImage argb = decoded.convertToFormat(QImage::Format_ARGB32);
+    if (argb.isNull())
+        return wanted;
+    // One bit for each of the 2^24 colours: 2 MiB, whatever the picture's size.
+    constexpr quint32 kColours = 1u << 24;
+    std::vector<quint64> taken(kColours / 64, 0);
+    const int width = argb.width();
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < width; ++x) {
+            if (qAlpha(line[x]) == 0)
+                continue;
+            const quint32 colour = line[x] & 0x00FFFFFFu;
+            taken[colour / 64] |= quint64(1) << (colour % 64);
+        }
+    }
+    const quint32 first = quint32(qRgb(wanted.red(), wanted.green(), wanted.blue())) & 0x00FFFFFFu;
+    for (quint32 step = 0; step < kColours; ++step) {
+        const quint32 colour = (first + step) % kColours;
+        if (taken[colour / 64] == ~quint64(0)) { // a word of 64 taken colours: go on after it
+            step += 63 - colour % 64;
+            continue;
+        }
+        if (!(taken[colour / 64] & (quint64(1) << (colour % 64))))
+            return QColor(QRgb(0xFF000000u | colour));
+    }
+    return wanted;
 }
 
 QImage withKeyColourForTransparent(const QImage& decoded, const QColor& key)

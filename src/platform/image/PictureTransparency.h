@@ -28,6 +28,13 @@ PictureTransparency pngTransparency(const QByteArray& png);
 // palette entries and image data are not looked at. Opaque for data that is not a readable GIF.
 PictureTransparency gifTransparency(const QByteArray& gif);
 
+// A key colour for the decoded picture that none of its other pixels has: `wanted` (the colour
+// the file names) when no pixel that is not fully transparent has it, else the first colour
+// after it (red, green, blue as one 24-bit number, counting on past white to black) that none
+// has. A GIF often names black for its transparent entry while its text is black too: with
+// black as the key the text would vanish with the background. `wanted` when every colour is taken.
+QColor keyColourFreeOf(const QImage& decoded, const QColor& wanted);
+
 // An opaque (RGB32) copy in which every pixel Qt decoded as fully transparent takes the key
 // colour, so a stored picture keeps its transparent part as that colour; other pixels keep their
 // colour (partly transparent ones lose their alpha).

@@ -24,6 +24,25 @@ struct PngTransparencyFacts {
     std::optional<QByteArray> transparency; // tRNS data
 };
 
+// The bit depths PNG allows for each colour type; anything else is no PNG.
+bool validDepth(int colourType, int bitDepth)
+{
+    switch (colourType) {
+    case kColourTypeGrey:
+        return bitDepth == 1 || bitDepth == 2 || bitDepth == 4 || bitDepth == 8 || bitDepth == 16;
+    case kColourTypePalette:
+        return bitDepth == 1 || bitDepth == 2 || bitDepth == 4 || bitDepth == 8;
+    case kColourTypeRgb:
+    case kColourTypeGreyAlpha:
+    case kColourTypeRgbAlpha:
+        return bitDepth == 8 || bitDepth == 16;
+    default:
+        return false;
+    }
+}
+
+// The header's facts; nullopt for a file that is not a complete PNG or whose header names a
+// colour type or bit depth PNG does not have (the samples could not be scaled).
 std::optional<PngTransparencyFacts> readFacts(const QByteArray& png)
 {
     const auto chunks = pngChunks(png);
@@ -33,6 +52,8 @@ std::optional<PngTransparencyFacts> readFacts(const QByteArray& png)
     PngTransparencyFacts facts;
     facts.bitDepth = uchar(header.at(8));
     facts.colourType = uchar(header.at(9));
+    if (!validDepth(facts.colourType, facts.bitDepth))
+        return std::nullopt;
     facts.palette = pngChunkData(png, *chunks, "PLTE");
     facts.transparency = pngChunkData(png, *chunks, "tRNS");
     return facts;
@@ -62,6 +83,7 @@ bool hasAlphaChannel(const PngTransparencyFacts& facts)
         && singleTransparentEntry(*facts.transparency) == -2;
 }
 
+// A sample of a valid bit depth (1, 2, 4, 8 or 16) as 0..255.
 int sampleToByte(quint32 sample, int bitDepth)
 {
     if (bitDepth == 16)

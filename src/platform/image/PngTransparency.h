@@ -26,7 +26,8 @@ std::optional<QImage> pngAlphaMask(const QString& path);
 // The single transparent colour named by the tRNS chunk: the grey level or red, green, blue for
 // grey and colour images (16-bit samples reduced to their high byte, low bit depths scaled to
 // 0..255), the colour of the one fully transparent palette entry for palette images. nullopt
-// when there is no tRNS chunk, the PNG has an alpha channel, or the file is not a complete PNG.
+// when there is no tRNS chunk, the PNG has an alpha channel, or the file is not a complete PNG
+// (a header whose colour type and bit depth PNG does not allow counts as none).
 std::optional<QColor> pngTransparentColourFromData(const QByteArray& png);
 std::optional<QColor> pngTransparentColour(const QString& path);
 

@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
+
 namespace tw::image {
 
 namespace {
@@ -9,25 +11,30 @@ constexpr double kMetresPerInch = 0.0254;
 constexpr double kCentimetresPerInch = 2.54;
 } // namespace
 
+int dpiInRange(double dpi)
+{
+    if (!(dpi > 0)) // also NaN
+        return 0;
+    if (dpi >= kMaxDpi)
+        return kMaxDpi;
+    return qRound(dpi);
+}
+
 int dpiFromPixelsPerMetre(double pixelsPerMetre)
 {
-    if (!(pixelsPerMetre > 0) || pixelsPerMetre > 1e9)
-        return 0;
-    return qRound(pixelsPerMetre * kMetresPerInch);
+    return dpiInRange(pixelsPerMetre * kMetresPerInch);
 }
 
 int dpiFromPixelsPerCentimetre(double pixelsPerCentimetre)
 {
-    if (!(pixelsPerCentimetre > 0) || pixelsPerCentimetre > 1e9)
-        return 0;
-    return qRound(pixelsPerCentimetre * kCentimetresPerInch);
+    return dpiInRange(pixelsPerCentimetre * kCentimetresPerInch);
 }
 
 int pixelsPerMetreFromDpi(int dpi)
 {
     if (dpi <= 0)
         return 0;
-    return qRound(dpi / kMetresPerInch);
+    return qRound(std::min(dpi, kMaxDpi) / kMetresPerInch);
 }
 
 } // namespace tw::image

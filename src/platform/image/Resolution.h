@@ -26,14 +26,21 @@ struct Dpi {
     friend constexpr bool operator==(const Dpi&, const Dpi&) = default;
 };
 
-// Dots per inch from pixels per metre (PNG pHYs, BMP headers, QImage), rounded to the nearest
-// whole number; 0 for a value of 0 or less.
+// The largest resolution a file is taken to carry: far beyond any scanner or printer (a dot of
+// 25 nm), and small enough that it fits in every unit files store it in (pixels per metre).
+inline constexpr int kMaxDpi = 1'000'000;
+
+// A resolution read from a file as whole dots per inch: rounded to the nearest, larger values
+// cut to kMaxDpi, 0 for 0 or less (and for what is not a number).
+int dpiInRange(double dpi);
+
+// Dots per inch from pixels per metre (PNG pHYs, BMP headers, QImage), as dpiInRange.
 int dpiFromPixelsPerMetre(double pixelsPerMetre);
 
-// Dots per inch from pixels per centimetre (JFIF density unit 2, EXIF unit 3), rounded.
+// Dots per inch from pixels per centimetre (JFIF density unit 2, EXIF unit 3), as dpiInRange.
 int dpiFromPixelsPerCentimetre(double pixelsPerCentimetre);
 
-// Pixels per metre for a resolution in dots per inch, rounded; 0 for 0 or less.
+// Pixels per metre for a resolution in dots per inch (cut to kMaxDpi), rounded; 0 for 0 or less.
 int pixelsPerMetreFromDpi(int dpi);
 
 } // namespace tw::image

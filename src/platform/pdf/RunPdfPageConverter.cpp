@@ -1,7 +1,9 @@
 #include "platform/pdf/RunPdfPageConverter.h"
 
 #include "platform/Folders.h"
+#include "platform/image/FileBytes.h"
 #include "platform/image/ImageFile.h"
+#include "platform/image/RegularFile.h"
 #include "platform/pdf/PdfConverterArgument.h"
 #include "platform/pdf/PdfConverterStatus.h"
 
@@ -12,6 +14,7 @@
 #include <QProcess>
 
 #ifdef Q_OS_UNIX
+#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -82,6 +85,28 @@ bool pathIsTaken(const QString& path)
 
 #endif
 
+// The converter leads a process group of its own, so that ending it ends whatever it started
+// (a child it forked would otherwise outlive a kill and go on writing into the folder).
+void startsOwnGroup(QProcess& process)
+{
+#ifdef Q_OS_UNIX
+    process.setChildProcessModifier([] { ::setpgid(0, 0); });
+#else
+    Q_UNUSED(process);
+#endif
+}
+
+// Ends every process of the converter's group; nothing when the group is already gone.
+void endGroup(qint64 leader)
+{
+#ifdef Q_OS_UNIX
+    if (leader > 0)
+        ::kill(-pid_t(leader), SIGKILL);
+#else
+    Q_UNUSED(leader);
+#endif
+}
+
 QStringList outputFiles(const QString& folder)
 {
     return {folder + QLatin1String(kPdfPageImageName), folder + QLatin1String(kPdfPageImagePartName),
@@ -100,14 +125,20 @@ bool removeOutput(const QString& folder)
     return clean;
 }
 
+// A file the converter wrote, taken only as it is: a link, a pipe or a device put in its place is
+// refused (never followed, waited on or read without end), and no more than the limit is read.
+std::optional<QByteArray> readOutput(const QString& path, qint64 limit)
+{
+    return image::readRegularFile(path, limit, image::Links::Refuse).bytes;
+}
+
 // The first item of NumPDF.txt as a positive whole number of at most nine digits; 0 otherwise.
 int readPageCount(const QString& path)
 {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || QFileInfo(path).size() > kMaxPageCountFileBytes
-        || !file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = readOutput(path, kMaxPageCountFileBytes);
+    if (!bytes)
         return 0;
-    const QByteArray text = file.read(kMaxPageCountFileBytes).trimmed();
+    const QByteArray text = bytes->trimmed();
     if (text.isEmpty() || text.size() > 9)
         return 0;
     for (char c : text) {
@@ -133,7 +164,8 @@ PdfRunResult withStatus(PdfRunStatus status)
 // Reads the page the converter reported as written; NotWritten when it does not pass the checks.
 PdfRunResult readWrittenPage(const QString& folder)
 {
-    const std::optional<image::LoadedImage> loaded = image::loadImage(folder + QLatin1String(kPdfPageImageName));
+    const std::optional<QByteArray> png = readOutput(folder + QLatin1String(kPdfPageImageName), image::kMaxImageFileBytes);
+    const std::optional<image::LoadedImage> loaded = png ? image::loadImageFromData(*png) : std::nullopt;
     if (!loaded || loaded->format != "png" || loaded->image.isNull())
         return withStatus(PdfRunStatus::NotWritten);
     PdfRunResult result = withStatus(PdfRunStatus::Written);
@@ -200,6 +232,7 @@ PdfRunResult RunPdfPageConverter(const QString& pdfPath, const QString& pageText
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
+    startsOwnGroup(process);
 
     QElapsedTimer clock;
     clock.start();
@@ -211,12 +244,16 @@ PdfRunResult RunPdfPageConverter(const QString& pdfPath, const QString& pageText
         process.waitForFinished(kKillWaitMs);
         return finish(folder, withStatus(failed ? PdfRunStatus::NoConverter : PdfRunStatus::TimedOut));
     }
+    const qint64 group = process.processId();
     const int remaining = int(std::max<qint64>(0, limit - clock.elapsed()));
     if (!process.waitForFinished(remaining) && process.state() != QProcess::NotRunning) {
+        endGroup(group);
         process.kill();
         process.waitForFinished(kKillWaitMs);
         return finish(folder, withStatus(PdfRunStatus::TimedOut));
     }
+    // Whatever the converter started and left running ends with it, before its output is read.
+    endGroup(group);
     if (process.exitStatus() != QProcess::NormalExit)
         return finish(folder, withStatus(PdfRunStatus::Crashed));
     return finish(folder, readAnswer(folder, process.exitCode()));

@@ -43,8 +43,11 @@ QString pdfConverterCopyName();
 // the converter copy in the temporary folder and waits for it, at most the time limit. The
 // converter runs only when the folder is a private folder of ours (owner only) and the copy a
 // regular file of ours that nobody else may write; it gets an argument list, never a shell, and
-// the temporary folder as its working folder. Output left from an earlier run is removed first,
-// output is read only after a clean exit, and every output file is removed before returning.
+// the temporary folder as its working folder, in a process group of its own that is ended (with
+// whatever it started) when it finishes or is stopped. Output left from an earlier run is removed
+// first, output is read only after a clean exit and only as the converter left it (a link, pipe
+// or device in its place is refused; no more than the limits is read), and every output file is
+// removed before returning.
 // The page image must pass the image loader's limits, the page count must be a short positive
 // number. Shows nothing and blocks the calling thread while the converter runs.
 PdfRunResult RunPdfPageConverter(const QString& pdfPath, const QString& pageText, const PdfRunOptions& options = {});

@@ -46,6 +46,14 @@ quint8 high16(const uchar* p)
     return quint8(v >> 8);
 }
 
+// Whether a × b × c (all 0 or more) is larger than the limit, worked out without overflowing.
+bool productExceeds(qint64 a, qint64 b, qint64 c, qint64 limit)
+{
+    if (a == 0 || b == 0 || c == 0)
+        return limit < 0;
+    return a > limit / b / c;
+}
+
 bool bitAt(const uchar* p, qint64 i) { return (p[i >> 3] >> (7 - (i & 7))) & 1; }
 
 // One line of samples of the frame into 8-bit samples, `step` bytes apart from `out`. 1-bit
@@ -85,6 +93,18 @@ int PageAssembler::outputStride() const
     return int((bytes + 3) & ~qint64(3)); // QImage lines are 32-bit aligned
 }
 
+ScanStatus PageAssembler::checkFrameSize(const FrameLayout& l) const
+{
+    // The same limits for every frame of the page: the driver says what a later frame's lines
+    // hold too, and the partial line of every frame is buffered.
+    const qint64 frames = channelFrames() ? 3 : 1;
+    const qint64 lines = l.lines > 0 ? l.lines : 1;
+    if (productExceeds(l.bytesPerLine, lines, frames, m_memoryLimit)
+        || productExceeds(outputStride(), lines, 1, m_memoryLimit))
+        return ScanStatus::OutOfMemory;
+    return ScanStatus::Ok;
+}
+
 ScanStatus PageAssembler::checkFirstFrame(const FrameLayout& l)
 {
     m_firstKind = l.kind;
@@ -92,20 +112,15 @@ ScanStatus PageAssembler::checkFirstFrame(const FrameLayout& l)
         m_format = l.depth == 1 ? QImage::Format_Mono : QImage::Format_Grayscale8;
     else
         m_format = QImage::Format_RGB888;
-    const qint64 frames = channelFrames() ? 3 : 1;
+    if (const ScanStatus s = checkFrameSize(l); s != ScanStatus::Ok)
+        return s;
     if (l.lines > 0) {
-        const qint64 raw = qint64(l.bytesPerLine) * l.lines * frames;
-        const qint64 out = qint64(outputStride()) * l.lines;
-        if (raw > m_memoryLimit || out > m_memoryLimit)
-            return ScanStatus::OutOfMemory;
         m_image = image::allocateLargeImage(l.pixelsPerLine, l.lines, m_format);
         if (m_image.isNull())
             return ScanStatus::OutOfMemory;
         if (m_format == QImage::Format_Mono)
             m_image.setColorTable(monoTable());
         m_pageRows = l.lines;
-    } else if (qint64(l.bytesPerLine) * frames > m_memoryLimit || outputStride() > m_memoryLimit) {
-        return ScanStatus::OutOfMemory;
     }
     return ScanStatus::Ok;
 }
@@ -119,7 +134,7 @@ ScanStatus PageAssembler::checkLaterFrame(const FrameLayout& l) const
     if (l.pixelsPerLine != m_layout.pixelsPerLine || l.depth != m_layout.depth
         || (l.lines > 0 ? l.lines != m_pageRows : l.lines != -1))
         return ScanStatus::UnsupportedData;
-    return ScanStatus::Ok;
+    return checkFrameSize(l);
 }
 
 ScanStatus PageAssembler::beginFrame(const FrameLayout& l)
@@ -267,8 +282,9 @@ qint64 PageAssembler::bytesExpected() const
 
 QImage PageAssembler::takeImage()
 {
-    if (!complete())
+    if (!complete() || m_taken)
         return {};
+    m_taken = true;
     if (!m_image.isNull())
         return std::exchange(m_image, QImage());
 

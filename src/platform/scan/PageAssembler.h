@@ -51,12 +51,13 @@ public:
     // The raw bytes of the whole page (all frames), −1 while the height is unknown.
     qint64 bytesExpected() const;
 
-    // The page once complete(); null before.
+    // The page once complete(); null before, and after it was taken once.
     QImage takeImage();
 
 private:
     bool channelFrames() const { return m_firstKind == FrameKind::Red || m_firstKind == FrameKind::Green
                                         || m_firstKind == FrameKind::Blue; }
+    ScanStatus checkFrameSize(const FrameLayout& layout) const;
     ScanStatus checkFirstFrame(const FrameLayout& layout);
     ScanStatus checkLaterFrame(const FrameLayout& layout) const;
     ScanStatus storeLine(const uchar* line);
@@ -69,6 +70,7 @@ private:
     QImage::Format m_format = QImage::Format_Invalid;
     bool m_started = false;
     bool m_frameOpen = false;
+    bool m_taken = false;
     int m_framesDone = 0;
     int m_channelsDone = 0;   // bit 0 red, 1 green, 2 blue
     int m_pageRows = -1;      // rows of the page; for an unknown height fixed by the first frame

@@ -9,10 +9,14 @@ QHash<QString, QString> mergeValuesOfRow(const QStringList& fieldNames, const cs
     QHash<QString, QString> values;
     if (row < 0 || row >= table.rowCount())
         return values;
+    // The row is split into its cells once and each field finds its column at once, so a caption
+    // of many fields over a row of many columns fills in time proportional to the two.
+    const std::vector<QByteArrayView> cells = table.rowUtf8(row);
+    values.reserve(fieldNames.size());
     for (const QString& name : fieldNames) {
         const int column = table.columnIndex(name);
-        if (column >= 0)
-            values.insert(name, table.cell(row, column));
+        if (column >= 0 && size_t(column) < cells.size())
+            values.insert(name, QString::fromUtf8(cells[size_t(column)]));
     }
     return values;
 }

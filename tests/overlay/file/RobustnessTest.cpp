@@ -1,5 +1,6 @@
 #include "FileBytes.h"
 #include "SampleDocument.h"
+#include "common/NotAFile.h"
 #include "common/TestSupport.h"
 
 #include "overlay/file/OverlayFile.h"
@@ -49,6 +50,7 @@ TEST(OverlayFile, MissingOrEmptyFileReadsAsEmpty)
     tw::test::IsolatedEnvironment env;
     const ReadResult missing = readOverlayFile(env.path() + "/none.twl");
     EXPECT_FALSE(missing.opened);
+    EXPECT_FALSE(missing.notAFile);
     EXPECT_EQ(missing.data, OverlayData{});
 
     ASSERT_TRUE(writeAll(env.path() + "/empty.twl", {}));
@@ -56,6 +58,22 @@ TEST(OverlayFile, MissingOrEmptyFileReadsAsEmpty)
     EXPECT_TRUE(empty.opened);
     EXPECT_FALSE(empty.complete);
     EXPECT_EQ(empty.data, OverlayData{});
+}
+
+// /dev/zero says it holds nothing and was read without end; a pipe nobody writes to was waited on
+// for ever. Neither is opened; a file that says it holds nothing is read up to 4 MiB.
+TEST(OverlayFile, APipeADeviceOrAFolderIsNotOpened)
+{
+    QTemporaryDir dir;
+    for (const QString& path : tw::test::pathsThatAreNoFile(dir, QStringLiteral("a.twl"))) {
+        const ReadResult read = tw::test::withoutWaiting([&] { return readOverlayFile(path); }, {path});
+        EXPECT_FALSE(read.opened) << path.toStdString();
+        EXPECT_TRUE(read.notAFile) << path.toStdString();
+        EXPECT_EQ(read.data, OverlayData{});
+    }
+    const ReadResult proc = readOverlayFile(QStringLiteral("/proc/self/status"));
+    EXPECT_TRUE(proc.opened);
+    EXPECT_FALSE(proc.notAFile);
 }
 
 struct DamagedCase {

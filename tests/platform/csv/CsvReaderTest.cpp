@@ -1,7 +1,9 @@
 // The CSV reader: quoting, line breaks, encodings, the rows it refuses with the line they are on, progress and cancelling.
 #include "platform/csv/CsvReader.h"
 
+#include "common/NotAFile.h"
 #include "platform/Cp932.h"
+#include "platform/image/RegularFile.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -70,6 +72,7 @@ struct ReadCase {
     QStringList columns;
     std::vector<QStringList> rows;
     CsvEncoding encodingRead;
+    qsizetype skipped = 0; // rows of empty cells left out
 };
 
 void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
@@ -95,6 +98,7 @@ TEST_P(CsvReadTest, ReadsColumnsAndRows)
     EXPECT_EQ(result.table.columns(), c.columns);
     EXPECT_EQ(rowsOf(result.table), c.rows);
     EXPECT_EQ(result.encoding, c.encodingRead);
+    EXPECT_EQ(result.table.skippedEmptyRows(), c.skipped);
 }
 
 TEST_P(CsvReadTest, ReadsTheSameInPiecesOfAFewBytes)
@@ -107,6 +111,7 @@ TEST_P(CsvReadTest, ReadsTheSameInPiecesOfAFewBytes)
         EXPECT_EQ(result.table.columns(), c.columns) << "step " << step;
         EXPECT_EQ(rowsOf(result.table), c.rows) << "step " << step;
         EXPECT_EQ(result.encoding, c.encodingRead) << "step " << step;
+        EXPECT_EQ(result.table.skippedEmptyRows(), c.skipped) << "step " << step;
     }
 }
 
@@ -137,12 +142,16 @@ INSTANTIATE_TEST_SUITE_P(
                  {list({"x,y", "say \"hi\""}), list({"line1\nline2", "p\r\nq"}), list({"\"", ""})}, CsvEncoding::Utf8},
         ReadCase{"LastRowWithoutLineBreak", "a,b\n1,2", CsvEncoding::Auto, list({"a", "b"}), {list({"1", "2"})},
                  CsvEncoding::Utf8},
-        ReadCase{"EmptyCellsAndTrailingComma", "a,b,c\n,,\n1,,\n,,3", CsvEncoding::Auto, list({"a", "b", "c"}),
-                 {list({"", "", ""}), list({"1", "", ""}), list({"", "", "3"})}, CsvEncoding::Utf8},
+        // A row of separators alone (spreadsheets write them for empty lines) holds nothing to
+        // print: it is left out and counted, even with fewer cells than columns.
+        ReadCase{"EmptyCellsAndTrailingComma", "a,b,c\n,,\n1,,\n,,3\n,\n,,\r\n", CsvEncoding::Auto, list({"a", "b", "c"}),
+                 {list({"1", "", ""}), list({"", "", "3"})}, CsvEncoding::Utf8, 3},
         ReadCase{"EmptyLinesAreNoRows", "\r\na,b\r\n\r\n1,2\n\n\n3,4\r\n\r\n", CsvEncoding::Auto, list({"a", "b"}),
                  {list({"1", "2"}), list({"3", "4"})}, CsvEncoding::Utf8},
-        ReadCase{"QuotedEmptyCellIsARowOfOneColumn", "a\n\"\"\nx\n", CsvEncoding::Auto, list({"a"}),
-                 {list({""}), list({"x"})}, CsvEncoding::Utf8},
+        ReadCase{"QuotedEmptyCellIsAnEmptyRowOfOneColumn", "a\n\"\"\nx\n\"\"", CsvEncoding::Auto, list({"a"}),
+                 {list({"x"})}, CsvEncoding::Utf8, 2},
+        ReadCase{"BlanksAreNoEmptyCell", "a,b\n ,\n", CsvEncoding::Auto, list({"a", "b"}), {list({" ", ""})},
+                 CsvEncoding::Utf8},
         ReadCase{"QuoteInsideUnquotedCellIsText", "a,b\n5\" disk,x\"y\"\n", CsvEncoding::Auto, list({"a", "b"}),
                  {list({"5\" disk", "x\"y\""})}, CsvEncoding::Utf8},
         ReadCase{"BlanksAfterClosingQuoteIgnored", "a,b\n\"1\"  ,\"2\"\t\n", CsvEncoding::Auto, list({"a", "b"}),
@@ -257,6 +266,19 @@ TEST(CsvReader, MissingFileNamesTheFile)
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error.kind, CsvErrorKind::CannotOpen);
     EXPECT_TRUE(result.error.message.contains(QStringLiteral("「住所録.csv」"))) << result.error.message.toStdString();
+}
+
+// A pipe nobody writes to was waited on for ever; a pipe fed for ever, or /dev/zero, was read
+// until the memory ran out. Only regular files are read.
+TEST(CsvReader, APipeADeviceOrAFolderIsRefusedWithoutWaiting)
+{
+    QTemporaryDir dir;
+    for (const QString& path : tw::test::pathsThatAreNoFile(dir, QStringLiteral("住所録.csv"))) {
+        const CsvReadResult result = tw::test::withoutWaiting([&] { return readCsvFile(path); }, {path});
+        ASSERT_FALSE(result.ok()) << path.toStdString();
+        EXPECT_EQ(result.error.kind, CsvErrorKind::NotAFile) << path.toStdString();
+        EXPECT_EQ(result.error.message, tw::image::notRegularFileMessage(path));
+    }
 }
 
 namespace {
@@ -375,6 +397,7 @@ struct DetectCase {
     const char* name;
     QByteArray head;
     CsvEncoding expected;
+    bool toTheEnd = false;
 };
 
 void PrintTo(const DetectCase& c, std::ostream* os) { *os << c.name; }
@@ -383,7 +406,7 @@ class CsvDetectTest : public ::testing::TestWithParam<DetectCase> {};
 
 TEST_P(CsvDetectTest, TellsTheEncodingFromTheBytes)
 {
-    EXPECT_EQ(detectEncoding(GetParam().head), GetParam().expected);
+    EXPECT_EQ(detectEncoding(GetParam().head, GetParam().toTheEnd), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -392,6 +415,101 @@ INSTANTIATE_TEST_SUITE_P(
                       DetectCase{"Bom", "\xEF\xBB\xBF", CsvEncoding::Utf8},
                       DetectCase{"Utf8Japanese", "氏名,住所", CsvEncoding::Utf8},
                       DetectCase{"Utf8CutOffAtTheEnd", "氏名\xE4\xBD", CsvEncoding::Utf8},
+                      DetectCase{"CutOffByTheEndOfTheFileIsNoUtf8", "\xE3\x81", CsvEncoding::Cp932, true},
+                      DetectCase{"CutOffAfterWholeUtf8AtTheEndOfTheFile", "氏名\xE4\xBD", CsvEncoding::Utf8, true},
+                      DetectCase{"WholeUtf8ToTheEndOfTheFile", "氏名", CsvEncoding::Utf8, true},
                       DetectCase{"Cp932Japanese", hex("8e8196bc2c8be08a7a"), CsvEncoding::Cp932},
                       DetectCase{"Utf8Overlong", "\xC0\xAF", CsvEncoding::Cp932}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A cp932 file whose only non-ASCII bytes are one kanji at its very end (E3 81, no line break)
+// was refused as neither encoding: bytes cut off by the end of the file are no UTF-8 character.
+TEST(CsvReader, ACp932KanjiEndingTheFileIsReadAsCp932)
+{
+    const QByteArray bytes = QByteArray("name,addr\r\nyamada,") + hex("e381");
+    const QString kanji = tw::platform::cp932::decode(hex("e381"));
+    ASSERT_EQ(kanji.size(), 1);
+    for (int step : {1, 3, 1 << 20}) {
+        TrickleDevice device(bytes, step);
+        const CsvReadResult result = readCsv(device);
+        ASSERT_TRUE(result.ok()) << step << ": " << result.error.message.toStdString();
+        EXPECT_EQ(result.encoding, CsvEncoding::Cp932);
+        EXPECT_EQ(result.table.cell(0, 1), kanji);
+    }
+    // UTF-8 cut off at the end after whole characters is still neither.
+    const CsvReadResult cut = readCsvBytes(QByteArray("name,addr\r\nyamada,東京") + "\xE4\xBD");
+    EXPECT_EQ(cut.error.kind, CsvErrorKind::CannotDecode);
+}
+
+// Cells and rows have limits no real file reaches; past them the file is refused, naming the line
+// the row starts on, before it can fill the memory.
+TEST(CsvReader, ACellOrARowPastItsLimitIsRefusedWithItsLine)
+{
+    const QByteArray head = "a,b\r\n1,2\r\n";
+    const QByteArray longest(qsizetype(kMaxCsvCellBytes), 'x');
+    const CsvReadResult fits = readCsvBytes(head + longest + ",y\r\n");
+    ASSERT_TRUE(fits.ok()) << fits.error.message.toStdString();
+    EXPECT_EQ(fits.table.cellUtf8(1, 0).size(), kMaxCsvCellBytes);
+
+    const CsvReadResult cell = readCsvBytes(head + longest + "x,y\r\n");
+    EXPECT_EQ(cell.error.kind, CsvErrorKind::CellTooLong);
+    EXPECT_EQ(cell.error.line, 3);
+    EXPECT_EQ(cell.error.message, QStringLiteral("3 行目: 1 つの値が 1 MB を超えています。CSV ファイルを確かめてください。"));
+
+    // A quoted cell over several lines: the row's first line is named, in either encoding.
+    for (CsvEncoding encoding : {CsvEncoding::Utf8, CsvEncoding::Cp932}) {
+        const CsvReadResult quoted =
+            readCsvBytes(head + "z,\"\r\n\r\n" + longest + "\"\r\n", withEncoding(encoding));
+        EXPECT_EQ(quoted.error.kind, CsvErrorKind::CellTooLong);
+        EXPECT_EQ(quoted.error.line, 3);
+    }
+
+    // A row of many cells, each within its limit: its bytes and the cells' ends count.
+    QByteArray wide = "a\r\n1\r\n\r\n";
+    const QByteArray wideCell = QByteArray(qsizetype(kMaxCsvCellBytes) - 1, 'x') + ',';
+    for (qint64 n = 0; n < kMaxCsvRowBytes / kMaxCsvCellBytes; ++n)
+        wide += wideCell;
+    const CsvReadResult row = readCsvBytes(wide + "x\r\n");
+    EXPECT_EQ(row.error.kind, CsvErrorKind::RowTooLong);
+    EXPECT_EQ(row.error.line, 4);
+    EXPECT_EQ(row.error.message, QStringLiteral("4 行目: 1 行の値が合わせて 16 MB を超えています。CSV ファイルを確かめてください。"));
+}
+
+// Very short rows cost their text, a byte a cell and a little for the row: a file of one-letter
+// rows is held within twice its size (one place per row took eight bytes more).
+TEST(CsvReader, AFileOfVeryShortRowsIsHeldWithinTwiceItsSize)
+{
+    QByteArray bytes = "k\n";
+    for (int i = 0; i < 200000; ++i)
+        bytes += char('a' + i % 26) + QByteArray("\n");
+    const CsvReadResult result = readCsvBytes(bytes);
+    ASSERT_TRUE(result.ok());
+    ASSERT_EQ(result.table.rowCount(), 200000);
+    EXPECT_LT(result.table.memoryBytes(), 2 * bytes.size());
+    for (qsizetype r : {0, 1, 31, 32, 33, 63, 64, 12345, 199999})
+        EXPECT_EQ(result.table.cell(r, 0), QString(QChar(char16_t(u'a' + r % 26)))) << r;
+}
+
+// Rows of every length around the page size, so that rows start pages, fill them alone and
+// follow kept rows across page ends: each is found, whole, by cell and by row.
+TEST(CsvTable, RowsAreFoundAcrossPagesWhateverTheirLength)
+{
+    QByteArray bytes = "n,t\n";
+    std::vector<qsizetype> lengths;
+    for (int i = 0; i < 400; ++i)
+        lengths.push_back(i % 7 == 0 ? (qsizetype(1) << 19) + i * 997 : i * 31 % 2000);
+    for (size_t i = 0; i < lengths.size(); ++i)
+        bytes += QByteArray::number(qulonglong(i)) + ',' + QByteArray(lengths[i], char('a' + i % 26)) + '\n';
+    const CsvReadResult result = readCsvBytes(bytes);
+    ASSERT_TRUE(result.ok()) << result.error.message.toStdString();
+    ASSERT_EQ(result.table.rowCount(), qsizetype(lengths.size()));
+    for (size_t i = 0; i < lengths.size(); ++i) {
+        const std::vector<QByteArrayView> row = result.table.rowUtf8(qsizetype(i));
+        ASSERT_EQ(row.size(), 2u) << i;
+        EXPECT_EQ(row[0], QByteArray::number(qulonglong(i))) << i;
+        EXPECT_EQ(row[1].size(), lengths[i]) << i;
+        EXPECT_EQ(result.table.cellUtf8(qsizetype(i), 1), row[1]) << i;
+    }
+    EXPECT_TRUE(result.table.rowUtf8(qsizetype(lengths.size())).empty());
+    EXPECT_LT(result.table.memoryBytes(), 2 * bytes.size()); // pages half filled by rows of half a page
+}

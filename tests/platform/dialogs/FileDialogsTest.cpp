@@ -1,5 +1,8 @@
 #include "platform/dialogs/FileDialogs.h"
 
+#include "common/NotAFile.h"
+#include "platform/image/RegularFile.h"
+
 #include "common/TestSupport.h"
 #include "platform/Cp932.h"
 #include "platform/ScriptedPrompts.h"
@@ -193,6 +196,27 @@ TEST_F(OpenFileDialog, OnlyAnExistingFileCanBeChosen)
     EXPECT_EQ(ShowOpenFileDialog(prompts, QList<FileFilter>{}, folder(), kPurposeFormImage), QString());
     prompts.queueFile(folder()); // a folder is not a file
     EXPECT_EQ(ShowOpenFileDialog(prompts, QList<FileFilter>{}, folder(), kPurposeFormImage), QString());
+}
+
+// A device or a pipe typed into the dialog is refused with a message, in the dialog's title.
+TEST_F(OpenFileDialog, APipeOrADeviceIsRefusedAndTheUserToldWhy)
+{
+    QTemporaryDir dir;
+    const std::vector<QString> paths = tw::test::pathsThatAreNoFile(dir, QStringLiteral("a.png"));
+    for (qsizetype i = 0; i < qsizetype(paths.size()); ++i) {
+        prompts.queueFile(paths[size_t(i)]);
+        EXPECT_EQ(ShowOpenFileDialog(prompts, QList<FileFilter>{}, folder(), kPurposeImageFile), QString());
+        ASSERT_EQ(prompts.messages().size(), i + 1);
+        EXPECT_EQ(prompts.messages().last().text, tw::image::notRegularFileMessage(paths[size_t(i)]));
+        EXPECT_EQ(prompts.messages().last().title, openDialogTitle(kPurposeImageFile));
+        EXPECT_EQ(prompts.messages().last().icon, PromptIcon::Warning);
+    }
+    prompts.queueFile(paths.front());
+    EXPECT_EQ(ShowOpenFileDialog(prompts, QList<FileFilter>{}, folder(), 0), QString());
+    EXPECT_EQ(prompts.messages().last().title, QStringLiteral("開く")); // as Qt titles a dialog of no purpose
+    prompts.queueFile(folder() + "/missing.png");
+    EXPECT_EQ(ShowOpenFileDialog(prompts, QList<FileFilter>{}, folder(), kPurposeFormImage), QString());
+    EXPECT_EQ(prompts.messages().size(), qsizetype(paths.size()) + 1) << "a missing file says nothing, as before";
 }
 
 TEST_F(OpenFileDialog, PathIsCutAtItsFirstNul)

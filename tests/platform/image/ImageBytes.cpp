@@ -196,7 +196,7 @@ QByteArray packLzwCodes(const QList<std::pair<int, int>>& codesAndWidths)
     return out;
 }
 
-QByteArray tinyGif(int gceFlags, int transparentIndex)
+QByteArray tinyGif(int gceFlags, int transparentIndex, const QByteArray& palette)
 {
     QByteArray gif("GIF89a");
     appendLe16(gif, 2);             // logical screen width
@@ -204,7 +204,8 @@ QByteArray tinyGif(int gceFlags, int transparentIndex)
     gif.append(char(0x80 | 0x10 | 0x01)); // global table, 2-bit colour resolution, 4 entries
     gif.append('\0');               // background index
     gif.append('\0');               // aspect ratio
-    gif.append(QByteArray("\xFF\x00\x00" "\x00\xFF\x00" "\x00\x00\xFF" "\xFF\xFF\xFF", 12));
+    gif.append(palette.isEmpty() ? QByteArray("\xFF\x00\x00" "\x00\xFF\x00" "\x00\x00\xFF" "\xFF\xFF\xFF", 12)
+                                 : palette.left(12).leftJustified(12, '\0'));
     if (gceFlags >= 0) {
         gif.append(QByteArray("\x21\xF9\x04", 3));
         gif.append(char(gceFlags));

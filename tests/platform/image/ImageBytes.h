@@ -48,9 +48,10 @@ QByteArray withBmpPixelsPerMetre(QByteArray bmp, qint32 x, qint32 y);
 // Packs LZW codes, each with its bit width, least significant bit first.
 QByteArray packLzwCodes(const QList<std::pair<int, int>>& codesAndWidths);
 // A 2 x 2 GIF89a whose pixels are the global colour table entries 0, 1 (top row), 2, 3
-// (bottom row). The table is red, green, blue, white. gceFlags < 0 leaves out the graphic
-// control extension; otherwise it precedes the image with those flags and transparentIndex.
-QByteArray tinyGif(int gceFlags, int transparentIndex);
+// (bottom row). The table is red, green, blue, white unless `palette` gives its four entries
+// (12 bytes). gceFlags < 0 leaves out the graphic control extension; otherwise it precedes the
+// image with those flags and transparentIndex.
+QByteArray tinyGif(int gceFlags, int transparentIndex, const QByteArray& palette = {});
 
 // ---- files
 // Writes the bytes to dir/name and returns the path; empty when writing failed.

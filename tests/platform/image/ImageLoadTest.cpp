@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 using namespace tw::image;
 using namespace tw::image::test;
@@ -74,8 +75,41 @@ INSTANTIATE_TEST_SUITE_P(
         ResolutionCase{"BmpPixelsPerMetre", [] { return withBmpPixelsPerMetre(qtBmp(), 11811, 11811); }, {300, 300}},
         ResolutionCase{"BmpZeroPixelsPerMetreIsNone", [] { return withBmpPixelsPerMetre(qtBmp(), 0, 0); }, {0, 0}},
         ResolutionCase{"BmpNegativePixelsPerMetreIsNone", [] { return withBmpPixelsPerMetre(qtBmp(), -5, -5); }, {0, 0}},
-        ResolutionCase{"GifNeverCarriesOne", [] { return tinyGif(-1, 0); }, {0, 0}}),
+        ResolutionCase{"GifNeverCarriesOne", [] { return tinyGif(-1, 0); }, {0, 0}},
+        // Resolutions beyond any device are cut to the largest one taken, on every axis.
+        ResolutionCase{"JpegExifBillionInchesIsCut",
+                       [] { return withExifResolution(withoutJfif(qtJpeg()), 1000000000, 1, 300, 1, 2); },
+                       {kMaxDpi, 300}},
+        ResolutionCase{"JpegExifLargestRationalIsCut",
+                       [] { return withExifResolution(withoutJfif(qtJpeg()), 0xFFFFFFFFu, 1, 0xFFFFFFFFu, 1, 2); },
+                       {kMaxDpi, kMaxDpi}},
+        ResolutionCase{"JpegExifNineHundredMillionPerCentimetreIsCut",
+                       [] { return withExifResolution(withoutJfif(qtJpeg()), 900000000, 1, 900000000, 1, 3); },
+                       {kMaxDpi, kMaxDpi}},
+        ResolutionCase{"PngPhysLargestIsCut", [] { return rgbPng({physChunk(0x7FFFFFFF, 0xFFFFFFFFu, 1)}); },
+                       {kMaxDpi, kMaxDpi}},
+        ResolutionCase{"BmpLargestPixelsPerMetreIsCut",
+                       [] { return withBmpPixelsPerMetre(qtBmp(), 0x7FFFFFFF, 39370079); }, {kMaxDpi, kMaxDpi}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Whatever resolution a caller sets, the pixels per metre stored with the image (and written into
+// BMP and PNG files) stay positive and within their 32-bit fields.
+TEST(ImageResolution, AnyResolutionConvertsToPixelsPerMetreWithoutOverflow)
+{
+    EXPECT_EQ(pixelsPerMetreFromDpi(300), 11811);
+    EXPECT_EQ(pixelsPerMetreFromDpi(0), 0);
+    EXPECT_EQ(pixelsPerMetreFromDpi(-5), 0);
+    EXPECT_EQ(pixelsPerMetreFromDpi(kMaxDpi), 39370079);
+    EXPECT_EQ(pixelsPerMetreFromDpi(std::numeric_limits<int>::max()), 39370079);
+    EXPECT_EQ(dpiInRange(std::numeric_limits<double>::quiet_NaN()), 0);
+    EXPECT_EQ(dpiInRange(std::numeric_limits<double>::infinity()), kMaxDpi);
+
+    auto loaded = loadImageFromData(qtBmp());
+    ASSERT_TRUE(loaded.has_value());
+    setDpi(*loaded, Dpi(1000000000, 300));
+    EXPECT_EQ(loaded->image.dotsPerMeterX(), 39370079);
+    EXPECT_EQ(loaded->image.dotsPerMeterY(), 11811);
+}
 
 struct DepthCase {
     const char* name;
@@ -343,7 +377,7 @@ TEST(ImageLoad, RefusedFilesSayWhy)
 {
     QTemporaryDir dir;
     EXPECT_EQ(tryLoadImage(dir.path() + "/absent.png").failure, LoadFailure::Unreadable);
-    EXPECT_EQ(tryLoadImage(dir.path()).failure, LoadFailure::Unreadable);
+    EXPECT_EQ(tryLoadImage(dir.path()).failure, LoadFailure::NotAFile); // a folder
 
     // A tiny file whose header declares 60000 x 60000 pixels.
     const LoadAttempt huge = tryLoadImage(writeFile(dir.path(), "huge.png", pngClaiming(60000, 60000)));

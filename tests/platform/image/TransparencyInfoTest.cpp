@@ -3,6 +3,7 @@
 
 #include "platform/image/GifFile.h"
 #include "platform/image/ImageFile.h"
+#include "platform/image/PictureTransparency.h"
 #include "platform/image/PngTransparency.h"
 
 #include <QTemporaryDir>
@@ -116,6 +117,20 @@ TEST(PngTransparentColour, GreyKeysAreScaledToEightBits)
     EXPECT_EQ(pngTransparentColourFromData(makePng(8, 1, 1, 0, {QByteArray("\x0F", 1)},
                                                    {pngChunk("tRNS", QByteArray("\x00\x00", 2))})),
               QColor(0, 0, 0));
+}
+
+// A header the loader would refuse still reaches these parsers when they are called on their own:
+// a bit depth PNG does not have (0 divided the key's scaling by zero) names no colour and no alpha.
+TEST(PngTransparentColour, AHeaderWithABitDepthPngDoesNotHaveNamesNothing)
+{
+    const QByteArray key("\x00\x01\x00\x02\x00\x03", 6);
+    for (const auto& [depth, colourType] : {std::pair{0, 0}, {0, 2}, {3, 0}, {7, 0}, {4, 2}, {16, 3}, {0, 3}, {2, 6}}) {
+        const QByteArray png = makePng(1, 1, depth, colourType, {QByteArray(8, '\0')},
+                                       {pngChunk("PLTE", kPalette), pngChunk("tRNS", key)});
+        EXPECT_FALSE(pngTransparentColourFromData(png).has_value()) << depth << " " << colourType;
+        EXPECT_FALSE(pngHasAlphaChannel(png)) << depth << " " << colourType;
+        EXPECT_EQ(pngTransparency(png).kind, TransparencyKind::Opaque) << depth << " " << colourType;
+    }
 }
 
 TEST(PngTransparentColour, NothingWithoutTrnsOrForOtherFiles)

@@ -75,13 +75,11 @@ bool writeHugePage(const QString& path)
     return painter.end();
 }
 
-bool writeOversizedPage(const QString& path)
+namespace {
+
+// A PDF of the given objects (numbered from 1, the first the catalogue) with its cross-reference table.
+QByteArray pdfOfObjects(const QList<QByteArray>& objects)
 {
-    const QList<QByteArray> objects = {
-        "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100000 100000] >>",
-    };
     QByteArray pdf = "%PDF-1.4\n";
     QList<qsizetype> offsets;
     for (int i = 0; i < objects.size(); ++i) {
@@ -94,7 +92,34 @@ bool writeOversizedPage(const QString& path)
         pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
     pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
         + QByteArray::number(xref) + "\n%%EOF\n";
-    return writeBytes(path, pdf);
+    return pdf;
+}
+
+} // namespace
+
+bool writeOversizedPage(const QString& path)
+{
+    return writeBytes(path, pdfOfObjects({
+                                "<< /Type /Catalog /Pages 2 0 R >>",
+                                "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100000 100000] >>",
+                            }));
+}
+
+bool writeNestedSaves(const QString& path, int depth)
+{
+    QByteArray content;
+    content.reserve(2 * qsizetype(depth) + 1);
+    for (int i = 0; i < depth; ++i)
+        content += "q ";
+    content += '\n';
+    return writeBytes(path, pdfOfObjects({
+                                "<< /Type /Catalog /Pages 2 0 R >>",
+                                "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R >>",
+                                "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content
+                                    + "endstream",
+                            }));
 }
 
 bool writeTruncated(const QString& path, double keptFraction)

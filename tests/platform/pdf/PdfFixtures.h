@@ -19,6 +19,8 @@ bool writeLandscape(const QString& path);
 bool writeHugePage(const QString& path);
 // One page whose media box is 100000 points square (written by hand: larger than PDF writers make).
 bool writeOversizedPage(const QString& path);
+// One A4 page whose content saves the graphics state `depth` times without restoring it ("q q q …").
+bool writeNestedSaves(const QString& path, int depth);
 // The first part (a fraction of its bytes) of the three-page file only.
 bool writeTruncated(const QString& path, double keptFraction);
 bool writeBytes(const QString& path, const QByteArray& bytes);

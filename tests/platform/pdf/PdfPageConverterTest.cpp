@@ -2,6 +2,7 @@
 // exit statuses it leaves when run directly.
 #include "PdfPageConversion.h"
 #include "ProcessLimits.h"
+#include "platform/ProcessLimit.h"
 #include "platform/image/ImageFile.h"
 #include "platform/pdf/PdfConverterArgument.h"
 #include "platform/pdf/PdfConverterStatus.h"
@@ -95,9 +96,12 @@ protected:
         ASSERT_TRUE(writeThreePages(pdf));
     }
 
-    int runConverter(const QStringList& arguments)
+    // Runs the converter built here; `addressSpace` (bytes, 0: its own limit) stands for a smaller memory.
+    int runConverter(const QStringList& arguments, rlim_t addressSpace = 0)
     {
         QProcess process;
+        if (addressSpace > 0)
+            process.setChildProcessModifier([addressSpace] { tw::platform::lowerProcessLimit(RLIMIT_AS, addressSpace); });
         process.setWorkingDirectory(work);
         process.start(QStringLiteral(TW_PDF_CONVERTER), arguments);
         EXPECT_TRUE(process.waitForFinished(60000));
@@ -154,6 +158,17 @@ TEST_F(PdfPageConverterTest, MalformedArgumentsWriteNothing)
         EXPECT_EQ(runConverter(arguments), int(PdfConverterStatus::NotWritten));
         EXPECT_TRUE(files().isEmpty());
     }
+}
+
+// A million nested graphics states take more memory than the converter may: it ended with an
+// uncaught std::bad_alloc (a crash); the page is too large, and no page image is left.
+TEST_F(PdfPageConverterTest, APageNeedingMoreMemoryThanAllowedIsTooLarge)
+{
+    const QString nested = dir.filePath(QStringLiteral("nested.pdf"));
+    ASSERT_TRUE(writeNestedSaves(nested, 1000000));
+    // Within a quarter of the converter's own limit, so that the test takes little of the machine.
+    EXPECT_EQ(runConverter({QStringLiteral("11") + nested}, rlim_t(512) << 20), int(PdfConverterStatus::TooLarge));
+    EXPECT_FALSE(files().contains(QStringLiteral("tmpPDF.png")));
 }
 
 TEST(ConverterProcessLimits, MemoryCpuTimeAndFileSizeAreCapped)

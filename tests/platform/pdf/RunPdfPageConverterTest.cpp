@@ -11,9 +11,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -350,6 +352,90 @@ TEST_F(RunPdfPageConverterTest, OutputThatFailsTheChecksIsRefused)
         EXPECT_EQ(result.pageCount, c.pageCount);
         EXPECT_TRUE(result.image.isNull());
         EXPECT_TRUE(leftOutput().isEmpty());
+        QFile::remove(converterPath());
+    }
+}
+
+// The output is trusted by its name only as a file the converter wrote: tmpPDF.png as a link to
+// /dev/zero was read without end, as a pipe it was waited on for ever, and a link to a picture
+// elsewhere was taken for the page.
+TEST_F(RunPdfPageConverterTest, OutputThatIsALinkAPipeOrADeviceIsRefusedWithoutWaiting)
+{
+    QImage page(40, 30, QImage::Format_RGB32);
+    page.fill(Qt::blue);
+    const QByteArray elsewhere = QFile::encodeName(documents + QStringLiteral("elsewhere.png"));
+    ASSERT_TRUE(page.save(QString::fromLocal8Bit(elsewhere), "png"));
+    ASSERT_TRUE(writeBytes(documents + QStringLiteral("two.txt"), "2\n"));
+    const QByteArray count = "printf '3' > NumPDF.txt\n";
+    struct Case {
+        const char* what;
+        QByteArray script;
+        PdfRunStatus expected;
+    };
+    const Case cases[] = {
+        {"page image linked to /dev/zero", count + "ln -s /dev/zero tmpPDF.png\nexit 0", PdfRunStatus::NotWritten},
+        {"page image that is a pipe", count + "mkfifo tmpPDF.png\nexit 0", PdfRunStatus::NotWritten},
+        {"page image linked to a picture elsewhere", count + "ln -s '" + elsewhere + "' tmpPDF.png\nexit 0",
+         PdfRunStatus::NotWritten},
+        {"page count linked to a file elsewhere",
+         "ln -s '" + QFile::encodeName(documents) + "two.txt' NumPDF.txt\nexit 10", PdfRunStatus::NotWritten},
+        {"page count that is a pipe", "mkfifo NumPDF.txt\nexit 10", PdfRunStatus::NotWritten},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        installScript(c.script);
+        QElapsedTimer clock;
+        clock.start();
+        const PdfRunResult result = run(threePages(), QStringLiteral("2"), 20000);
+        EXPECT_EQ(result.status, c.expected);
+        EXPECT_TRUE(result.image.isNull());
+        EXPECT_LT(clock.elapsed(), 15000);
+        EXPECT_TRUE(leftOutput().isEmpty()) << leftOutput().join(u' ').toStdString();
+        QFile::remove(converterPath());
+    }
+    // The same picture written in place is taken.
+    installScript(count + "cp '" + elsewhere + "' tmpPDF.png\nexit 0");
+    EXPECT_EQ(run(threePages(), QStringLiteral("2")).status, PdfRunStatus::Written);
+}
+
+namespace {
+
+// Whether a process of that number is still running (a zombie left for a reaper counts as ended).
+bool processRuns(pid_t pid)
+{
+    if (::kill(pid, 0) != 0)
+        return false;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close < 0 || line.mid(close + 2, 1) != "Z";
+}
+
+} // namespace
+
+// A converter that ignores SIGTERM and forked a child: stopping it at the time limit ends the
+// child too, and so does its normal end.
+TEST_F(RunPdfPageConverterTest, WhatTheConverterStartedEndsWithIt)
+{
+    for (const QByteArray end : {QByteArray("exec sleep 600"), QByteArray("exit 0")}) {
+        SCOPED_TRACE(end.constData());
+        installScript("trap '' TERM\nsleep 600 &\necho $! > child.pid\n" + end);
+        const PdfRunResult result = run(threePages(), QStringLiteral("1"), 1000);
+        EXPECT_EQ(result.status, end.startsWith("exec") ? PdfRunStatus::TimedOut : PdfRunStatus::NotWritten);
+        QFile pidFile(folder + QStringLiteral("child.pid"));
+        ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly));
+        const pid_t child = pid_t(pidFile.readAll().trimmed().toInt());
+        ASSERT_GT(child, 0);
+        QElapsedTimer clock;
+        clock.start();
+        while (processRuns(child) && clock.elapsed() < 5000)
+            QThread::msleep(20);
+        EXPECT_FALSE(processRuns(child));
+        if (processRuns(child))
+            ::kill(child, SIGKILL);
+        pidFile.remove();
         QFile::remove(converterPath());
     }
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 using namespace tw::scan;
 
@@ -199,6 +200,40 @@ TEST(PageAssembler, APageAnnouncedOverTheLimitIsRefusedBeforeAnyRead)
     EXPECT_EQ(threePass.beginFrame({FrameKind::Red, 8, 100, 100, 4}), ScanStatus::OutOfMemory) << "three frames of 400";
     PageAssembler real;
     EXPECT_EQ(real.beginFrame({FrameKind::Rgb, 16, 6 * 14000, 14000, 14000}), ScanStatus::OutOfMemory);
+}
+
+// A driver is outside input: every frame of a three-pass page is held to the limits of the first,
+// whatever its own padding says (a green frame of 1 GiB lines was buffered whole).
+TEST(PageAssembler, ALaterFrameOverTheLimitIsRefusedBeforeAnyRead)
+{
+    PageAssembler a(1000);
+    ASSERT_EQ(feed(a, {FrameKind::Red, 8, 10, 10, 10}, QByteArray(100, '\x01')), ScanStatus::Ok);
+    EXPECT_EQ(a.beginFrame({FrameKind::Green, 8, 1 << 30, 10, 10}), ScanStatus::OutOfMemory);
+    EXPECT_EQ(a.beginFrame({FrameKind::Green, 8, 40, 10, 10}), ScanStatus::OutOfMemory) << "three frames of 400";
+    EXPECT_EQ(feed(a, {FrameKind::Green, 8, 30, 10, 10}, QByteArray(300, '\x02')), ScanStatus::Ok) << "padded within it";
+
+    PageAssembler unknown(1000);
+    ASSERT_EQ(feed(unknown, {FrameKind::Red, 8, 10, 10, -1}, QByteArray(30, '\x01')), ScanStatus::Ok);
+    EXPECT_EQ(unknown.beginFrame({FrameKind::Green, 8, 1 << 30, 10, -1}), ScanStatus::OutOfMemory);
+}
+
+// Three frames of INT_MAX lines of INT_MAX bytes do not fit in 64 bits: refused even with no
+// memory limit at all, not wrapped round to a small or negative size.
+TEST(PageAssembler, SizesWhoseProductOverflowsAreRefused)
+{
+    constexpr int kMax = std::numeric_limits<int>::max();
+    PageAssembler a(std::numeric_limits<qint64>::max());
+    EXPECT_EQ(a.beginFrame({FrameKind::Red, 8, kMax, 1, kMax}), ScanStatus::OutOfMemory);
+}
+
+TEST(PageAssembler, ThePageIsHandedOverOnce)
+{
+    for (const int lines : {1, -1}) {
+        PageAssembler a;
+        ASSERT_EQ(feed(a, {FrameKind::Grey, 8, 2, 2, lines}, QByteArray("\x01\x02", 2)), ScanStatus::Ok);
+        EXPECT_FALSE(a.takeImage().isNull()) << lines;
+        EXPECT_TRUE(a.takeImage().isNull()) << lines;
+    }
 }
 
 TEST(PageAssembler, AnUnknownHeightGrowingPastTheLimitStops)
