@@ -44,6 +44,7 @@ QProcessEnvironment launchEnvironment(const QString& root, Cups cups)
     env.insert("TRACEWELLPLUS_QUIT_AFTER_FIRST_PAINT", "1");
     env.insert("TRACEWELLPLUS_STARTUP_TIMES", "1");
     env.insert("XDG_CONFIG_HOME", root + "/config");
+    env.insert("XDG_STATE_HOME", root + "/state");
     env.insert("Tmp", root + "/tmp");
     if (cups == Cups::NoServer)
         env.insert("CUPS_SERVER", root + "/no-cups-server.sock");

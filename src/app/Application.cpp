@@ -6,21 +6,26 @@
 #include "app/MainWindow.h"
 #include "app/OverlayCommands.h"
 #include "app/ProgramStyle.h"
+#include "app/RecoveryCommands.h"
 #include "app/StartWindow.h"
 #include "app/StartupSteps.h"
+#include "document/AutoRecovery.h"
 #include "document/PageConverterCopy.h"
 #include "document/PrinterArrival.h"
 #include "document/Session.h"
 #include "platform/dialogs/QtJapanese.h"
 #include "platform/dialogs/QtPrompts.h"
 #include "platform/AccessibleComboBoxes.h"
+#include "platform/Folders.h"
 #include "platform/FontFaces.h"
 #include "platform/SettingsStore.h"
 #include "platform/SingleInstance.h"
+#include "platform/TerminationSignals.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
+#include <QSessionManager>
 #include <QTimer>
 #include <QTranslator>
 
@@ -48,6 +53,25 @@ bool quitAfterFirstPaint()
 bool quitAtFirstPaint()
 {
     return qEnvironmentVariableIntValue("TRACEWELLPLUS_QUIT_AT_FIRST_PAINT") != 0;
+}
+
+// The recovery folder is written at this interval; tests that run the program shorten it.
+int recoveryIntervalMs()
+{
+    const int ms = qEnvironmentVariableIntValue("TRACEWELLPLUS_RECOVERY_INTERVAL_MS");
+    return ms > 0 ? ms : document::AutoRecovery::kIntervalMs;
+}
+
+// A message that comes from the background waits until the user is not in the middle of something:
+// no button held, no menu open, no other window asking.
+void tellWhenIdle(QObject* context, std::function<void()> tell)
+{
+    if (QApplication::mouseButtons() != Qt::NoButton || QApplication::activePopupWidget()
+        || QApplication::activeModalWidget()) {
+        QTimer::singleShot(1000, context, [context, tell = std::move(tell)]() mutable { tellWhenIdle(context, std::move(tell)); });
+        return;
+    }
+    tell();
 }
 
 // A path that does not exist, or with an unknown ending, does nothing visible.
@@ -83,8 +107,12 @@ int runApplication(int argc, char** argv)
 
     platform::QtPrompts prompts;
     platform::SingleInstanceGuard guard;
+    // A second copy ends here, before it looks at anything of the running copy's.
     if (!claimSingleInstance(guard, prompts))
         return 0;
+    // From here SIGTERM, SIGHUP and SIGINT end the program cleanly (a signal that comes before the
+    // window exists waits in the event loop).
+    platform::TerminationSignals terminationSignals;
     steps.done(QStringLiteral("single instance"));
 
     auto start = std::make_unique<StartWindow>();
@@ -110,6 +138,29 @@ int runApplication(int argc, char** argv)
     // under X); the window gets it a moment after it is shown.
     steps.afterFirstPaint(QStringLiteral("window icon"),
                           [] { QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tracewellplus"))); });
+
+    // Unsaved work goes to the recovery folder in the background; a failed write is told once.
+    document::AutoRecovery recovery(session, platform::RecoveryFolder(), recoveryIntervalMs());
+    session.recovery = &recovery;
+    QObject::connect(&recovery, &document::AutoRecovery::writeFailed, &window, [&](const QString& reason) {
+        tellWhenIdle(&window, [&session, &recovery, reason] {
+            tellRecoveryWriteFailed(session, recovery.setFolder(), reason);
+        });
+    });
+    // Last after the first paint, the window up: the question about an earlier run's unsaved work
+    // (only small manifests are read to find it), then the background writes begin.
+    steps.afterFirstPaint(QStringLiteral("recovery offered"), [&] {
+        offerRecoveredWork(session, recovery);
+        window.refreshStatus();
+        recovery.start();
+    });
+    // A signal, or the desktop ending the session: nobody is there to answer questions.
+    QObject::connect(&terminationSignals, &platform::TerminationSignals::received, &window, [&window] {
+        window.endSessionWithoutQuestions();
+        QCoreApplication::exit(0);
+    });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
+                     [&window](QSessionManager&) { window.prepareForSessionEnd(); });
     // The start-up is complete when the steps have run and the printer is shown.
     bool printerShown = false;
     const auto whenStarted = [&] {
@@ -141,7 +192,11 @@ int runApplication(int argc, char** argv)
     window.show();
     window.recordFrameWidth();
     steps.done(QStringLiteral("shown"));
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    // The event loop may end without a clean close (a signal, the session's end): the same end then.
+    window.endSessionWithoutQuestions();
+    session.recovery = nullptr;
+    return code;
 }
 
 } // namespace tw::app

@@ -1,6 +1,7 @@
 #include "app/FormImageCommands.h"
 
 #include "app/JpegQualityDialog.h"
+#include "document/AutoRecovery.h"
 #include "document/DocumentCommands.h"
 #include "document/Session.h"
 #include "formimage/FormImageState.h"
@@ -221,6 +222,8 @@ void SaveFormImage(document::Session& session)
     state.dirty = false;
     state.saveCancelled = false;
     platform::addRecentFile(session.settings(), platform::RecentKind::FormImage, path);
+    if (session.recovery)
+        session.recovery->documentSaved();
 }
 
 void ClearFormImage(document::Session& session)

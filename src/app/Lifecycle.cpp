@@ -1,6 +1,7 @@
 #include "app/Lifecycle.h"
 
 #include "app/PrintCommands.h"
+#include "document/AutoRecovery.h"
 #include "document/DocumentCommands.h"
 #include "document/PageConverterCopy.h"
 #include "document/PrinterArrival.h"
@@ -11,6 +12,7 @@
 #include "platform/ScreenUnits.h"
 #include "platform/SettingsStore.h"
 #include "platform/SingleInstance.h"
+#include "platform/pdf/PdfConverterStatus.h"
 
 #include <QFile>
 
@@ -33,6 +35,16 @@ bool askBeforeClosing(document::Session& session, const QString& text, const std
     if (answer == PromptAnswer::Yes)
         return save();
     return answer == PromptAnswer::No;
+}
+
+// The files the program leaves in the temporary folder while it runs: the form image store, the
+// GIF and scan files, the PDF page converter's output.
+void removeTemporaryFiles(const document::Session& session)
+{
+    if (session.tempFolder.isEmpty())
+        return;
+    for (const char* name : {"Trawell.TMP", "TMP.gif", "scan.bmp", tw::pdf::kPdfPageImageName})
+        removeIfPresent(session.tempFolder + QLatin1String(name));
 }
 
 void storeSettings(document::Session& session, const WindowSnapshot& window)
@@ -103,12 +115,24 @@ CloseOutcome closeDown(document::Session& session, const WindowSnapshot& window)
                              [&] { return saveOverlayCompleted(session); }))
         return CloseOutcome::Refuse;
 
-    if (!session.tempFolder.isEmpty()) {
-        for (const char* name : {"Trawell.TMP", "TMP.gif", "scan.bmp"})
-            removeIfPresent(session.tempFolder + QLatin1String(name));
-    }
+    removeTemporaryFiles(session);
     ClosePalettes(session);
     return CloseOutcome::Close;
+}
+
+bool prepareForSessionEnd(document::Session& session, const WindowSnapshot& window)
+{
+    storeSettings(session, window);
+    return !session.recovery || session.recovery->writeNow(kSessionEndWaitMs);
+}
+
+bool endSession(document::Session& session, const WindowSnapshot& window)
+{
+    session.endingWithoutQuestions = true;
+    const bool kept = prepareForSessionEnd(session, window);
+    removeTemporaryFiles(session);
+    unloadSession(session);
+    return kept;
 }
 
 void unloadSession(document::Session& session)

@@ -43,4 +43,18 @@ CloseOutcome closeDown(document::Session& session, const WindowSnapshot& window)
 // After an accepted close: removes the converter's files and closes help windows.
 void unloadSession(document::Session& session);
 
+// How long the end of a session waits for a recovery write under way before writing its own.
+inline constexpr int kSessionEndWaitMs = 1500;
+
+// The desktop is about to end the session: stores the settings and writes the unsaved work to the
+// recovery folder, leaving the program as it is (the user may still cancel the logout). True when
+// the recovery folder holds all unsaved work.
+bool prepareForSessionEnd(document::Session& session, const WindowSnapshot& window);
+
+// The desktop ends the session (logout, shutdown) or a signal asks the program to end, and nobody
+// is there to answer: stores the settings, writes the unsaved work to the recovery folder (the next
+// start offers it back), removes the temporary files and closes the help windows. Asks nothing.
+// True when the recovery folder holds all unsaved work (or there is none).
+bool endSession(document::Session& session, const WindowSnapshot& window);
+
 } // namespace tw::app

@@ -13,6 +13,7 @@
 #include "app/StatusBarView.h"
 #include "canvas/CanvasController.h"
 #include "copier/CopierPanel.h"
+#include "document/AutoRecovery.h"
 #include "document/DocumentCommands.h"
 #include "document/PrinterArrival.h"
 #include "document/Printing.h"
@@ -96,6 +97,7 @@ MainWindow::MainWindow(document::Session& session, QWidget* parent) : QMainWindo
 
     buildBody();
     buildFileMenu();
+    buildEditMenu();
     buildOptionsMenu();
     buildHelpMenu();
     buildPreviewMenu();
@@ -241,6 +243,7 @@ void MainWindow::syncCommandStates()
         it.value()->setEnabled(m_built.contains(it.key()) && m_session.commands.isEnabled(it.key()));
     for (auto it = m_tools.buttons.cbegin(); it != m_tools.buttons.cend(); ++it)
         it.value()->setEnabled(m_built.contains(it.key()) && m_session.commands.isEnabled(it.key()));
+    syncEditCommands();
     if (m_session.previewActive) {
         m_actions.value(QStringLiteral("mnuZoomIn"))->setEnabled(m_preview.zoomInEnabled());
         m_actions.value(QStringLiteral("mnuZoomOut"))->setEnabled(m_preview.zoomOutEnabled());
@@ -595,12 +598,38 @@ void MainWindow::closeEvent(QCloseEvent* event)
     // A scan still reading is stopped and waited for before anything is stored or removed.
     if (m_scanRunner && m_scanRunner->isRunning())
         m_scanRunner->cancelAndWait();
+    // The session ends and the recovery folder holds the work as it is: nobody is asked.
+    if (m_sessionEnding && (!m_session.recovery || m_session.recovery->upToDate())) {
+        endSessionWithoutQuestions();
+        event->accept();
+        return;
+    }
     if (closeDown(m_session, snapshot()) == CloseOutcome::Refuse) {
         event->ignore();
         return;
     }
+    // Closed with every question answered: what was not saved was let go on purpose.
+    if (m_session.recovery)
+        m_session.recovery->discard();
     unloadSession(m_session);
+    m_closedCleanly = true;
     event->accept();
+}
+
+void MainWindow::prepareForSessionEnd()
+{
+    m_sessionEnding = true;
+    app::prepareForSessionEnd(m_session, snapshot());
+}
+
+void MainWindow::endSessionWithoutQuestions()
+{
+    if (m_sessionEnded || m_closedCleanly)
+        return;
+    m_sessionEnded = true;
+    if (m_scanRunner && m_scanRunner->isRunning())
+        m_scanRunner->cancelAndWait();
+    endSession(m_session, snapshot());
 }
 
 bool MainWindow::event(QEvent* event)

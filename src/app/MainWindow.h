@@ -76,6 +76,14 @@ public:
     canvas::CanvasController* canvasController() const { return m_controller; }
     copier::CopierPanel* copierPanel() const { return m_copierPanel; }
     scanning::ProgressScanRunner* scanRunner() const { return m_scanRunner.get(); }
+    // The desktop asks to save before the session ends: settings and unsaved work are written, and
+    // a close that follows while nothing changed asks nothing.
+    void prepareForSessionEnd();
+    // The program ends without asking anyone (a signal, the session's end, an event loop that
+    // ended without a clean close): settings stored, unsaved work written to the recovery folder,
+    // temporary files removed. Done once, and not after a clean close.
+    void endSessionWithoutQuestions();
+
     // Every command that exists; the others stay disabled.
     bool isBuilt(const QString& id) const { return m_built.contains(id); }
     void refreshStatus();
@@ -95,6 +103,8 @@ private:
     QAction* addChoice(QMenu* menu, const QString& id, const QString& caption);
     void buildBody();
     void buildFileMenu();
+    void buildEditMenu();
+    void syncEditCommands();
     void buildOptionsMenu();
     void buildHelpMenu();
     void buildPreviewMenu();
@@ -159,6 +169,9 @@ private:
     CanvasWindowHost* m_canvasHost = nullptr;
     canvas::CanvasController* m_controller = nullptr;
     bool m_painted = false;
+    bool m_sessionEnding = false;  // the desktop asked to save before it ends the session
+    bool m_closedCleanly = false;
+    bool m_sessionEnded = false;
 };
 
 } // namespace tw::app

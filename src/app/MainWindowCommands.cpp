@@ -14,6 +14,7 @@
 #include "canvas/ToolButtons.h"
 #include "canvas/Undo.h"
 #include "document/DocumentCommands.h"
+#include "document/StepNames.h"
 #include "document/Session.h"
 #include "document/UndoRecords.h"
 #include "formtools/FormToolCommands.h"
@@ -68,6 +69,43 @@ void MainWindow::buildFileMenu()
     // Typing a field changes no command group, so the entry is brought up to date as the menu opens.
     connect(file, &QMenu::aboutToShow, this, &MainWindow::syncMergePrintCommand);
     m_editingMenus << file;
+}
+
+void MainWindow::buildEditMenu()
+{
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("編集(&E)"));
+    edit->setObjectName(QStringLiteral("mnuEdit"));
+    edit->setAccessibleName(QStringLiteral("編集"));
+    addCommand(edit, QStringLiteral("mnuUndo"), QStringLiteral("元に戻す"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QAction* redo = addCommand(edit, QStringLiteral("mnuRedo"), QStringLiteral("やり直し"), QKeySequence(Qt::CTRL | Qt::Key_Y));
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    m_editingMenus << edit;
+    connect(&m_session.history, &document::UndoHistory::changed, this, &MainWindow::syncEditCommands);
+}
+
+// 元に戻す and やり直し name the step they act on and are off while there is none; the tool button
+// says what its next press does.
+void MainWindow::syncEditCommands()
+{
+    const document::UndoHistory& history = m_session.history;
+    const auto named = [](const QString& command, const QString& step) {
+        return step.isEmpty() ? command : command + QStringLiteral("：") + step;
+    };
+    QAction* undo = m_actions.value(QStringLiteral("mnuUndo"));
+    QAction* redo = m_actions.value(QStringLiteral("mnuRedo"));
+    for (auto [action, command, step, possible] :
+         {std::tuple{undo, QStringLiteral("元に戻す"), history.undoName(), history.canUndo()},
+          std::tuple{redo, QStringLiteral("やり直し"), history.redoName(), history.canRedo()}}) {
+        action->setText(named(command, step));
+        action->setToolTip(named(command, step));
+        action->setStatusTip(named(command, step));
+        action->setEnabled(possible && !m_session.previewActive);
+    }
+    if (QAction* button = m_tools.buttons.value(QStringLiteral("Return"))) {
+        const bool redoes = history.lastMoveWasUndo() && history.canRedo();
+        button->setToolTip(redoes ? named(QStringLiteral("やり直し"), history.redoName()) + QStringLiteral("（Ctrl+Y）")
+                                  : named(QStringLiteral("元に戻す"), history.undoName()) + QStringLiteral("（Ctrl+Z）"));
+    }
 }
 
 void MainWindow::buildOptionsMenu()
@@ -300,7 +338,16 @@ void MainWindow::connectToolCommands()
     on(QStringLiteral("mnuPictureClipboard"), [this] { inserts::InsertPictureFromClipboard(m_session, *m_canvasHost); });
     on(QStringLiteral("LeftAjust"), [this] { canvas::alignLeftButton(m_session); });
     on(QStringLiteral("TopAjust"), [this] { canvas::alignTopButton(m_session); });
-    on(QStringLiteral("Return"), [this] { canvas::Undo(m_session, *m_canvasHost); });
+    on(QStringLiteral("Return"), [this] { canvas::ToggleUndo(m_session, *m_canvasHost); });
+    // Not in the middle of a drag: the step being dragged is not recorded yet.
+    on(QStringLiteral("mnuUndo"), [this] {
+        if (QApplication::mouseButtons() == Qt::NoButton)
+            canvas::Undo(m_session, *m_canvasHost);
+    });
+    on(QStringLiteral("mnuRedo"), [this] {
+        if (QApplication::mouseButtons() == Qt::NoButton)
+            canvas::Redo(m_session, *m_canvasHost);
+    });
     on(QStringLiteral("AllMove"), [this] {
         if (canvas::allMoveButton(m_session))
             m_canvasHost->showMoveAllPalette();
@@ -313,9 +360,12 @@ void MainWindow::connectTextMenu()
     auto rotated = [this](const std::optional<canvas::RotationChange>& change) {
         if (!change)
             return;
-        canvas::recordHeldSnapshot(m_session, change->lastAction);
-        m_session.undo.textSnapshot.rotation = change->oldRotation;
         m_session.overlay.setDirty(true);
+        if (change->oldRotation == change->newRotation)
+            return; // turned to the angle it had: no step
+        document::TextSnapshot before = m_session.heldSnapshot;
+        before.rotation = change->oldRotation;
+        canvas::recordTextStep(m_session, change->lastAction, document::StepName::RotateText, before);
     };
     auto on = [this](const QString& id, auto&& slot) {
         m_built.insert(id);
@@ -338,10 +388,11 @@ void MainWindow::connectTextMenu()
         rotated(result->change);
         m_session.status.endPoint = platform::FormatPosition(result->endPointXTwips, result->endPointYTwips);
     });
-    auto writingChanged = [this](const std::optional<canvas::FontChange>& change) {
+    auto writingChanged = [this](const std::optional<canvas::FontChange>& change, const QString& name) {
         if (!change || !change->applied)
             return;
-        canvas::recordHeldSnapshot(m_session, change->lastAction);
+        if (m_session.overlay.text(change->item) != change->before)
+            canvas::recordHeldSnapshot(m_session, change->lastAction, name);
         m_session.overlay.setDirty(true);
     };
     on(QStringLiteral("mnuTextVertical"), [this, writingChanged] {
@@ -350,17 +401,18 @@ void MainWindow::connectTextMenu()
             return;
         overlay::TextWriting writing = m_session.overlay.text(i).writing;
         writing.vertical = !writing.vertical;
-        writingChanged(canvas::ChangeTextWriting(m_session.renderer, i, writing));
+        writingChanged(canvas::ChangeTextWriting(m_session.renderer, i, writing), document::StepName::ChangeVertical);
     });
     on(QStringLiteral("mnuTextBoxes"), [this, writingChanged] {
         writingChanged(canvas::ChooseTextBoxes(m_session.renderer, m_session.prompts(), m_session.currentTextItem,
-                                               [this](int context, QWidget* opener) { showHelp(context, opener); }));
+                                               [this](int context, QWidget* opener) { showHelp(context, opener); }),
+                       document::StepName::ChangeBoxes);
     });
     on(QStringLiteral("mnuFontChange"), [this] {
         const auto change = canvas::ChangeTextFont(m_session.renderer, m_session.prompts(), m_session.currentTextItem);
         m_session.overlay.setDirty(true);
-        if (change && change->applied)
-            canvas::recordHeldSnapshot(m_session, change->lastAction);
+        if (change && change->applied && m_session.overlay.text(change->item) != change->before)
+            canvas::recordHeldSnapshot(m_session, change->lastAction, document::StepName::ChangeFont);
     });
 }
 

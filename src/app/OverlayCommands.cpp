@@ -1,6 +1,7 @@
 #include "app/OverlayCommands.h"
 
 #include "app/FormImageCommands.h"
+#include "document/AutoRecovery.h"
 #include "document/DocumentCommands.h"
 #include "document/Session.h"
 #include "overlay/file/OverlayFile.h"
@@ -83,7 +84,7 @@ void finishOpening(document::Session& session, const QString& path, bool opened)
     ShapeFlag0(session);
     ClosePalettes(session);
     session.overlay.setDirty(false);
-    session.lastAction = 0;
+    session.history.clear();
     ResetEntryFont(session);
     session.status.firstPoint.clear();
     session.status.endPoint.clear();
@@ -154,6 +155,8 @@ bool SaveOverlay(document::Session& session)
     session.overlay.setDirty(false);
     session.overlay.setPrintDocumentName(overlay::kNameAfterStart);
     platform::addRecentFile(session.settings(), platform::RecentKind::Overlay, path);
+    if (session.recovery)
+        session.recovery->documentSaved();
     return true;
 }
 

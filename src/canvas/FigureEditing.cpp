@@ -6,6 +6,7 @@
 #include "canvas/geometry/FigureMove.h"
 #include "document/DocumentCommands.h"
 #include "document/Session.h"
+#include "document/StepNames.h"
 #include "document/ToolState.h"
 #include "platform/Millimetres.h"
 
@@ -56,8 +57,6 @@ void moveModePress(document::Session& session, CanvasHost& host, QPointF p, bool
     session.pointer.figureDragActive = true;
     session.figureMove.movingFigure = qint16(r + 1);
     host.setCanvasPointer(ctrl ? 130 : 129);
-    session.lastAction = document::Action::MoveFigure;
-    session.undo.savedRow = document::savedRowOf(row, r);
     session.figureMove.anchorRow = qint16(r);
     if (!session.figureMove.enteredThroughIdou)
         host.raiseFigurePalette();
@@ -92,12 +91,14 @@ void moveModeRelease(document::Session& session, CanvasHost& host, QPointF p)
         overlay::FigureRow copy = table.row(r);
         setBox(copy, newBox);
         session.overlay.addFigure(copy);
-        session.lastAction = document::Action::NewFigure;
-        session.undo.savedRow.row = qint16(table.count() - 1);
+        recordRowStep(session, document::Action::NewFigure, document::StepName::CopyFigure, copy, table.count() - 1);
         session.toolMode = document::Mode::MoveFigures;
         drawFigureOnPage(session, table.row(table.count() - 1));
         repair(session, newBox);
-    } else {
+    } else if (!(newBox == oldBox)) {
+        // A click that moves nothing is no step.
+        recordRowStep(session, document::Action::MoveFigure, document::StepName::movedFigure(table.row(r)[0]),
+                      table.row(r), r);
         setBox(table.row(r), newBox);
         repair(session, oldBox);
         repair(session, newBox);
@@ -122,8 +123,6 @@ void moveModeDoubleClick(document::Session& session, CanvasHost& host)
     document::FigureMoveState& state = session.figureMove;
     state.resizeBaseWidth = float(row[3] - row[1]);
     state.resizeBaseHeight = float(row[4] - row[2]);
-    session.lastAction = document::Action::MoveFigure;
-    session.undo.savedRow = document::savedRowOf(row, r);
     state.movingFigure = qint16(r + 1);
     session.overlay.setDirty(true);
     showOutline(session, QPointF(row[1], row[2]), QPointF(row[3], row[4]), false);
@@ -132,6 +131,8 @@ void moveModeDoubleClick(document::Session& session, CanvasHost& host)
 
     const FigureBox oldBox = figureBox(row);
     const FigureBox newBox = resizedBox(row, scale);
+    if (!(newBox == oldBox))
+        recordRowStep(session, document::Action::MoveFigure, document::StepName::resizedFigure(row[0]), row, r);
     setBox(row, newBox);
     repair(session, oldBox);
     repair(session, newBox);
@@ -154,8 +155,7 @@ void deleteModePress(document::Session& session, CanvasHost& host, QPointF p, bo
         return;
     const int r = *hit;
     const overlay::FigureRow row = table.row(r);
-    session.undo.savedRow = document::savedRowOf(row, r);
-    session.lastAction = document::Action::DeleteFigure;
+    recordRowStep(session, document::Action::DeleteFigure, document::StepName::deletedFigure(row[0]), row, r);
     table.remove(r);
     if (table.count() == 0 && session.overlay.textCount() == 0) {
         if (session.formImage.present)

@@ -8,6 +8,7 @@
 #include "canvas/geometry/ToolRows.h"
 #include "document/DocumentCommands.h"
 #include "document/Session.h"
+#include "document/StepNames.h"
 #include "document/ToolState.h"
 #include "platform/Millimetres.h"
 #include "platform/Rounding.h"
@@ -101,6 +102,15 @@ void applyScrollBars(CanvasHost& host, const DragWindow& before, const ScrollBar
         host.setScrollValues(after.horizontal.value, after.vertical.value);
 }
 
+void recordRowStep(document::Session& session, quint8 code, const QString& name, const overlay::FigureRow& row, int r)
+{
+    document::UndoStep step;
+    step.code = code;
+    step.name = name;
+    step.records.savedRow = document::savedRowOf(row, r);
+    session.history.record(std::move(step));
+}
+
 void drawFigureOnPage(document::Session& session, const overlay::FigureRow& row)
 {
     QImage& drawing = session.scene.drawing();
@@ -147,6 +157,8 @@ void checkMarkPress(document::Session& session, CanvasHost& host, QPointF p, boo
     }
     const overlay::FigureRow row = checkMarkRow(p.x(), p.y());
     session.overlay.addFigure(row);
+    recordRowStep(session, document::Action::NewFigure, document::StepName::drawnFigure(row[0]), row,
+                  session.overlay.figures().count() - 1);
     session.commands.enableOverlayCommands();
     drawFigureOnPage(session, row);
     session.renderer.ForShape();
@@ -204,8 +216,9 @@ void finishFigure(document::Session& session, CanvasHost& host)
     const int r = table.count() - 1;
     const PaletteValues palette = host.paletteValues();
     styleFinishedRow(table.row(r), session.toolMode, palette.widthText, palette.styleText, palette.colourText);
-    session.lastAction = document::Action::NewFigure;
-    session.undo.savedRow.row = qint16(r);
+    recordRowStep(session, document::Action::NewFigure,
+                  document::StepName::drawnFigure(table.row(r)[0], session.toolMode == document::Mode::CorrectionPen),
+                  table.row(r), r);
     session.renderer.AfterForm2();
     session.renderer.ForShape();
     host.setPointers(115);

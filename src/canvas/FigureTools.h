@@ -5,6 +5,7 @@
 #include "overlay/FigureTable.h"
 
 #include <QPointF>
+#include <QString>
 
 namespace tw::document { class Session; }
 
@@ -20,6 +21,10 @@ void hideOutline(document::Session& session);
 DragWindow dragWindowOf(const CanvasHost& host);
 // Puts scroll values that differ from the window's back on its scroll bars.
 void applyScrollBars(CanvasHost& host, const DragWindow& before, const ScrollBars& after);
+
+// Records a step of the figure table under its code and name, with row r as it is now (for a
+// move: as it was before; for a new row: the new last row).
+void recordRowStep(document::Session& session, quint8 code, const QString& name, const overlay::FigureRow& row, int r);
 
 // Draws one figure row on the page canvas's drawing layer.
 void drawFigureOnPage(document::Session& session, const overlay::FigureRow& row);

@@ -5,6 +5,7 @@
 #include "canvas/geometry/ToolRows.h"
 #include "document/DocumentCommands.h"
 #include "document/Session.h"
+#include "document/StepNames.h"
 #include "document/ToolState.h"
 #include "document/UndoRecords.h"
 #include "platform/image/ImageFile.h"
@@ -148,9 +149,11 @@ void failed(document::Session& session)
 
 void recordPlacement(document::Session& session, int r)
 {
-    const overlay::FigureRow& row = session.overlay.figures().row(r);
-    session.lastAction = document::Action::NewPicture;
-    session.undo.savedRow = document::savedRowOf(row, r);
+    const qint16 mode = session.toolMode;
+    const QString name = mode == Mode::PlaceSeal      ? document::StepName::PlaceSeal
+                         : mode == Mode::PlaceDrawing ? document::StepName::PlaceDrawing
+                                                      : document::StepName::PlacePicture;
+    recordRowStep(session, document::Action::NewPicture, name, session.overlay.figures().row(r), r);
 }
 
 void placeLeft(document::Session& session, CanvasHost& host, QPointF p)

@@ -4,6 +4,7 @@
 #include "canvas/TextTool.h"
 #include "document/DocumentCommands.h"
 #include "document/Session.h"
+#include "document/StepNames.h"
 #include "document/ToolState.h"
 #include "platform/Millimetres.h"
 #include "platform/Rounding.h"
@@ -64,6 +65,30 @@ bool validEntry(const document::Session& session, const overlay::SelectionEntry&
     return entry.index >= 0 && entry.index < session.overlay.textCount();
 }
 
+// Where every selected element lies now, for the step that moves them.
+QList<document::ElementPlace> placesOfSelection(const document::Session& session)
+{
+    QList<document::ElementPlace> places;
+    for (const overlay::SelectionEntry& entry : session.overlay.selection().entries) {
+        if (validEntry(session, entry))
+            places.append({entry.isText, entry.index, elementTopLeft(session, elementOfEntry(entry))});
+    }
+    return places;
+}
+
+void recordGroupMove(document::Session& session, const QList<document::ElementPlace>& before, const QString& name,
+                     const QString& joinKey = {})
+{
+    if (before.isEmpty())
+        return;
+    document::UndoStep step;
+    step.code = document::Action::GroupMove;
+    step.name = name;
+    step.records.groupSnapshot = before;
+    step.joinKey = joinKey;
+    session.history.record(std::move(step));
+}
+
 // The list position (from 1) of the entry of an element, 0 when it has none.
 qint16 entryPosition(const document::Session& session, const TextElementRef& e)
 {
@@ -87,10 +112,8 @@ void startGroupDrag(document::Session& session, const TextElementRef& e, QPointF
 bool ctrlPress(document::Session& session, const TextElementRef& e, QPointF inside, Qt::MouseButton button)
 {
     overlay::SelectionList& selection = session.overlay.selection();
-    if (selection.selectMozi == 0) {
+    if (selection.selectMozi == 0)
         showItemReadout(session, e.item);
-        rememberReadout(session);
-    }
     if (!isTagged(session, e)) {
         const QPointF topLeft = elementTopLeft(session, e);
         selection.entries.append({qint16(e.isLabel ? -1 : 0), qint16(e.item), round16(topLeft.x()),
@@ -141,7 +164,7 @@ void decorationMenu(document::Session& session, CanvasHost& host, const TextElem
 {
     session.currentTextItem = qint16(e.item);
     showItemReadout(session, e.item);
-    session.undo.heldSnapshot = snapshotOf(session, e.item, true);
+    session.heldSnapshot = snapshotOf(session, e.item, true);
     host.refresh();
     host.popupTextMenu(!e.isLabel, atPageTwips);
 }
@@ -164,7 +187,7 @@ void endGroupDrag(document::Session& session)
 void moveSelection(document::Session& session, QPoint by)
 {
     const overlay::SelectionList& selection = session.overlay.selection();
-    session.undo.groupSnapshot = selection.entries;
+    const QList<document::ElementPlace> before = placesOfSelection(session);
     for (const overlay::SelectionEntry& entry : selection.entries) {
         if (!validEntry(session, entry))
             continue;
@@ -174,7 +197,8 @@ void moveSelection(document::Session& session, QPoint by)
     const int first = selection.entry(1).index;
     document::DeselectAll(session);
     ShowPoint(session, first);
-    session.lastAction = document::Action::GroupMove;
+    if (!by.isNull())
+        recordGroupMove(session, before, document::StepName::MoveText);
     session.status.moved.clear();
 }
 
@@ -207,8 +231,11 @@ void copySelection(document::Session& session, QPoint by)
     if (records.isEmpty())
         return;
     ShowPoint(session, n);
-    session.undo.copyRecords = records;
-    session.lastAction = document::Action::GroupCopy;
+    document::UndoStep step;
+    step.code = document::Action::GroupCopy;
+    step.name = document::StepName::CopyTexts;
+    step.records.copyRecords = records;
+    session.history.record(std::move(step));
     document::DeselectAll(session);
     session.status.moved.clear();
 }
@@ -251,14 +278,12 @@ void textElementPress(document::Session& session, CanvasHost& host, const TextEl
     placeMarkers(session, 0, roundedRect(bounds), false);
     session.scene.outlineMarker(0).visible = true;
 
-    document::TextSnapshot& snapshot = session.undo.textSnapshot;
-    snapshot.item = qint16(e.item);
-    snapshot.left = round16(bounds.left());
-    snapshot.top = round16(bounds.top());
-    session.lastAction = e.isLabel ? document::Action::MoveLabel : document::Action::MoveRotated;
+    // Where the element lay: the release records the move, if it moved.
+    drag.pressSnapshot = snapshotOf(session, e.item, false);
+    drag.pressSnapshot.place = bounds.topLeft();
+    drag.pressOnLabel = e.isLabel;
     showItemReadout(session, e.item);
     drag.pressPoint = QPoint(roundHalfEven(bounds.left() + inside.x()), roundHalfEven(bounds.top() + inside.y()));
-    rememberReadout(session);
     session.scene.changed();
 }
 
@@ -280,10 +305,18 @@ void textElementMove(document::Session& session, CanvasHost& host, const TextEle
 
 void textElementRelease(document::Session& session, const TextElementRef& e)
 {
-    session.textDrag.singleDragActive = false;
+    document::TextDragState& drag = session.textDrag;
+    const bool dragged = drag.singleDragActive;
+    drag.singleDragActive = false;
     session.scene.outlineMarker(0).visible = false;
     session.scene.backMarker(0).visible = false;
     ShowPoint(session, e.item);
+    // A click, or the press of a double-click, moves nothing and is no step.
+    const TextElementRef pressed{drag.pressSnapshot.item, drag.pressOnLabel};
+    if (dragged && pressed.item >= 0 && pressed.item < session.overlay.textCount()
+        && elementTopLeft(session, pressed) != drag.pressSnapshot.place)
+        recordTextStep(session, pressed.isLabel ? document::Action::MoveLabel : document::Action::MoveRotated,
+                       document::StepName::MoveText, drag.pressSnapshot);
     session.scene.changed();
 }
 
@@ -295,7 +328,7 @@ void textElementDoubleClick(document::Session& session, CanvasHost& host, const 
     const overlay::TextItem& item = session.overlay.text(e.item);
     session.entryFont = {item.fontName, double(item.fontSize), item.bold, item.italic,
                          item.strikethrough, item.underline, item.color, item.writing};
-    session.undo.heldSnapshot = snapshotOf(session, e.item, !e.isLabel);
+    session.heldSnapshot = snapshotOf(session, e.item, !e.isLabel);
     session.pointer.editExistingText = 1;
     const int below = roundHalfEven(double(item.top) + double(item.fontSize) * 20.0);
     const QRect place = entryWindowPlace(session, host, QPointF(item.left, item.top), below);
@@ -378,6 +411,7 @@ void nudgeSelection(document::Session& session, int stepsX, int stepsY)
     overlay::SelectionList& selection = session.overlay.selection();
     if (selection.count() == 0)
         return;
+    const QList<document::ElementPlace> before = placesOfSelection(session);
     const double dx = stepsX * kNudgeTwips;
     const double dy = stepsY * kNudgeTwips;
     auto step = [](double value, double by) { return double(Int(value + by + 0.5)); };
@@ -404,8 +438,11 @@ void nudgeSelection(document::Session& session, int stepsX, int stepsY)
         session.status.startLabel = QStringLiteral("････｝の始点");
         session.status.endPoint = FormatPosition(t.left, double(t.top) + double(t.fontSize) * 10.0);
     }
-    session.undo.groupSnapshot = selection.entries;
-    session.lastAction = document::Action::GroupMove;
+    // Presses of the keys one after another on the same selection make one step.
+    QStringList members;
+    for (const overlay::SelectionEntry& entry : selection.entries)
+        members << QStringLiteral("%1:%2").arg(entry.isText).arg(entry.index);
+    recordGroupMove(session, before, document::StepName::MoveText, QStringLiteral("nudge ") + members.join(u' '));
     session.overlay.setDirty(true);
     session.scene.changed();
 }
@@ -421,7 +458,7 @@ void alignSelection(document::Session& session, bool horizontal)
     auto along = [horizontal](QPointF p) { return horizontal ? p.x() : p.y(); };
     auto with = [horizontal](QPointF p, double v) { return horizontal ? QPointF(v, p.y()) : QPointF(p.x(), v); };
     const qint16 edge = round16(along(elementTopLeft(session, elementOfEntry(selection.entry(1)))));
-    session.undo.groupSnapshot = selection.entries;
+    const QList<document::ElementPlace> before = placesOfSelection(session);
     for (const overlay::SelectionEntry& entry : selection.entries) {
         if (!validEntry(session, entry))
             continue;
@@ -443,7 +480,7 @@ void alignSelection(document::Session& session, bool horizontal)
     const int first = selection.entry(1).index;
     showItemReadout(session, first);
     document::DeselectAll(session);
-    session.lastAction = document::Action::GroupMove;
+    recordGroupMove(session, before, horizontal ? document::StepName::AlignLeft : document::StepName::AlignTop);
     session.overlay.setDirty(true);
     session.scene.changed();
 }

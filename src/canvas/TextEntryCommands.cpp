@@ -3,6 +3,7 @@
 #include "canvas/TextItems.h"
 #include "canvas/TextTool.h"
 #include "document/Session.h"
+#include "document/StepNames.h"
 #include "platform/Rounding.h"
 
 namespace tw::canvas {
@@ -62,11 +63,12 @@ void finishNewItem(document::Session& session, const QString& text)
     session.renderer.syncLabel(i);
     session.scene.label(i).visible = true;
 
-    rememberReadout(session);
+    const document::ReadoutMemory before = currentReadout(session);
     session.scene.caret().visible = false;
     showItemReadout(session, i);
-    session.undo.textSnapshot.item = qint16(i);
-    session.lastAction = document::Action::NewText;
+    document::TextSnapshot added;
+    added.item = qint16(i);
+    recordTextStep(session, document::Action::NewText, document::StepName::NewText, added, before);
 }
 
 // Returns false when the window is hidden without the common ending.
@@ -80,23 +82,26 @@ bool finishExistingItem(document::Session& session, const QString& text)
     session.status.startLabel = QStringLiteral("････｝の始点");
     applyEntryFont(session, i);
     session.renderer.syncLabel(i);
-    recordHeldSnapshot(session, document::Action::ChangeText);
     const qint16 angle = session.overlay.rotation(i);
     if (angle != 0)
         session.renderer.RotateText3(qint16(i), angle);
     session.overlay.setDirty(true);
-    if (!text.isEmpty())
+    if (!text.isEmpty()) {
+        // An OK that changed nothing is no step.
+        if (snapshotOf(session, i, true).text != session.heldSnapshot.text)
+            recordHeldSnapshot(session, document::Action::ChangeText, document::StepName::ChangeText);
         return true;
+    }
 
-    session.lastAction = document::Action::DeleteText;
     clearItemReadout(session);
     if (session.overlay.textCount() == 1) {
+        recordHeldSnapshot(session, document::Action::DeleteOnlyText, document::StepName::DeleteText);
         removeTextItem(session, i);
-        session.lastAction = document::Action::DeleteOnlyText;
         noItemsLeft(session);
         session.overlay.resetTextRotation();
         return false;
     }
+    recordHeldSnapshot(session, document::Action::DeleteText, document::StepName::DeleteText);
     removeTextItem(session, i);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "canvas/TextItems.h"
 
 #include "document/DocumentCommands.h"
+#include "document/StepNames.h"
 #include "document/Session.h"
 #include "platform/Millimetres.h"
 #include "platform/Rounding.h"
@@ -8,7 +9,6 @@
 namespace tw::canvas {
 
 using platform::roundHalfEven;
-using platform::toInt16Clamped;
 
 QString firstPointText(const QString& caption)
 {
@@ -40,9 +40,9 @@ void clearItemReadout(document::Session& session)
     session.status.startLabel = QStringLiteral("始点");
 }
 
-void rememberReadout(document::Session& session)
+document::ReadoutMemory currentReadout(const document::Session& session)
 {
-    session.undo.readoutMemory = {session.status.firstPoint, session.status.endPoint};
+    return {session.status.firstPoint, session.status.endPoint};
 }
 
 document::TextSnapshot snapshotOf(const document::Session& session, int item, bool withRotation)
@@ -52,25 +52,27 @@ document::TextSnapshot snapshotOf(const document::Session& session, int item, bo
         return s;
     const overlay::TextItem& t = session.overlay.text(item);
     s.item = qint16(item);
-    s.caption = t.caption;
-    s.fontName = t.fontName;
-    s.fontSize = toInt16Clamped(roundHalfEven(t.fontSize));
-    s.bold = t.bold ? -1 : 0;
-    s.italic = t.italic ? -1 : 0;
-    s.strikethrough = t.strikethrough ? -1 : 0;
-    s.underline = t.underline ? -1 : 0;
-    s.color = t.color;
-    s.left = toInt16Clamped(roundHalfEven(t.left));
-    s.top = toInt16Clamped(roundHalfEven(t.top));
+    s.text = t;
+    s.text.selected = false;
+    s.place = QPointF(t.left, t.top);
     s.rotation = withRotation ? session.overlay.rotation(item) : qint16(0);
-    s.writing = t.writing;
     return s;
 }
 
-void recordHeldSnapshot(document::Session& session, quint8 lastAction)
+void recordTextStep(document::Session& session, quint8 code, const QString& name,
+                    const document::TextSnapshot& snapshot, const document::ReadoutMemory& readout)
 {
-    session.undo.textSnapshot = session.undo.heldSnapshot;
-    session.lastAction = lastAction;
+    document::UndoStep step;
+    step.code = code;
+    step.name = name;
+    step.records.textSnapshot = snapshot;
+    step.records.readoutMemory = readout;
+    session.history.record(std::move(step));
+}
+
+void recordHeldSnapshot(document::Session& session, quint8 code, const QString& name)
+{
+    recordTextStep(session, code, name, session.heldSnapshot);
 }
 
 TextElementRef shownElement(const document::Session& session, int item)
@@ -177,9 +179,8 @@ void DeleteTextItem(document::Session& session, int item, bool isLabel)
 {
     if (item < 0 || item >= session.overlay.textCount())
         return;
-    session.undo.textSnapshot = snapshotOf(session, item, !isLabel);
-    rememberReadout(session);
-    session.lastAction = document::Action::DeleteText;
+    recordTextStep(session, document::Action::DeleteText, document::StepName::DeleteText,
+                   snapshotOf(session, item, !isLabel), currentReadout(session));
 
     const overlay::TextItem& t = session.overlay.text(item);
     if (session.status.firstPoint == firstPointText(t.caption)

@@ -20,14 +20,18 @@ void ShowPoint(document::Session& session, int item);
 void showItemReadout(document::Session& session, int item);
 // Empties the read-out: Label2 and lblEnd empty, Label4 "始点".
 void clearItemReadout(document::Session& session);
-// Keeps Label2 and lblEnd for undo.
-void rememberReadout(document::Session& session);
+// Label2 and lblEnd as they are now, for a step to put back.
+document::ReadoutMemory currentReadout(const document::Session& session);
 
-// The item as the undo record keeps it; rotation 0 unless taken from its rotated image.
+// The whole item as a step keeps it, its place its label's; rotation 0 unless taken from its
+// rotated image.
 document::TextSnapshot snapshotOf(const document::Session& session, int item, bool withRotation);
+// Records a step of a text item: its code, its name and the item as it was.
+void recordTextStep(document::Session& session, quint8 code, const QString& name,
+                    const document::TextSnapshot& snapshot, const document::ReadoutMemory& readout = {});
 // The command the decoration menu or the double-click led to has made its edit: the snapshot
-// they held aside becomes the undo record, under the code given.
-void recordHeldSnapshot(document::Session& session, quint8 lastAction);
+// they held aside becomes a step, under the code and name given.
+void recordHeldSnapshot(document::Session& session, quint8 code, const QString& name);
 
 // The element of item i: its label, or its rotated-text image.
 struct TextElementRef {

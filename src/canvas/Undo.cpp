@@ -4,6 +4,7 @@
 #include "canvas/FigureTools.h"
 #include "canvas/TextItems.h"
 #include "canvas/geometry/FigureMove.h"
+#include "document/AllMove.h"
 #include "document/DocumentCommands.h"
 #include "document/Session.h"
 #include "document/ToolState.h"
@@ -19,21 +20,21 @@ namespace {
 namespace Action = document::Action;
 using document::Session;
 using document::TextSnapshot;
-using platform::roundHalfEven;
-using platform::toInt16Clamped;
+using document::UndoRecords;
 
 constexpr int kEraseToolPointer = 117;
 
-qint16 round16(double v) { return toInt16Clamped(roundHalfEven(v)); }
-qint16 flag16(bool on) { return on ? qint16(-1) : qint16(0); }
-
-// One use of the command: what it touched, so that the page can show it at the end.
+// One use of the history on one step: what it touched, so that the page can show it at the end.
 struct UndoRun {
     Session& session;
     CanvasHost& host;
+    document::UndoStep& step;
     bool startedBurnt = false;  // the texts were burnt into the drawing layer when it began
+    bool pageRedrawn = false;   // the step redrew the whole page itself
     QList<QRect> textAreas;     // twips: where touched text elements were and now are
     QSet<int> touchedTexts;
+
+    UndoRecords& records() { return step.records; }
 
     bool validText(int i) const { return i >= 0 && i < session.overlay.textCount(); }
     bool validRow(int r) const { return r >= 0 && r < session.overlay.figures().count(); }
@@ -58,23 +59,6 @@ struct UndoRun {
     }
 };
 
-overlay::TextItem textItemOf(const TextSnapshot& s)
-{
-    overlay::TextItem t;
-    t.caption = s.caption;
-    t.fontName = s.fontName;
-    t.fontSize = float(s.fontSize);
-    t.bold = s.bold != 0;
-    t.italic = s.italic != 0;
-    t.strikethrough = s.strikethrough != 0;
-    t.underline = s.underline != 0;
-    t.color = s.color;
-    t.left = float(s.left);
-    t.top = float(s.top);
-    t.writing = s.writing;
-    return t;
-}
-
 void setRotation(overlay::Overlay& overlay, int i, qint16 angle)
 {
     QList<qint16>& rotations = overlay.textRotation();
@@ -83,21 +67,13 @@ void setRotation(overlay::Overlay& overlay, int i, qint16 angle)
     rotations[i] = angle;
 }
 
-// The item gets a place given as whole twips, unless it already lies there once rounded: an
-// item at a fraction of a twip stays where it is when its place did not change.
-void placeText(overlay::TextItem& t, qint16 left, qint16 top)
-{
-    if (round16(t.left) != left || round16(t.top) != top) {
-        t.left = float(left);
-        t.top = float(top);
-    }
-}
-
 // Appends an item made from a record, with its rotation; a rotated item gets its picture.
 int appendText(UndoRun& run, const TextSnapshot& record)
 {
     overlay::Overlay& overlay = run.session.overlay;
-    const int i = overlay.addText(textItemOf(record));
+    overlay::TextItem item = record.text;
+    item.selected = false;
+    const int i = overlay.addText(item);
     setRotation(overlay, i, record.rotation);
     run.session.renderer.syncLabel(i);
     if (record.rotation != 0)
@@ -162,16 +138,16 @@ void removeText(UndoRun& run, int i)
 bool undoNewText(UndoRun& run)
 {
     Session& session = run.session;
-    TextSnapshot& snapshot = session.undo.textSnapshot;
+    TextSnapshot& snapshot = run.records().textSnapshot;
     if (!run.validText(snapshot.item))
         return false;
     snapshot = snapshotOf(session, snapshot.item, true);
     removeText(run, snapshot.item);
-    const document::ReadoutMemory& memory = session.undo.readoutMemory;
+    const document::ReadoutMemory& memory = run.records().readoutMemory;
     session.status.firstPoint = memory.firstPoint;
     session.status.endPoint = memory.endPoint;
     session.status.startLabel = memory.firstPoint.isEmpty() ? QStringLiteral("始点") : QStringLiteral("････｝の始点");
-    session.lastAction = Action::NewTextUndone;
+    run.step.code = Action::NewTextUndone;
     return true;
 }
 
@@ -180,30 +156,30 @@ void restoreText(UndoRun& run, quint8 next)
 {
     Session& session = run.session;
     const bool hadNone = session.overlay.textCount() == 0;
-    const int i = appendText(run, session.undo.textSnapshot);
-    session.undo.textSnapshot.item = qint16(i);
+    const int i = appendText(run, run.records().textSnapshot);
+    run.records().textSnapshot.item = qint16(i);
     if (hadNone) {
         session.commands.enableOverlayCommands();
-        if (session.lastAction == Action::DeleteText) {
+        if (run.step.code == Action::DeleteText) {
             session.toolMode = document::Mode::DeleteItems;
             run.host.setPointers(kEraseToolPointer);
         }
     }
     showItemReadout(session, i);
-    session.lastAction = next;
+    run.step.code = next;
 }
 
 // 44 → 4, 144 → 24: the restored item goes again.
 bool removeRestoredText(UndoRun& run, quint8 next)
 {
     Session& session = run.session;
-    TextSnapshot& snapshot = session.undo.textSnapshot;
+    TextSnapshot& snapshot = run.records().textSnapshot;
     if (!run.validText(snapshot.item))
         return false;
     snapshot = snapshotOf(session, snapshot.item, true);
     removeText(run, snapshot.item);
     clearItemReadout(session);
-    session.lastAction = next;
+    run.step.code = next;
     return true;
 }
 
@@ -211,19 +187,18 @@ bool removeRestoredText(UndoRun& run, quint8 next)
 bool undoLabelMove(UndoRun& run)
 {
     Session& session = run.session;
-    TextSnapshot& snapshot = session.undo.textSnapshot;
+    TextSnapshot& snapshot = run.records().textSnapshot;
     const int i = snapshot.item;
     if (!run.validText(i))
         return false;
     run.noteText(i);
     const overlay::TextItem& t = session.overlay.text(i);
     const QPointF was(t.left, t.top);
-    moveLabelTo(session, i, QPointF(snapshot.left, snapshot.top));
+    moveLabelTo(session, i, snapshot.place);
     const qint16 angle = session.overlay.rotation(i);
     if (angle != 0)
         session.renderer.RotateText3(qint16(i), angle); // the picture follows its label
-    snapshot.left = round16(was.x());
-    snapshot.top = round16(was.y());
+    snapshot.place = was;
     run.noteText(i);
     ShowPoint(session, i);
     return true;
@@ -233,67 +208,42 @@ bool undoLabelMove(UndoRun& run)
 bool undoRotatedMove(UndoRun& run)
 {
     Session& session = run.session;
-    TextSnapshot& snapshot = session.undo.textSnapshot;
+    TextSnapshot& snapshot = run.records().textSnapshot;
     const int i = snapshot.item;
     if (!run.validText(i) || session.overlay.rotation(i) == 0 || !session.scene.hasRotatedImage(i))
         return false;
     run.noteText(i);
     const render::RotatedImageElement& image = session.scene.rotatedImage(i);
     const QPointF was(image.left, image.top);
-    moveElementTo(session, {i, false}, QPointF(snapshot.left, snapshot.top));
-    snapshot.left = round16(was.x());
-    snapshot.top = round16(was.y());
+    moveElementTo(session, {i, false}, snapshot.place);
+    snapshot.place = was;
     run.noteText(i);
     ShowPoint(session, i);
     return true;
 }
 
-document::RedoText redoTextOf(const overlay::TextItem& t)
-{
-    return {t.caption, t.fontName, round16(t.fontSize), flag16(t.bold), flag16(t.italic),
-            flag16(t.strikethrough), flag16(t.underline), t.color, round16(t.left), round16(t.top), t.writing};
-}
-
-void applyRedoText(overlay::TextItem& t, const document::RedoText& r)
-{
-    t.caption = r.caption;
-    t.fontName = r.fontName;
-    t.fontSize = float(r.fontSize);
-    t.bold = r.bold != 0;
-    t.italic = r.italic != 0;
-    t.strikethrough = r.strikethrough != 0;
-    t.underline = r.underline != 0;
-    t.color = r.color;
-    t.writing = r.writing;
-    placeText(t, r.left, r.top);
-}
-
-// 3 → 33 and 33 → 3: the item's text, font, colour and place toggle between the two records.
+// 3 → 33 and 33 → 3: the item toggles between the whole item before the change (the step's
+// snapshot) and after it: text, font, colour, place and whatever else the item carries.
 bool toggleTextChange(UndoRun& run, bool undoing)
 {
     Session& session = run.session;
-    const TextSnapshot& snapshot = session.undo.textSnapshot;
-    const int i = snapshot.item;
+    UndoRecords& records = run.records();
+    const int i = records.textSnapshot.item;
     if (!run.validText(i))
         return false;
     run.noteText(i);
     overlay::TextItem& t = session.overlay.text(i);
-    if (undoing) {
-        session.undo.redoText = redoTextOf(t);
-        document::RedoText before{snapshot.caption, snapshot.fontName, snapshot.fontSize, snapshot.bold,
-                                  snapshot.italic, snapshot.strikethrough, snapshot.underline, snapshot.color,
-                                  snapshot.left, snapshot.top, snapshot.writing};
-        applyRedoText(t, before);
-    } else {
-        applyRedoText(t, session.undo.redoText);
-    }
+    if (undoing)
+        records.redoText = t;
+    t = undoing ? records.textSnapshot.text : records.redoText;
+    t.selected = false;
     session.renderer.syncLabel(i);
     const qint16 angle = session.overlay.rotation(i);
     if (angle != 0)
         session.renderer.RotateText3(qint16(i), angle);
     run.noteText(i);
     showItemReadout(session, i);
-    session.lastAction = undoing ? Action::ChangeTextUndone : Action::ChangeText;
+    run.step.code = undoing ? Action::ChangeTextUndone : Action::ChangeText;
     return true;
 }
 
@@ -301,7 +251,7 @@ bool toggleTextChange(UndoRun& run, bool undoing)
 bool toggleRotation(UndoRun& run)
 {
     Session& session = run.session;
-    TextSnapshot& snapshot = session.undo.textSnapshot;
+    TextSnapshot& snapshot = run.records().textSnapshot;
     const int i = snapshot.item;
     if (!run.validText(i))
         return false;
@@ -334,7 +284,7 @@ void afterLastRowGone(Session& session)
 bool undoNewFigure(UndoRun& run)
 {
     Session& session = run.session;
-    document::SavedRow& saved = session.undo.savedRow;
+    document::SavedRow& saved = run.records().savedRow;
     if (!run.validRow(saved.row))
         return false;
     overlay::FigureTable& table = session.overlay.figures();
@@ -343,7 +293,7 @@ bool undoNewFigure(UndoRun& run)
     table.remove(saved.row);
     afterLastRowGone(session);
     run.repairFigure(figureBox(row));
-    session.lastAction = Action::NewFigureUndone;
+    run.step.code = Action::NewFigureUndone;
     return true;
 }
 
@@ -351,7 +301,7 @@ bool undoNewFigure(UndoRun& run)
 void redoNewFigure(UndoRun& run)
 {
     Session& session = run.session;
-    document::SavedRow& saved = session.undo.savedRow;
+    document::SavedRow& saved = run.records().savedRow;
     session.overlay.addFigure(rowOf(saved));
     overlay::FigureTable& table = session.overlay.figures();
     saved.row = qint16(table.count() - 1);
@@ -359,14 +309,14 @@ void redoNewFigure(UndoRun& run)
     drawFigureOnPage(session, row);
     run.repairFigure(figureBox(row));
     session.commands.enableOverlayCommands();
-    session.lastAction = Action::NewFigure;
+    run.step.code = Action::NewFigure;
 }
 
 // 6 → 66 and 66 → 6: the row's corners swap with the recorded ones.
 bool toggleFigureMove(UndoRun& run, quint8 next)
 {
     Session& session = run.session;
-    document::SavedRow& saved = session.undo.savedRow;
+    document::SavedRow& saved = run.records().savedRow;
     if (!run.validRow(saved.row))
         return false;
     overlay::FigureRow& row = session.overlay.figures().row(saved.row);
@@ -381,7 +331,7 @@ bool toggleFigureMove(UndoRun& run, quint8 next)
     saved.y2 = was.y2;
     run.repairFigure(was);
     run.repairFigure(figureBox(row));
-    session.lastAction = next;
+    run.step.code = next;
     return true;
 }
 
@@ -389,7 +339,7 @@ bool toggleFigureMove(UndoRun& run, quint8 next)
 void restoreDeletedFigure(UndoRun& run)
 {
     Session& session = run.session;
-    document::SavedRow& saved = session.undo.savedRow;
+    document::SavedRow& saved = run.records().savedRow;
     overlay::FigureTable& table = session.overlay.figures();
     const int at = std::clamp(int(saved.row), 0, int(table.count()));
     table.insert(at, rowOf(saved));
@@ -397,14 +347,14 @@ void restoreDeletedFigure(UndoRun& run)
     session.overlay.setDirty(true);
     session.commands.enableOverlayCommands();
     run.repairFigure(figureBox(table.row(at)));
-    session.lastAction = Action::DeleteFigureUndone;
+    run.step.code = Action::DeleteFigureUndone;
 }
 
 // 77 → 7: the row is deleted again as the erase tool deletes it.
 bool deleteFigureAgain(UndoRun& run)
 {
     Session& session = run.session;
-    document::SavedRow& saved = session.undo.savedRow;
+    document::SavedRow& saved = run.records().savedRow;
     if (!run.validRow(saved.row))
         return false;
     overlay::FigureTable& table = session.overlay.figures();
@@ -416,17 +366,17 @@ bool deleteFigureAgain(UndoRun& run)
         document::ShapeFlag0(session);
     }
     run.repairFigure(figureBox(row));
-    session.lastAction = Action::DeleteFigure;
+    run.step.code = Action::DeleteFigure;
     return true;
 }
 
-// 9: every moved element goes back to its entry's place, which then holds the place it left.
+// 9: every moved element goes back to its recorded place, which then holds the place it left.
 bool toggleGroupMove(UndoRun& run)
 {
     Session& session = run.session;
-    QList<overlay::SelectionEntry>& entries = session.undo.groupSnapshot;
+    QList<document::ElementPlace>& entries = run.records().groupSnapshot;
     bool moved = false;
-    for (overlay::SelectionEntry& entry : entries) {
+    for (document::ElementPlace& entry : entries) {
         const int i = entry.index;
         if (!run.validText(i))
             continue;
@@ -435,20 +385,18 @@ bool toggleGroupMove(UndoRun& run)
             run.noteText(i);
             const overlay::TextItem& t = session.overlay.text(i);
             const QPointF was(t.left, t.top);
-            moveLabelTo(session, i, QPointF(entry.left, entry.top));
+            moveLabelTo(session, i, entry.place);
             if (angle != 0)
                 session.renderer.RotateText3(qint16(i), angle);
-            entry.left = round16(was.x());
-            entry.top = round16(was.y());
+            entry.place = was;
         } else {
             if (angle == 0 || !session.scene.hasRotatedImage(i))
                 continue;
             run.noteText(i);
             const render::RotatedImageElement& image = session.scene.rotatedImage(i);
             const QPointF was(image.left, image.top);
-            moveElementTo(session, {i, false}, QPointF(entry.left, entry.top));
-            entry.left = round16(was.x());
-            entry.top = round16(was.y());
+            moveElementTo(session, {i, false}, entry.place);
+            entry.place = was;
         }
         run.noteText(i);
         moved = true;
@@ -464,7 +412,7 @@ bool toggleGroupMove(UndoRun& run)
 bool undoGroupCopy(UndoRun& run)
 {
     Session& session = run.session;
-    QList<TextSnapshot>& records = session.undo.copyRecords;
+    QList<TextSnapshot>& records = run.records().copyRecords;
     const int m = int(records.size());
     const int n = session.overlay.textCount();
     if (m == 0 || m > n)
@@ -473,36 +421,39 @@ bool undoGroupCopy(UndoRun& run)
         records[k] = snapshotOf(session, n - m + k, true);
     for (int k = 0; k < m; ++k)
         removeLastText(run);
-    session.lastAction = Action::GroupCopyUndone;
+    run.step.code = Action::GroupCopyUndone;
     return true;
 }
 
 // 211 → 201: the copies come back with all their properties.
 void redoGroupCopy(UndoRun& run)
 {
-    for (TextSnapshot& record : run.session.undo.copyRecords)
+    for (TextSnapshot& record : run.records().copyRecords)
         record.item = qint16(appendText(run, record));
-    run.session.lastAction = Action::GroupCopy;
+    run.step.code = Action::GroupCopy;
 }
 
-bool isUndoCode(quint8 code)
+// 30 → 130: the shift is taken back; 130 → 30: the overlay is shifted again. Both redraw the page.
+bool toggleAllMove(UndoRun& run, bool undoing)
 {
-    switch (code) {
-    case Action::NewText: case Action::NewTextUndone: case Action::MoveLabel: case Action::MoveRotated:
-    case Action::ChangeText: case Action::ChangeTextUndone: case Action::DeleteText: case Action::DeleteOnlyText:
-    case Action::DeleteTextUndone: case Action::DeleteOnlyTextUndone: case Action::Rotation:
-    case Action::NewFigure: case Action::NewPicture: case Action::NewFigureUndone: case Action::MoveFigure:
-    case Action::MoveFigureUndone: case Action::DeleteFigure: case Action::DeleteFigureUndone:
-    case Action::GroupMove: case Action::GroupCopy: case Action::GroupCopyUndone:
-        return true;
-    default:
-        return false;
+    document::AllMoveRecord& record = run.records().allMove;
+    if (undoing) {
+        if (!document::takeBackAllMove(run.session, record))
+            return false;
+    } else {
+        std::optional<document::AllMoveRecord> again = document::shiftOverlay(run.session, record.direction);
+        if (!again)
+            return false;
+        record = std::move(*again);
     }
+    run.pageRedrawn = true;
+    run.step.code = undoing ? Action::AllMoveUndone : Action::AllMove;
+    return true;
 }
 
 bool act(UndoRun& run)
 {
-    switch (run.session.lastAction) {
+    switch (run.step.code) {
     case Action::NewText: return undoNewText(run);
     case Action::NewTextUndone: restoreText(run, Action::NewText); return true;
     case Action::MoveLabel: return undoLabelMove(run);
@@ -524,6 +475,8 @@ bool act(UndoRun& run)
     case Action::GroupMove: return toggleGroupMove(run);
     case Action::GroupCopy: return undoGroupCopy(run);
     case Action::GroupCopyUndone: redoGroupCopy(run); return true;
+    case Action::AllMove: return toggleAllMove(run, true);
+    case Action::AllMoveUndone: return toggleAllMove(run, false);
     default: return false;
     }
 }
@@ -533,6 +486,8 @@ void showOnPage(UndoRun& run)
 {
     Session& session = run.session;
     const qint16 mode = session.toolMode;
+    if (run.pageRedrawn)
+        return;
     if (mode == document::Mode::MoveAll) {
         session.redrawPage();
         return;
@@ -558,19 +513,52 @@ void showOnPage(UndoRun& run)
     session.scene.changed();
 }
 
-} // namespace
-
-void Undo(document::Session& session, CanvasHost& host)
+// Acts on one step; false (and nothing changed) when its records no longer fit the overlay.
+bool actOn(Session& session, CanvasHost& host, document::UndoStep& step)
 {
-    if (!isUndoCode(session.lastAction))
-        return;
     if (session.overlay.selection().count() > 0)
         document::DeselectAll(session);
-    UndoRun run{session, host, !render::PageRenderer::textsLive(session.toolMode), {}, {}};
+    UndoRun run{session, host, step, !render::PageRenderer::textsLive(session.toolMode), false, {}, {}};
     if (!act(run))
-        return;
+        return false;
     session.overlay.setDirty(true);
     showOnPage(run);
+    return true;
+}
+
+// One move of the history over a step: back over the newest done one, or forward over the oldest
+// undone one.
+bool moveOverStep(document::Session& session, CanvasHost& host, bool back)
+{
+    document::UndoHistory& history = session.history;
+    if (back ? !history.canUndo() : !history.canRedo())
+        return false;
+    if (!actOn(session, host, back ? history.stepToUndo() : history.stepToRedo())) {
+        back ? history.dropStepToUndo() : history.dropStepToRedo();
+        return false;
+    }
+    back ? history.undone() : history.redone();
+    return true;
+}
+
+} // namespace
+
+bool Undo(document::Session& session, CanvasHost& host)
+{
+    return moveOverStep(session, host, true);
+}
+
+bool Redo(document::Session& session, CanvasHost& host)
+{
+    return moveOverStep(session, host, false);
+}
+
+void ToggleUndo(document::Session& session, CanvasHost& host)
+{
+    if (session.history.lastMoveWasUndo() && session.history.canRedo())
+        Redo(session, host);
+    else
+        Undo(session, host);
 }
 
 } // namespace tw::canvas

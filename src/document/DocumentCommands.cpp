@@ -106,7 +106,7 @@ void NewDocument(Session& session)
     mnuReset(session);
     session.formImage.dirty = false;
     session.overlay.setDirty(false);
-    session.lastAction = 0;
+    session.history.clear();
     ShapeFlag0(session);
     session.overlay.setPrintDocumentName(overlay::kNameAfterNew);
 }
@@ -120,7 +120,7 @@ void EraseOverlayData(Session& session)
     session.status.firstPoint.clear();
     session.status.startLabel = QStringLiteral("始点");
     session.overlay.setDirty(false);
-    session.lastAction = 0;
+    session.history.clear();
     if (!session.formImage.present)
         mnuReset(session);
     else

@@ -6,6 +6,7 @@
 #include "document/ScanState.h"
 #include "document/StartupSettings.h"
 #include "document/ToolState.h"
+#include "document/UndoHistory.h"
 #include "document/UndoRecords.h"
 #include "formimage/FormImageState.h"
 #include "overlay/Overlay.h"
@@ -26,6 +27,7 @@ class SettingsStore;
 namespace tw::document {
 
 struct PrintServices;
+class AutoRecovery;
 
 // Operations that other parts of the program provide once they exist. An absent operation is
 // never pretended: a save that is not available counts as a save that did not complete.
@@ -70,10 +72,16 @@ public:
     bool printableLinesShown = true;
     print::PaperGeometry paper = print::PaperGeometry::a4Default();
     std::shared_ptr<PrintServices> printing; // the printer driver and the current printer's settings
+    AutoRecovery* recovery = nullptr; // the background writer of unsaved work, while the program runs one
+    // The program is ending without asking anyone (a signal, the session's end): a question it cut
+    // short has no answer.
+    bool endingWithoutQuestions = false;
 
     qint16 toolMode = 0;          // 0 is the text tool
-    quint8 lastAction = 0;        // 0: nothing to undo
-    document::UndoState undo;       // what the last action needs to be taken back
+    UndoHistory history;          // every edit as a step that can be taken back and brought again
+    // The snapshot the decoration menu and the double-click take of their item. It becomes a step
+    // only when the command they lead to changes the item; a cancelled one records nothing.
+    TextSnapshot heldSnapshot;
     document::PointerState pointer;
     document::TextDragState textDrag;
     document::FigureMoveState figureMove;

@@ -1,6 +1,8 @@
 // The pointer state of the page canvas: what a press, a move and a release are in the middle of.
 #pragma once
 
+#include "document/UndoRecords.h"
+
 #include <QPoint>
 #include <QPointF>
 #include <QtGlobal>
@@ -61,6 +63,8 @@ struct TextDragState {
     QPointF singleGrabPoint;      // SingleGrabPoint
     QPoint pressPoint;            // PressPoint: page position of the press
     bool groupDragActive = false; // a drag of the selection is under way
+    TextSnapshot pressSnapshot;   // the pressed item, `place` where its element lay
+    bool pressOnLabel = true;     // the press was on the label, not on the rotated image
 };
 
 // Moving, copying and resizing figure rows.

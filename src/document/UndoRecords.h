@@ -1,11 +1,12 @@
-// What the editing operations record so that their last edit can be taken back.
+// What a step of the undo history keeps so that its edit can be taken back and brought again.
 #pragma once
 
 #include "overlay/FigureTable.h"
-#include "overlay/Selection.h"
 #include "overlay/TextItem.h"
 
 #include <QList>
+#include <QPair>
+#include <QPointF>
 #include <QString>
 #include <QtGlobal>
 
@@ -13,8 +14,8 @@
 
 namespace tw::document {
 
-// The last action codes: those the text and figure operations set, and those undo sets after
-// taking an action back (its reverse, so that the next undo redoes it).
+// The action codes of the steps: those the editing operations record, and those a step takes
+// once it is undone (its reverse, so that acting on it again redoes the edit).
 namespace Action {
 constexpr quint8 NewText = 1;
 constexpr quint8 MoveLabel = 2;
@@ -28,55 +29,41 @@ constexpr quint8 GroupMove = 9;
 constexpr quint8 Rotation = 10;
 constexpr quint8 NewTextUndone = 11;
 constexpr quint8 DeleteOnlyText = 24;
+constexpr quint8 AllMove = 30;   // the whole overlay shifted by the move-all palette
 constexpr quint8 ChangeTextUndone = 33;
 constexpr quint8 DeleteTextUndone = 44;
 constexpr quint8 NewFigureUndone = 55;
 constexpr quint8 MoveFigureUndone = 66;
 constexpr quint8 DeleteFigureUndone = 77;
 constexpr quint8 MoveRotated = 102;
+constexpr quint8 AllMoveUndone = 130;
 constexpr quint8 DeleteOnlyTextUndone = 144;
 constexpr quint8 GroupCopy = 201;
 constexpr quint8 GroupCopyUndone = 211;
 } // namespace Action
 
-// A text item and its properties (16-bit where the record keeps them so).
+// A text item as a step keeps it: the whole item (whatever properties items carry, unselected),
+// its number and its rotation. For the moves (2, 102) `place` is where the moved element, the
+// label or the rotated image, lay before the move.
 struct TextSnapshot {
     qint16 item = 0;
-    QString caption;
-    QString fontName;
-    qint16 fontSize = 0;
-    qint16 bold = 0;
-    qint16 italic = 0;
-    qint16 strikethrough = 0;
-    qint16 underline = 0;
-    quint32 color = 0;
-    qint16 left = 0;
-    qint16 top = 0;
+    overlay::TextItem text;
     qint16 rotation = 0;
-    overlay::TextWriting writing;
+    QPointF place;
 
     bool operator==(const TextSnapshot&) const = default;
 };
 
-// The text, font and place that undoing a text change replaced, for redoing it. The place is kept
-// because the entry window moves an item's top when its size changes.
-struct RedoText {
-    QString caption;
-    QString fontName;
-    qint16 fontSize = 0;
-    qint16 bold = 0;
-    qint16 italic = 0;
-    qint16 strikethrough = 0;
-    qint16 underline = 0;
-    quint32 color = 0;
-    qint16 left = 0;
-    qint16 top = 0;
-    overlay::TextWriting writing;
+// Where one element of a moved group lay: a label (isText −1) or a rotated image (0) of an item.
+struct ElementPlace {
+    qint16 isText = 0;
+    qint16 index = 0;
+    QPointF place;
 
-    bool operator==(const RedoText&) const = default;
+    bool operator==(const ElementPlace&) const = default;
 };
 
-// A figure row as undo keeps it.
+// A figure row as a step keeps it.
 struct SavedRow {
     qint16 row = 0;
     qint16 kind = 0;
@@ -87,7 +74,7 @@ struct SavedRow {
     bool operator==(const SavedRow&) const = default;
 };
 
-// Row r of the figure table as undo keeps it, and the table row it stands for.
+// Row r of the figure table as a step keeps it, and the table row it stands for.
 inline SavedRow savedRowOf(const overlay::FigureRow& row, int r)
 {
     return {qint16(r), qint16(row[0]), row[1], row[2], row[3], row[4], row[5], row[6], row[7],
@@ -102,18 +89,32 @@ inline overlay::FigureRow rowOf(const SavedRow& s)
 struct ReadoutMemory {
     QString firstPoint;
     QString endPoint;
+
+    bool operator==(const ReadoutMemory&) const = default;
 };
 
-struct UndoState {
+// A shift of the whole overlay: its direction, and the coordinate it changed of every text and
+// every rotated image as it was before, so that taking it back puts each exactly where it lay
+// (the figure rows, whole twips, come back exactly by the opposite step).
+struct AllMoveRecord {
+    int direction = -1;
+    QList<float> textValues;                  // left or top of text i
+    QList<QPair<int, float>> imageValues;     // rotated image number and its left or top
+
+    bool operator==(const AllMoveRecord&) const = default;
+};
+
+// Everything a step may need; each code uses the part its row of the table names.
+struct UndoRecords {
     TextSnapshot textSnapshot;
-    RedoText redoText;
-    // The snapshot the decoration menu and the double-click take of their item. It becomes the
-    // record only when the command they lead to sets its code; a cancelled one leaves the record.
-    TextSnapshot heldSnapshot;
+    overlay::TextItem redoText;              // 3 → 33: the item as undoing the change found it
     SavedRow savedRow;
-    QList<overlay::SelectionEntry> groupSnapshot;
-    QList<TextSnapshot> copyRecords; // CopyRecordList
+    QList<ElementPlace> groupSnapshot;        // 9: where each moved element lay
+    QList<TextSnapshot> copyRecords;          // 201, 211: CopyRecordList
     ReadoutMemory readoutMemory;
+    AllMoveRecord allMove;
+
+    bool operator==(const UndoRecords&) const = default;
 };
 
 } // namespace tw::document

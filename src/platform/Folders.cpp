@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -126,6 +127,19 @@ QString ProgramFolder()
     if (!QCoreApplication::instance()) // applicationDirPath() needs the application object
         return withSlash(QDir::currentPath());
     return withSlash(QCoreApplication::applicationDirPath());
+}
+
+QString RecoveryFolder()
+{
+#ifdef Q_OS_WIN
+    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+#else
+    // Qt 6.4 has no name for the state folder; the XDG rule is plain enough to follow here.
+    QString base = qEnvironmentVariable("XDG_STATE_HOME");
+    if (base.isEmpty() || !QDir::isAbsolutePath(base))
+        base = QDir::homePath() + QLatin1String("/.local/state");
+#endif
+    return QDir::cleanPath(base) + QLatin1String("/Trawell/recovery");
 }
 
 } // namespace tw::platform

@@ -13,6 +13,11 @@ QString TempFolder();
 // The folder of the executable, with a trailing "/".
 QString ProgramFolder();
 
+// The per-user folder where unsaved work is kept so that it survives a crash or a power loss:
+// "Trawell/recovery" in the user's state folder ($XDG_STATE_HOME, else ~/.local/state; on Windows
+// the local application data folder). Read anew on every call; not created here.
+QString RecoveryFolder();
+
 // The name of the private folder for the current user ("tracewellplus-<uid>").
 QString privateTempFolderName();
 

@@ -37,7 +37,7 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndAccessibleNames)
         if (a->isVisible())
             titles << a->text();
     }
-    EXPECT_EQ(titles, (QStringList{"ファイル(&F)", "オプション(&O)", "ヘルプ(&H)"}));
+    EXPECT_EQ(titles, (QStringList{"ファイル(&F)", "編集(&E)", "オプション(&O)", "ヘルプ(&H)"}));
     EXPECT_EQ(window->action("mnuFontDefault")->toolTip(), QStringLiteral("デフォルト"));
     EXPECT_EQ(window->action(CommandId::MenuNew)->toolTip(), QStringLiteral("新規作成"));
     EXPECT_EQ(window->action(CommandId::MenuNew)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));

@@ -264,7 +264,7 @@ TEST_F(OverlayCommands, OpeningEndsWithTheCommonFinalStep)
     const QString path = writeOneTextFile("final.twl", "終");
     session->commands.reset();
     session->overlay.setPrintDocumentName(tw::overlay::kNameAfterNew);
-    session->lastAction = 5;
+    session->history.record({quint8(5), QStringLiteral("前の編集"), {}, {}});
     session->toolMode = 4;
     session->entryFont.name = QStringLiteral("ＭＳ ゴシック");
     session->entryFont.bold = true;
@@ -280,7 +280,7 @@ TEST_F(OverlayCommands, OpeningEndsWithTheCommonFinalStep)
     EXPECT_EQ(o.openFileName(), QStringLiteral("final.twl"));
     EXPECT_EQ(o.printDocumentName(), QStringLiteral("名称未設定"));
     EXPECT_FALSE(o.dirty());
-    EXPECT_EQ(session->lastAction, 0);
+    EXPECT_EQ(session->history.count(), 0);
     EXPECT_EQ(session->toolMode, 0);
     EXPECT_TRUE(session->commands.isEnabled(CommandId::MenuSaveOverlay));
     EXPECT_TRUE(session->commands.isEnabled(CommandId::ButtonEraseOverlay));
@@ -298,7 +298,7 @@ TEST_F(OverlayCommands, AFileThatCannotBeOpenedIsReportedAndLeavesAnEmptyCleanOv
     fillDocument();
     ClearOverlay(*session);
     session->commands.reset();
-    session->lastAction = 3;
+    session->history.record({quint8(3), QStringLiteral("前の編集"), {}, {}});
 
     EXPECT_FALSE(OpenOverlayFile(*session, savePath("missing.twl")));
 
@@ -308,7 +308,7 @@ TEST_F(OverlayCommands, AFileThatCannotBeOpenedIsReportedAndLeavesAnEmptyCleanOv
     EXPECT_EQ(o.textCount(), 0);
     EXPECT_EQ(o.figures().count(), 0);
     EXPECT_FALSE(o.dirty());
-    EXPECT_EQ(session->lastAction, 0);
+    EXPECT_EQ(session->history.count(), 0);
     EXPECT_EQ(o.openFileName(), QStringLiteral("File Name"));
     EXPECT_FALSE(session->commands.isEnabled(CommandId::MenuSaveOverlay));
 }

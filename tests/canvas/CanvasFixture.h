@@ -6,12 +6,14 @@
 #include "app/Lifecycle.h"
 #include "app/MainWindow.h"
 #include "entry/TextEntryWindow.h"
+#include "inserts/ScaleDialog.h"
 #include "render/PageCanvas.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QSlider>
 #include <QTest>
 
 #include <functional>
@@ -75,6 +77,19 @@ protected:
         QApplication::sendEvent(canvas, &down);
         QKeyEvent up(QEvent::KeyRelease, k, m);
         QApplication::sendEvent(canvas, &up);
+    }
+
+    // The next resize dialog 貼り付け画像の拡大率 of a double-click in move mode: the scale, then OK.
+    void answerScaleDialog(int percent)
+    {
+        prompts.modalHandler = [percent](QDialog& dialog) {
+            auto* scale = qobject_cast<tw::inserts::ScaleDialog*>(&dialog);
+            if (!scale)
+                return int(QDialog::Rejected);
+            scale->slider()->setValue(percent);
+            scale->accept();
+            return int(QDialog::Accepted);
+        };
     }
 
     // The next entry window: `typing` runs on it while it is shown; then OK or cancel.

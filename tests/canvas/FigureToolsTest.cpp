@@ -57,7 +57,7 @@ TEST_P(EveryTool, DraggingDrawsARowOfTheToolsKindAndEndsInMoveMode)
     EXPECT_EQ(r[5], 1);  // "1.0 Dot"
     EXPECT_EQ(r[7], 0);  // 黒
     EXPECT_EQ(session->toolMode, 15);
-    EXPECT_EQ(session->lastAction, document::Action::NewFigure);
+    EXPECT_EQ(session->history.lastAction(), document::Action::NewFigure);
     EXPECT_FALSE(session->scene.outlineLine(0).visible);
     // Something of the figure is on the drawing layer inside its box, nothing far outside it.
     bool anyInk = false;
@@ -183,8 +183,8 @@ TEST_F(FigureTools, DraggingABoxInMoveModeMovesIt)
     moveTo({1800, 1755});
     release({1800, 1755});
     EXPECT_EQ(QList<qint32>({row(0)[1], row(0)[2], row(0)[3], row(0)[4]}), QList<qint32>({1800, 1305, 3300, 2205}));
-    EXPECT_EQ(session->lastAction, document::Action::MoveFigure);
-    EXPECT_EQ(session->undo.savedRow.x1, 1500);
+    EXPECT_EQ(session->history.lastAction(), document::Action::MoveFigure);
+    EXPECT_EQ(session->history.stepToUndo().records.savedRow.x1, 1500);
     EXPECT_TRUE(inked({2550, 1305}));
     EXPECT_FALSE(inked({2250, 1500})); // the old top edge is repaired away
 }
@@ -199,7 +199,7 @@ TEST_F(FigureTools, CtrlAtTheReleaseCopiesAndTheSourceStays)
     ASSERT_EQ(session->overlay.figures().count(), 2);
     EXPECT_EQ(row(0)[1], 1500);
     EXPECT_EQ(QList<qint32>({row(1)[0], row(1)[1], row(1)[2]}), QList<qint32>({4, 1800, 1305}));
-    EXPECT_EQ(session->lastAction, document::Action::NewFigure);
+    EXPECT_EQ(session->history.lastAction(), document::Action::NewFigure);
     EXPECT_EQ(session->toolMode, 15);
 }
 
@@ -217,14 +217,7 @@ TEST_F(FigureTools, ADoubleClickResizesFromTheFirstPoint)
 {
     chooseTool(3);
     drag({1500, 1500}, {3000, 2400});
-    prompts.modalHandler = [](QDialog& dialog) {
-        auto* scale = qobject_cast<inserts::ScaleDialog*>(&dialog);
-        if (!scale)
-            return int(QDialog::Rejected);
-        scale->slider()->setValue(150);
-        scale->accept();
-        return int(QDialog::Accepted);
-    };
+    answerScaleDialog(150);
     doubleClick({1500, 1950});
     EXPECT_EQ(QList<qint32>({row(0)[1], row(0)[2], row(0)[3], row(0)[4]}), QList<qint32>({1500, 1500, 3750, 2850}));
     EXPECT_FALSE(session->scene.outlineLine(0).visible);
@@ -241,8 +234,8 @@ TEST_F(FigureTools, DeletingTheOnlyFigureReturnsToTheTextTool)
     click({1500, 1950});
     EXPECT_EQ(session->overlay.figures().count(), 0);
     EXPECT_EQ(session->toolMode, 0);
-    EXPECT_EQ(session->lastAction, document::Action::DeleteFigure);
-    EXPECT_EQ(session->undo.savedRow.kind, 4);
+    EXPECT_EQ(session->history.lastAction(), document::Action::DeleteFigure);
+    EXPECT_EQ(session->history.stepToUndo().records.savedRow.kind, 4);
     EXPECT_FALSE(inked({2250, 1500}));
 }
 

@@ -158,7 +158,7 @@ TEST_F(Handwriting, ARedSignatureLandsAtAQuarterRedOverTheFormAndSurvivesSaveAnd
     press({1500, 1500});
     ASSERT_EQ(session->overlay.figures().count(), 1);
     EXPECT_EQ(row(0), (overlay::FigureRow{101, 1500, 1500, 1500 + 750, 1500 + 300, 0, 0, 16777215, 0, 0}));
-    EXPECT_EQ(session->lastAction, document::Action::NewPicture);
+    EXPECT_EQ(session->history.lastAction(), document::Action::NewPicture);
     EXPECT_EQ(session->pictureHandover.pictureScale, 0.25f);
     release({1500, 1500});
     EXPECT_EQ(session->toolMode, Mode::MoveFigures);
@@ -195,7 +195,7 @@ TEST_F(Handwriting, ADrawing2270By1135TwipsLandsAsAQuarterSizedBox)
     EXPECT_EQ(row(0)[3] - row(0)[1], 566);
     EXPECT_EQ(row(0)[4] - row(0)[2], 285);
     EXPECT_EQ(session->overlay.pictures().picture(0).size(), QSize(151, 76));
-    EXPECT_EQ(session->lastAction, document::Action::NewPicture);
+    EXPECT_EQ(session->history.lastAction(), document::Action::NewPicture);
     EXPECT_EQ(session->toolMode, Mode::MoveFigures);
 
     // The same part chosen on the pad.

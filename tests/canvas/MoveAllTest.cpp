@@ -160,5 +160,6 @@ TEST_F(MoveAll, APressOnATextLeavesTheToolAndClosesThePalette)
     click(inside(0));
     EXPECT_FALSE(paletteShown());
     EXPECT_EQ(session->toolMode, 0);
-    EXPECT_EQ(session->lastAction, document::Action::MoveLabel);
+    // The click moved nothing: the shift is still the step to undo.
+    EXPECT_EQ(session->history.lastAction(), document::Action::AllMove);
 }

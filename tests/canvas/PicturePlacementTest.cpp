@@ -181,9 +181,9 @@ TEST_F(Pictures, A200By100PictureAt150PercentSpansItsScaledBox)
     EXPECT_EQ(pixelAt({1000 + 15 * 295, 2000 + 15 * 145}), kBlue);
     EXPECT_EQ(pixelAt({1000 + 15 * 305, 2000 + 15 * 145}), kForm);
     EXPECT_EQ(session->toolMode, Mode::MoveFigures);
-    EXPECT_EQ(session->lastAction, document::Action::NewPicture);
-    EXPECT_EQ(session->undo.savedRow.row, 0);
-    EXPECT_EQ(session->undo.savedRow.kind, 12);
+    EXPECT_EQ(session->history.lastAction(), document::Action::NewPicture);
+    EXPECT_EQ(session->history.stepToUndo().records.savedRow.row, 0);
+    EXPECT_EQ(session->history.stepToUndo().records.savedRow.kind, 12);
     EXPECT_TRUE(session->overlay.dirty());
     EXPECT_TRUE(window->action("mnuSaveOverlay")->isEnabled());
 }
@@ -410,7 +410,7 @@ TEST_P(EveryKind, ShowsThroughWhereTransparentAndKeepsItsPixelsThroughSaveAndOpe
     click({1500, 1500});
     ASSERT_EQ(session->overlay.figures().count(), 1);
     EXPECT_EQ(row(0)[0], c.kind);
-    EXPECT_EQ(session->lastAction, document::Action::NewPicture);
+    EXPECT_EQ(session->history.lastAction(), document::Action::NewPicture);
 
     const bool gif = c.mode == Mode::PlaceGif;
     const QPointF left = gif ? at(2, 0) : at(3, 5);   // the GIF's transparent pixel lies top right
@@ -540,7 +540,7 @@ TEST_P(RightPress, PlacesNothing)
     EXPECT_EQ(session->overlay.figures().count(), 0);
     EXPECT_EQ(session->overlay.pictures().count(), 0);
     EXPECT_EQ(session->toolMode, GetParam().after);
-    EXPECT_EQ(session->lastAction, 0);
+    EXPECT_EQ(session->history.lastAction(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, RightPress,
@@ -558,11 +558,12 @@ TEST_F(Pictures, APictureThatCannotBeMadeLeavesNoRowAndNoUndoRecord)
     // A seal window that handed over nothing.
     inserts::stagePicLabel(*session, QImage(), QSize(600, 600));
     session->toolMode = Mode::PlaceSeal;
-    session->lastAction = document::Action::NewFigure;
+    session->history.record({document::Action::NewFigure, QStringLiteral("四角形の描画"), {}, {}});
     click({1500, 1500});
     EXPECT_EQ(session->overlay.figures().count(), 0);
     EXPECT_EQ(session->overlay.pictures().count(), 0);
-    EXPECT_EQ(session->lastAction, document::Action::NewFigure);
+    EXPECT_EQ(session->history.count(), 1);
+    EXPECT_EQ(session->history.lastAction(), document::Action::NewFigure);
     EXPECT_EQ(session->toolMode, Mode::Text);
 
     // The next picture takes index 0.

@@ -51,9 +51,8 @@ TEST_F(TextSelection, DraggingALabelMovesItAndKeepsItsOldPlaceForUndo)
 
     EXPECT_FLOAT_EQ(item(0).left, left + 600);
     EXPECT_FLOAT_EQ(item(0).top, top + 300);
-    EXPECT_EQ(session->lastAction, document::Action::MoveLabel);
-    EXPECT_EQ(session->undo.textSnapshot.left, qint16(left));
-    EXPECT_EQ(session->undo.textSnapshot.top, qint16(top));
+    EXPECT_EQ(session->history.lastAction(), document::Action::MoveLabel);
+    EXPECT_EQ(session->history.stepToUndo().records.textSnapshot.place, QPointF(left, top));
     EXPECT_FALSE(session->scene.outlineMarker(0).visible);
     EXPECT_EQ(session->status.endPoint, platform::FormatPosition(left + 600, top + 300));
     EXPECT_EQ(entryWindowsShown, 1); // a press on an item never starts a new one
@@ -93,10 +92,10 @@ TEST_F(TextSelection, ACtrlDragOntoEmptyPageCopiesTheSelection)
     EXPECT_EQ(item(3).caption, QStringLiteral("一番目"));
     EXPECT_FLOAT_EQ(item(3).left, item(0).left + 105);
     EXPECT_TRUE(session->scene.label(3).visible);
-    EXPECT_EQ(session->lastAction, document::Action::GroupCopy);
-    ASSERT_EQ(session->undo.copyRecords.size(), 2);
-    EXPECT_EQ(session->undo.copyRecords[0].item, 2);
-    EXPECT_EQ(session->undo.copyRecords[0].rotation, 90);
+    EXPECT_EQ(session->history.lastAction(), document::Action::GroupCopy);
+    ASSERT_EQ(session->history.stepToUndo().records.copyRecords.size(), 2);
+    EXPECT_EQ(session->history.stepToUndo().records.copyRecords[0].item, 2);
+    EXPECT_EQ(session->history.stepToUndo().records.copyRecords[0].rotation, 90);
     EXPECT_EQ(session->overlay.selection().count(), 0);
 }
 
@@ -120,9 +119,9 @@ TEST_F(TextSelection, ADragOfTheSelectionWithoutCtrlMovesEveryMember)
     EXPECT_EQ(session->overlay.textCount(), 2);
     EXPECT_EQ(QPointF(item(0).left, item(0).top), a0 + QPointF(300, 600));
     EXPECT_EQ(QPointF(item(1).left, item(1).top), a1 + QPointF(300, 600));
-    EXPECT_EQ(session->lastAction, document::Action::GroupMove);
-    ASSERT_EQ(session->undo.groupSnapshot.size(), 2);
-    EXPECT_EQ(session->undo.groupSnapshot[0].left, qint16(a0.x()));
+    EXPECT_EQ(session->history.lastAction(), document::Action::GroupMove);
+    ASSERT_EQ(session->history.stepToUndo().records.groupSnapshot.size(), 2);
+    EXPECT_EQ(session->history.stepToUndo().records.groupSnapshot[0].place, a0);
     EXPECT_EQ(session->overlay.selection().count(), 0);
 }
 
@@ -137,7 +136,7 @@ TEST_F(TextSelection, ThreeCtrlRightPressesMoveAnItemInHalfMillimetreSteps)
     EXPECT_EQ(session->scene.outlineMarker(1).rectTwips.left(), session->scene.label(0).rectTwips.left());
     key(Qt::Key_Up, Qt::ControlModifier);
     EXPECT_FLOAT_EQ(item(0).top, std::floor(3000 - 120 - 28.35 + 0.5));
-    EXPECT_EQ(session->lastAction, document::Action::GroupMove);
+    EXPECT_EQ(session->history.lastAction(), document::Action::GroupMove);
     EXPECT_EQ(session->overlay.selection().count(), 1); // the keys can be pressed again
     EXPECT_EQ(session->status.endPoint, platform::FormatPosition(1084, item(0).top + 120));
 }
@@ -158,7 +157,7 @@ TEST_F(TextSelection, AligningLeftTakesTheRoundedLeftOfTheFirstEntry)
     EXPECT_FLOAT_EQ(session->scene.rotatedImage(0).left, 1501);
     EXPECT_FLOAT_EQ(item(1).left, 1501);
     EXPECT_NEAR(item(0).left - session->scene.rotatedImage(0).left, labelGap, 0.6);
-    EXPECT_EQ(session->lastAction, document::Action::GroupMove);
+    EXPECT_EQ(session->history.lastAction(), document::Action::GroupMove);
     EXPECT_EQ(session->overlay.selection().count(), 0);
 }
 
@@ -184,8 +183,8 @@ TEST_F(TextSelection, DeletingItemTwoOfFiveRenumbersTheRestWithTheirRotations)
     EXPECT_FALSE(session->scene.hasRotatedImage(3));
     EXPECT_TRUE(session->scene.label(3).visible);
     EXPECT_EQ(session->scene.labelCount(), 4);
-    EXPECT_EQ(session->lastAction, document::Action::DeleteText);
-    EXPECT_EQ(session->undo.textSnapshot.caption, QStringLiteral("項目2"));
+    EXPECT_EQ(session->history.lastAction(), document::Action::DeleteText);
+    EXPECT_EQ(session->history.stepToUndo().records.textSnapshot.text.caption, QStringLiteral("項目2"));
 }
 
 TEST_F(TextSelection, DeletingTheOnlyItemReturnsToTheTextTool)
@@ -212,8 +211,8 @@ TEST_F(TextSelection, DoubleClickingAnItemEditsItsTextAndFont)
     ASSERT_EQ(session->overlay.textCount(), 1);
     EXPECT_EQ(item(0).caption, QStringLiteral("新しい文字"));
     EXPECT_FLOAT_EQ(item(0).fontSize, 12); // the window took the item's own font
-    EXPECT_EQ(session->lastAction, document::Action::ChangeText);
-    EXPECT_EQ(session->undo.textSnapshot.caption, QStringLiteral("旧"));
+    EXPECT_EQ(session->history.lastAction(), document::Action::ChangeText);
+    EXPECT_EQ(session->history.stepToUndo().records.textSnapshot.text.caption, QStringLiteral("旧"));
     EXPECT_EQ(session->status.firstPoint, QStringLiteral("｛新しい文字"));
 }
 
@@ -226,7 +225,9 @@ TEST_F(TextSelection, DoubleClickingARotatedItemKeepsItsRotationInTheSnapshot)
     answerEntry(nullptr);
     doubleClick(inside(0));
     EXPECT_EQ(shownText, QStringLiteral("縦書き"));
-    EXPECT_EQ(session->undo.textSnapshot.rotation, 270);
+    EXPECT_EQ(session->heldSnapshot.rotation, 270);
+    // An OK that changed nothing is no step: the entry of the text is the last one.
+    EXPECT_EQ(session->history.lastAction(), document::Action::NewText);
 }
 
 TEST_F(TextSelection, EmptyingAnEditedItemRemovesItAndRenumbersTheRest)
@@ -240,7 +241,7 @@ TEST_F(TextSelection, EmptyingAnEditedItemRemovesItAndRenumbersTheRest)
     ASSERT_EQ(session->overlay.textCount(), 2);
     EXPECT_EQ(item(1).caption, QStringLiteral("三"));
     EXPECT_EQ(session->overlay.rotation(1), 180);
-    EXPECT_EQ(session->lastAction, document::Action::DeleteText);
+    EXPECT_EQ(session->history.lastAction(), document::Action::DeleteText);
     EXPECT_EQ(session->status.startLabel, QStringLiteral("始点"));
 }
 
@@ -257,8 +258,8 @@ TEST_F(TextSelection, ARightClickOpensTheDecorationMenuForTheItem)
 
     window->action(QStringLiteral("mnuRotateLeft"))->trigger();
     EXPECT_EQ(session->overlay.rotation(1), 90);
-    EXPECT_EQ(session->lastAction, document::Action::Rotation);
-    EXPECT_EQ(session->undo.textSnapshot.rotation, 0);
+    EXPECT_EQ(session->history.lastAction(), document::Action::Rotation);
+    EXPECT_EQ(session->history.stepToUndo().records.textSnapshot.rotation, 0);
     EXPECT_TRUE(session->scene.rotatedImage(1).visible);
 }
 

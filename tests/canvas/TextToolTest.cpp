@@ -26,8 +26,8 @@ TEST_F(TextTool, AClickPlacesTheTypedTextWithItsMiddleOnThePointer)
     EXPECT_EQ(session->status.firstPoint, QStringLiteral("｛品名欄に記"));
     EXPECT_EQ(session->status.startLabel, QStringLiteral("････｝の始点"));
     EXPECT_EQ(session->status.endPoint, QStringLiteral("52.9:  68.3"));
-    EXPECT_EQ(session->lastAction, document::Action::NewText);
-    EXPECT_EQ(session->undo.textSnapshot.item, 0);
+    EXPECT_EQ(session->history.lastAction(), document::Action::NewText);
+    EXPECT_EQ(session->history.stepToUndo().records.textSnapshot.item, 0);
     EXPECT_TRUE(session->overlay.dirty());
     EXPECT_TRUE(session->commands.isEnabled(document::CommandId::MenuSaveOverlay));
 }

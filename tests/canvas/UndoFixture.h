@@ -21,7 +21,7 @@
 
 // What one look at the page shows: the overlay, the read-out, the tool, the commands, the pixels.
 struct PageState {
-    QStringList texts;      // one line per item: text, font, place and rotation
+    QStringList texts;      // one line per item: text, font, place, rotation and writing
     QStringList rows;       // one line per figure row
     QStringList status;     // Label2, Label4, lblEnd
     qint16 toolMode = 0;
@@ -39,6 +39,7 @@ public:
     using CanvasFixture::press;
     using CanvasFixture::release;
     using CanvasFixture::answerEntry;
+    using CanvasFixture::answerScaleDialog;
     using CanvasFixture::typeEntry;
     using CanvasFixture::typeInto;
     using CanvasFixture::placeText;
@@ -46,8 +47,18 @@ public:
     using CanvasFixture::window;
     using SessionFixture::prompts;
 
-    // 元に戻す, the tool bar button "Return".
+    // 元に戻す, the tool bar button "Return": it toggles the newest step.
     void undo() { window->button(QStringLiteral("Return"))->trigger(); }
+    // 元に戻す and やり直し of the 編集 menu, by their keys.
+    void ctrlZ() { editKey(Qt::Key_Z, Qt::ControlModifier); }
+    void ctrlY() { editKey(Qt::Key_Y, Qt::ControlModifier); }
+    void ctrlShiftZ() { editKey(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); }
+    // A key typed into the main window while it is the active window, as the user types it.
+    void editKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
+    {
+        QApplication::setActiveWindow(window.get());
+        QTest::keyClick(window->body(), key, modifiers);
+    }
 
     // A whole-pixel point inside item i's element, `dx` twips from its left edge.
     QPointF inside(int i, int dx = 30) const
@@ -64,7 +75,7 @@ public:
     void chooseTool(int button)
     {
         window->canvasHost()->showFigurePalette();
-        QTest::mousePress(window->canvasHost()->figurePalette()->shapeButton(button), Qt::LeftButton);
+        QTest::mouseClick(window->canvasHost()->figurePalette()->shapeButton(button), Qt::LeftButton);
     }
 
     // A right press on item i opens the decoration menu, which is closed again without a choice.
@@ -97,8 +108,9 @@ public:
                                          at.y() + pixels.height() * s.twipsPerPixelY, 0, k, 0, 0, 0};
         s.overlay.addFigure(row);
         s.commands.enableOverlayCommands();
-        s.lastAction = tw::document::Action::NewPicture;
-        s.undo.savedRow.row = qint16(s.overlay.figures().count() - 1);
+        tw::document::UndoStep step{tw::document::Action::NewPicture, QStringLiteral("画像の貼り付け"), {}, {}};
+        step.records.savedRow = tw::document::savedRowOf(row, s.overlay.figures().count() - 1);
+        s.history.record(step);
         QPainter painter(&s.scene.drawing());
         tw::render::RenderFigureRow(painter, tw::render::DrawTarget::Canvas, row, s.renderer.scale(),
                                     {&s.overlay.pictures(), &s.overlay.alphas()});
@@ -115,13 +127,15 @@ public:
         const tw::overlay::Overlay& o = session->overlay;
         for (int i = 0; i < o.textCount(); ++i) {
             const tw::overlay::TextItem& t = o.text(i);
-            state.texts << QStringLiteral("%1|%2 %3pt %4%5%6%7 #%8|%9,%10|%11°")
+            state.texts << QStringLiteral("%1|%2 %3pt %4%5%6%7 #%8|%9,%10|%11°|%12 %13×%14")
                                .arg(t.caption, t.fontName)
                                .arg(double(t.fontSize))
                                .arg(int(t.bold)).arg(int(t.italic)).arg(int(t.strikethrough)).arg(int(t.underline))
                                .arg(t.color, 6, 16, QLatin1Char('0'))
                                .arg(double(t.left)).arg(double(t.top))
-                               .arg(o.rotation(i));
+                               .arg(o.rotation(i))
+                               .arg(t.writing.vertical ? QStringLiteral("縦") : QStringLiteral("横"))
+                               .arg(t.writing.pitchTenths).arg(t.writing.boxCount);
         }
         for (int r = 0; r < o.figures().count(); ++r) {
             QStringList columns;

@@ -1,8 +1,13 @@
-// Every recorded edit, made with the real operations on the main window, taken back and redone
-// with 元に戻す: one undo gives the state before the edit, a second the state after it.
+// Every kind of edit, made with the real operations on the main window, is a step of the history:
+// taken back and redone with the tool button 元に戻す (one press gives the state before the edit, a
+// second the state after it) and with Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z of the 編集 menu, which name it.
 #include "UndoFixture.h"
 
+#include "palettes/MoveAllPalette.h"
+
 #include <QPlainTextEdit>
+#include <QDoubleSpinBox>
+#include <QSpinBox>
 
 using namespace tw;
 using Step = std::function<void(UndoFixture&)>;
@@ -25,6 +30,7 @@ struct UndoCase {
     quint8 code;  // the code the edit sets
     quint8 undone;
     quint8 redone;
+    const char* stepName; // what the 編集 menu calls the step
     unsigned exceptions = None;
 };
 
@@ -57,9 +63,9 @@ std::vector<UndoCase> cases()
     const QPointF box1(1500, 1500), box1End(3000, 2400);
     return {
         {"NewText", [](UndoFixture& t) { t.placeText({2985, 3000}, QStringLiteral("既存の項目")); },
-         [](UndoFixture& t) { t.placeText({2985, 4500}, QStringLiteral("新しい項目")); }, 1, 11, 1},
+         [](UndoFixture& t) { t.placeText({2985, 4500}, QStringLiteral("新しい項目")); }, 1, 11, 1, "文字の入力"},
         {"FirstTextOnAnEmptyPage", nothing,
-         [](UndoFixture& t) { t.placeText({2985, 3000}, QStringLiteral("最初")); }, 1, 11, 1},
+         [](UndoFixture& t) { t.placeText({2985, 3000}, QStringLiteral("最初")); }, 1, 11, 1, "文字の入力"},
         {"LabelDragged",
          [](UndoFixture& t) {
              t.placeText({2985, 3000}, QStringLiteral("品名"));
@@ -70,7 +76,7 @@ std::vector<UndoCase> cases()
              t.moveTo(t.grab + QPointF(600, 300));
              t.release(t.grab + QPointF(600, 300));
          },
-         2, 2, 2},
+         2, 2, 2, "文字の移動"},
         {"RotatedImageDragged",
          [](UndoFixture& t) {
              t.placeText({2985, 4500}, QStringLiteral("縦の項目"));
@@ -83,7 +89,7 @@ std::vector<UndoCase> cases()
              t.moveTo(t.grab + QPointF(450, -300));
              t.release(t.grab + QPointF(450, -300));
          },
-         102, 102, 102},
+         102, 102, 102, "文字の移動"},
         {"TextEditedInABiggerFont", [](UndoFixture& t) { t.placeText({2985, 3000}, QStringLiteral("旧い文字")); },
          [](UndoFixture& t) {
              t.answerEntry([](entry::TextEntryWindow& e) {
@@ -95,7 +101,7 @@ std::vector<UndoCase> cases()
          },
          // The entry window leaves the end point's read-out where the item was; the redo reads
          // out where it now is.
-         3, 33, 3, StatusAfterRedo},
+         3, 33, 3, "文字の変更", StatusAfterRedo},
         {"FontChangedFromTheMenu",
          [](UndoFixture& t) {
              placeTwo(t);
@@ -110,37 +116,54 @@ std::vector<UndoCase> cases()
              t.prompts.queueFont(font);
              t.menuCommand("mnuFontChange");
          },
-         3, 33, 3},
+         3, 33, 3, "フォントの変更"},
+        {"TurnedVerticalFromTheMenu",
+         [](UndoFixture& t) {
+             placeTwo(t);
+             t.rightClick(0);
+         },
+         [](UndoFixture& t) { t.menuCommand("mnuTextVertical"); }, 3, 33, 3, "縦書きの切り替え"},
+        {"BoxesFromTheMenu",
+         [](UndoFixture& t) {
+             placeTwo(t);
+             t.rightClick(1);
+             t.prompts.modalHandler = [](QDialog& dialog) {
+                 dialog.findChild<QDoubleSpinBox*>(QStringLiteral("txtPitch"))->setValue(8.0);
+                 dialog.findChild<QSpinBox*>(QStringLiteral("txtBoxCount"))->setValue(6);
+                 return int(QDialog::Accepted);
+             };
+         },
+         [](UndoFixture& t) { t.menuCommand("mnuTextBoxes"); }, 3, 33, 3, "文字枠の変更"},
         {"DeletedWithTheEraseTool",
          [](UndoFixture& t) {
              placeThreeAndReadOutTheSecond(t);
              t.toolButton("Erease");
          },
-         [](UndoFixture& t) { t.click(t.inside(1)); }, 4, 44, 4, TextOrder},
+         [](UndoFixture& t) { t.click(t.inside(1)); }, 4, 44, 4, "文字の削除", TextOrder},
         {"OnlyTextDeletedWithTheEraseTool",
          [](UndoFixture& t) {
              t.placeText({2985, 3000}, QStringLiteral("唯一"));
              t.toolButton("Erease");
          },
-         [](UndoFixture& t) { t.click(t.inside(0)); }, 4, 44, 4},
+         [](UndoFixture& t) { t.click(t.inside(0)); }, 4, 44, 4, "文字の削除"},
         {"OnlyTextEmptiedInTheEntryWindow", [](UndoFixture& t) { t.placeText({2985, 3000}, QStringLiteral("消す")); },
          [](UndoFixture& t) {
              t.answerEntry([](entry::TextEntryWindow& e) { e.inputBox()->clear(); });
              t.doubleClick(t.inside(0));
          },
-         24, 144, 24},
+         24, 144, 24, "文字の削除"},
         {"SecondTextEmptiedInTheEntryWindow", placeTwo,
          [](UndoFixture& t) {
              t.answerEntry([](entry::TextEntryWindow& e) { e.inputBox()->clear(); });
              t.doubleClick(t.inside(1));
          },
-         4, 44, 4},
+         4, 44, 4, "文字の削除"},
         {"RotatedLeft",
          [](UndoFixture& t) {
              placeTwo(t);
              t.rightClick(1);
          },
-         [](UndoFixture& t) { t.menuCommand("mnuRotateLeft"); }, 10, 10, 10},
+         [](UndoFixture& t) { t.menuCommand("mnuRotateLeft"); }, 10, 10, 10, "文字列の回転"},
         {"TurnedFromNinetyToHalfWay",
          [](UndoFixture& t) {
              t.placeText({2985, 4500}, QStringLiteral("回す項目"));
@@ -148,7 +171,7 @@ std::vector<UndoCase> cases()
              t.menuCommand("mnuRotateLeft");
              t.rightClick(0);
          },
-         [](UndoFixture& t) { t.menuCommand("mnuRotate180"); }, 10, 10, 10},
+         [](UndoFixture& t) { t.menuCommand("mnuRotate180"); }, 10, 10, 10, "文字列の回転"},
         {"RotationRemoved",
          [](UndoFixture& t) {
              t.placeText({2985, 4500}, QStringLiteral("戻す項目"));
@@ -156,22 +179,22 @@ std::vector<UndoCase> cases()
              t.menuCommand("mnuRotateRight");
              t.rightClick(0);
          },
-         [](UndoFixture& t) { t.menuCommand("mnuRotateNone"); }, 10, 10, 10, StatusAfterUndo},
+         [](UndoFixture& t) { t.menuCommand("mnuRotateNone"); }, 10, 10, 10, "文字列の回転", StatusAfterUndo},
         {"BoxDrawnBesideABurntText",
          [](UndoFixture& t) {
              t.placeText({2985, 4500}, QStringLiteral("枠の横の文字"));
              t.chooseTool(3);
          },
-         [=](UndoFixture& t) { t.drag(box1, box1End); }, 5, 55, 5, ToolModeAfterUndo},
+         [=](UndoFixture& t) { t.drag(box1, box1End); }, 5, 55, 5, "四角形の描画", ToolModeAfterUndo},
         {"BoxCopiedWithCtrl", [=](UndoFixture& t) { drawBox(t, box1, box1End); },
          [](UndoFixture& t) {
              t.press({1500, 1950});
              t.moveTo({3000, 3450});
              t.release({4500, 4950}, Qt::ControlModifier);
          },
-         5, 55, 5},
+         5, 55, 5, "図形のコピー"},
         {"BoxMoved", [=](UndoFixture& t) { drawBox(t, box1, box1End); },
-         [](UndoFixture& t) { t.drag({2250, 1500}, {2550, 1300}); }, 6, 66, 6},
+         [](UndoFixture& t) { t.drag({2250, 1500}, {2550, 1300}); }, 6, 66, 6, "図形の移動"},
         {"BoxDeleted",
          [=](UndoFixture& t) {
              t.placeText({2985, 6000}, QStringLiteral("残る文字"));
@@ -179,20 +202,20 @@ std::vector<UndoCase> cases()
              drawBox(t, {4500, 4500}, {6000, 5400});
              t.toolButton("Erease");
          },
-         [](UndoFixture& t) { t.click({1500, 1950}); }, 7, 77, 7},
+         [](UndoFixture& t) { t.click({1500, 1950}); }, 7, 77, 7, "図形の削除"},
         {"OnlyBoxDeleted",
          [=](UndoFixture& t) {
              drawBox(t, box1, box1End);
              t.toolButton("Erease");
          },
-         [](UndoFixture& t) { t.click({1500, 1950}); }, 7, 77, 7, ToolModeAfterUndo},
+         [](UndoFixture& t) { t.click({1500, 1950}); }, 7, 77, 7, "図形の削除", ToolModeAfterUndo},
         {"PicturePlaced",
          [](UndoFixture& t) {
              t.placeText({2985, 3000}, QStringLiteral("写真の横"));
              t.session->toolMode = 12;
              t.session->renderer.ForShape();
          },
-         [](UndoFixture& t) { t.placePictureAsPlacementDoes({1500, 4500}, {120, 80}); }, 8, 55, 5,
+         [](UndoFixture& t) { t.placePictureAsPlacementDoes({1500, 4500}, {120, 80}); }, 8, 55, 5, "画像の貼り付け",
          ToolModeAfterUndo},
         {"GroupDragged",
          [](UndoFixture& t) {
@@ -206,7 +229,7 @@ std::vector<UndoCase> cases()
              t.moveTo(t.grab + QPointF(900, 600));
              t.release(t.grab + QPointF(900, 600));
          },
-         9, 9, 9},
+         9, 9, 9, "文字の移動"},
         {"Nudged",
          [](UndoFixture& t) {
              placeTwo(t);
@@ -217,7 +240,7 @@ std::vector<UndoCase> cases()
                  t.key(Qt::Key_Right, Qt::ControlModifier);
              t.key(Qt::Key_Down, Qt::ControlModifier);
          },
-         9, 9, 9, StatusAfterRedo},
+         9, 9, 9, "文字の移動", StatusAfterRedo},
         {"AlignedLeft",
          [](UndoFixture& t) {
              t.placeText({2985, 3000}, QStringLiteral("左端"));
@@ -225,7 +248,7 @@ std::vector<UndoCase> cases()
              t.click(t.inside(0), Qt::ControlModifier);
              t.click(t.inside(1), Qt::ControlModifier);
          },
-         [](UndoFixture& t) { t.toolButton("LeftAjust"); }, 9, 9, 9},
+         [](UndoFixture& t) { t.toolButton("LeftAjust"); }, 9, 9, 9, "左端揃え"},
         {"GroupCopied",
          [](UndoFixture& t) {
              placeTwo(t);
@@ -239,7 +262,40 @@ std::vector<UndoCase> cases()
              t.moveTo(from + QPointF(3000, 4500), Qt::ControlModifier);
              t.release(from + QPointF(3000, 4500), Qt::ControlModifier);
          },
-         201, 211, 201, StatusAfterUndo},
+         201, 211, 201, "文字のコピー", StatusAfterUndo},
+        {"CheckMarkPut",
+         [](UndoFixture& t) {
+             t.placeText({2985, 3000}, QStringLiteral("確認"));
+             t.chooseTool(12);
+         },
+         [](UndoFixture& t) { t.click({6000, 6000}); }, 5, 55, 5, "チェックマークの描画", ToolModeAfterUndo},
+        {"CorrectionPenBox",
+         [](UndoFixture& t) {
+             t.placeText({2985, 3000}, QStringLiteral("隠す文字"));
+             t.toolButton("Erase");
+         },
+         // Beside the text: burning the texts in again where it lies is the figure tools' redraw.
+         [](UndoFixture& t) { t.drag({6000, 6000}, {7500, 6600}); }, 5, 55, 5, "修正ペン", ToolModeAfterUndo},
+        {"BoxResized",
+         [=](UndoFixture& t) {
+             drawBox(t, box1, box1End);
+             t.answerScaleDialog(150);
+         },
+         [](UndoFixture& t) { t.doubleClick({1500, 1950}); }, 6, 66, 6, "図形の拡大・縮小"},
+        {"WholeOverlayShifted",
+         [=](UndoFixture& t) {
+             placeTwo(t);
+             t.rightClick(1);
+             t.menuCommand("mnuRotateLeft");
+             drawBox(t, box1, box1End);
+             t.toolButton("AllMove");
+             // After a step the palette shows the texts live, as they are after the one undone.
+             QTest::mouseClick(t.window->canvasHost()->moveAllPalette()->arrow(1), Qt::LeftButton);
+         },
+         [](UndoFixture& t) {
+             QTest::mouseClick(t.window->canvasHost()->moveAllPalette()->arrow(3), Qt::LeftButton);
+         },
+         30, 130, 30, "全データ移動"},
     };
 }
 
@@ -275,19 +331,50 @@ TEST_P(UndoTable, OneUndoGivesTheStateBeforeTheEditAndASecondTheStateAfterIt)
     c.prepare(*this);
     const PageState before = capture();
     c.edit(*this);
-    ASSERT_EQ(session->lastAction, c.code);
+    ASSERT_EQ(session->history.lastAction(), c.code);
     const PageState after = capture();
     ASSERT_NE(after.texts.join('\n') + after.rows.join('\n'), before.texts.join('\n') + before.rows.join('\n'))
         << "the edit changed nothing";
 
     undo();
-    EXPECT_EQ(session->lastAction, c.undone);
+    EXPECT_EQ(session->history.lastAction(), c.undone);
     EXPECT_TRUE(session->overlay.dirty());
     expectSame(before, capture(), c.exceptions, true, "after one undo");
 
     undo();
-    EXPECT_EQ(session->lastAction, c.redone);
+    EXPECT_EQ(session->history.lastAction(), c.redone);
     expectSame(after, capture(), c.exceptions, false, "after two");
+}
+
+// The keys of the 編集 menu take the step back and bring it again, as often as asked, and the
+// menu names the step each would act on.
+TEST_P(UndoTable, TheEditMenuNamesTheStepAndItsKeysTakeItBackAndBringItAgain)
+{
+    const UndoCase& c = GetParam();
+    c.prepare(*this);
+    const PageState before = capture();
+    c.edit(*this);
+    const PageState after = capture();
+    const QString name = QString::fromUtf8(c.stepName);
+    QAction* undoCommand = window->action(QStringLiteral("mnuUndo"));
+    QAction* redoCommand = window->action(QStringLiteral("mnuRedo"));
+    EXPECT_EQ(undoCommand->text(), QStringLiteral("元に戻す：") + name);
+    EXPECT_TRUE(undoCommand->isEnabled());
+    EXPECT_EQ(redoCommand->text(), QStringLiteral("やり直し"));
+    EXPECT_FALSE(redoCommand->isEnabled());
+
+    ctrlZ();
+    expectSame(before, capture(), c.exceptions, true, "after Ctrl+Z");
+    EXPECT_EQ(redoCommand->text(), QStringLiteral("やり直し：") + name);
+    EXPECT_TRUE(redoCommand->isEnabled());
+    ctrlY();
+    expectSame(after, capture(), c.exceptions, false, "after Ctrl+Y");
+    EXPECT_EQ(undoCommand->text(), QStringLiteral("元に戻す：") + name);
+    ctrlZ();
+    expectSame(before, capture(), c.exceptions, true, "after a second Ctrl+Z");
+    ctrlShiftZ();
+    expectSame(after, capture(), c.exceptions, false, "after Ctrl+Shift+Z");
+    EXPECT_FALSE(redoCommand->isEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCode, UndoTable, ::testing::ValuesIn(cases()),

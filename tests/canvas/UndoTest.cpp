@@ -81,7 +81,7 @@ TEST_F(Undo, UndoingTheOnlyTextEmptiedInTheEntryWindowKeepsTheTool)
     placeText({2985, 3000}, QStringLiteral("唯一"));
     answerEntry([](entry::TextEntryWindow& e) { e.inputBox()->clear(); });
     doubleClick(inside(0));
-    ASSERT_EQ(session->lastAction, Action::DeleteOnlyText);
+    ASSERT_EQ(session->history.lastAction(), Action::DeleteOnlyText);
     undo();
     EXPECT_EQ(session->toolMode, 0);
     EXPECT_EQ(captions(), QStringList{"唯一"});
@@ -136,7 +136,7 @@ TEST_F(Undo, WithNothingRecordedNothingChanges)
     prompts.queueFile(savePath());
     window->action(QStringLiteral("mnuOpenOverlay"))->trigger();
     ASSERT_EQ(captions(), QStringList{"保存する"});
-    ASSERT_EQ(session->lastAction, 0);
+    ASSERT_EQ(session->history.lastAction(), 0);
     const PageState opened = capture();
 
     undo();
@@ -152,7 +152,7 @@ TEST_F(Undo, AfterNewOrEraseNothingIsUndone)
     placeText({2985, 3000}, QStringLiteral("消える"));
     prompts.queueAnswer(platform::PromptAnswer::No);
     toolButton("New");
-    ASSERT_EQ(session->lastAction, 0);
+    ASSERT_EQ(session->history.lastAction(), 0);
     undo();
     EXPECT_EQ(session->overlay.textCount(), 0);
 
@@ -190,7 +190,7 @@ TEST_F(Undo, ACancelledDecorationMenuLeavesTheRecordAlone)
     toolButton("Text");
     rightClick(0); // B, now item 0; the menu closes with no choice
     menuCommand("mnuTextMenuCancel");
-    ASSERT_EQ(session->lastAction, Action::DeleteText);
+    ASSERT_EQ(session->history.lastAction(), Action::DeleteText);
 
     undo();
     EXPECT_EQ(captions(), (QStringList{"開くB", "消すA"}));
@@ -207,14 +207,14 @@ TEST_F(Undo, ACancelledEditLeavesTheRecordAlone)
     answerEntry([](entry::TextEntryWindow& e) { UndoFixture::typeInto(e, QStringLiteral("追記")); }, false);
     canvas::textElementDoubleClick(*session, *window->canvasHost(), {0, true});
     ASSERT_EQ(captions(), QStringList{"編集B"});
-    ASSERT_EQ(session->lastAction, Action::DeleteText);
+    ASSERT_EQ(session->history.lastAction(), Action::DeleteText);
 
     undo();
     EXPECT_EQ(captions(), (QStringList{"編集B", "消すA"}));
 }
 
-// The press of a double-click is a move by nothing; undoing it after a cancelled edit leaves the
-// item where it is and makes no copy.
+// The press of a double-click moves nothing and is no step: after a cancelled edit the undo
+// takes back the deletion before it, and the edited item stays as it is, with no copy made.
 TEST_F(Undo, AfterACancelledDoubleClickEditTheItemStaysAsItIs)
 {
     placeText({2985, 3000}, QStringLiteral("消すA"));
@@ -225,8 +225,9 @@ TEST_F(Undo, AfterACancelledDoubleClickEditTheItemStaysAsItIs)
     const overlay::TextItem b = session->overlay.text(0);
     answerEntry(nullptr, false);
     doubleClick(inside(0));
+    ASSERT_EQ(session->history.lastAction(), Action::DeleteText);
     undo();
-    ASSERT_EQ(captions(), QStringList{"編集B"});
+    ASSERT_EQ(captions(), (QStringList{"編集B", "消すA"}));
     EXPECT_EQ(session->overlay.text(0), b);
 }
 
@@ -239,7 +240,7 @@ TEST_F(Undo, ACancelledFontDialogLeavesTheRecordAlone)
     toolButton("Text");
     rightClick(0);
     menuCommand("mnuFontChange"); // no font queued: the dialog is cancelled
-    ASSERT_EQ(session->lastAction, Action::DeleteText);
+    ASSERT_EQ(session->history.lastAction(), Action::DeleteText);
     undo();
     EXPECT_EQ(captions(), (QStringList{"書体B", "消すA"}));
 }
@@ -296,7 +297,7 @@ TEST_F(Undo, UndoingAGroupMoveReturnsEveryItemAndASecondMovesThemAgain)
     press(from);
     moveTo(from + QPointF(600, 900));
     release(from + QPointF(600, 900));
-    ASSERT_EQ(session->lastAction, Action::GroupMove);
+    ASSERT_EQ(session->history.lastAction(), Action::GroupMove);
     const QPoint movedImage = session->scene.rotatedImage(1).rectTwips.topLeft();
     ASSERT_EQ(movedImage, image1 + QPoint(600, 900));
 
@@ -356,7 +357,8 @@ TEST_F(Undo, AFigureUndoOverABurntTextDrawsTheTextAgain)
     EXPECT_FALSE(labelShown(0));
 }
 
-// With the move-all palette open the texts stay live elements after a figure undo.
+// With the move-all palette open the texts stay live elements after an undo of the shift and of
+// a figure before it.
 TEST_F(Undo, AFigureUndoInTheMoveAllToolKeepsTheTextsLive)
 {
     placeText({2985, 3000}, QStringLiteral("生きた文字"));
@@ -365,9 +367,12 @@ TEST_F(Undo, AFigureUndoInTheMoveAllToolKeepsTheTextsLive)
     toolButton("AllMove");
     ASSERT_EQ(session->toolMode, 30);
     QTest::mouseClick(window->canvasHost()->moveAllPalette()->arrow(3), Qt::LeftButton);
-    ASSERT_EQ(session->lastAction, Action::NewFigure);
+    ASSERT_EQ(session->history.lastAction(), Action::AllMove);
 
-    undo();
+    ctrlZ();
+    EXPECT_EQ(session->overlay.figures().row(0)[1], 4500);
+    EXPECT_FLOAT_EQ(session->overlay.text(0).left, 2985);
+    ctrlZ();
     EXPECT_EQ(session->overlay.figures().count(), 0);
     EXPECT_TRUE(labelShown(0));
     EXPECT_EQ(inkIn(session->scene.label(0).rectTwips), 0); // shown by the label, not burnt in under it
@@ -383,12 +388,12 @@ TEST_F(Undo, APlacedPictureGoesAndComesBackWhileItsPictureStaysInTheStore)
     ASSERT_EQ(red, qRgb(200, 30, 30));
 
     undo();
-    EXPECT_EQ(session->lastAction, Action::NewFigureUndone);
+    EXPECT_EQ(session->history.lastAction(), Action::NewFigureUndone);
     EXPECT_EQ(session->overlay.figures().count(), 0);
     EXPECT_EQ(session->overlay.pictures().count(), 1);
     EXPECT_EQ(session->scene.drawing().pixel(at), qRgb(255, 255, 255));
     undo();
-    EXPECT_EQ(session->lastAction, Action::NewFigure);
+    EXPECT_EQ(session->history.lastAction(), Action::NewFigure);
     ASSERT_EQ(session->overlay.figures().count(), 1);
     EXPECT_EQ(session->overlay.figures().row(0)[6], 0); // still the picture at index 0
     EXPECT_EQ(session->scene.drawing().pixel(at), red);
@@ -401,7 +406,7 @@ namespace {
 struct StaleRecord {
     const char* name;
     quint8 code;
-    std::function<void(document::UndoState&)> spoil;
+    std::function<void(document::UndoRecords&)> spoil;
 };
 
 void PrintTo(const StaleRecord& r, std::ostream* os) { *os << r.name; }
@@ -410,6 +415,8 @@ class StaleRecords : public Undo, public ::testing::WithParamInterface<StaleReco
 
 } // namespace
 
+// A step whose records no longer fit the overlay changes nothing and leaves the history, so that
+// the steps before it can still be undone.
 TEST_P(StaleRecords, AreSkippedAndChangeNothing)
 {
     placeText({2985, 3000}, QStringLiteral("一つだけ"));
@@ -417,8 +424,9 @@ TEST_P(StaleRecords, AreSkippedAndChangeNothing)
     drag({1500, 4500}, {3000, 5400});
     toolButton("Text");
     session->overlay.setDirty(false);
-    session->lastAction = GetParam().code;
-    GetParam().spoil(session->undo);
+    document::UndoStep stale{GetParam().code, QStringLiteral("古い記録"), {}, {}};
+    GetParam().spoil(stale.records);
+    session->history.record(stale);
     const PageState before = capture();
 
     undo();
@@ -426,60 +434,54 @@ TEST_P(StaleRecords, AreSkippedAndChangeNothing)
     EXPECT_EQ(after.texts, before.texts);
     EXPECT_EQ(after.rows, before.rows);
     EXPECT_EQ(differingPixels(after.page, before.page), 0);
-    EXPECT_EQ(session->lastAction, GetParam().code);
     EXPECT_FALSE(session->overlay.dirty());
+    EXPECT_EQ(session->history.count(), 2);
+    EXPECT_EQ(session->history.undoName(), QStringLiteral("四角形の描画"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Undo, StaleRecords,
     ::testing::Values(
-        StaleRecord{"NewTextGone", 1, [](document::UndoState& u) { u.textSnapshot.item = 3; }},
-        StaleRecord{"MovedLabelGone", 2, [](document::UndoState& u) { u.textSnapshot.item = 3; }},
-        StaleRecord{"MovedImageNotRotated", 102, [](document::UndoState& u) { u.textSnapshot.item = 0; }},
-        StaleRecord{"ChangedTextGone", 3, [](document::UndoState& u) { u.textSnapshot.item = 5; }},
-        StaleRecord{"RedoTextGone", 33, [](document::UndoState& u) { u.textSnapshot.item = -1; }},
-        StaleRecord{"RestoredTextGone", 44, [](document::UndoState& u) { u.textSnapshot.item = 2; }},
-        StaleRecord{"RestoredOnlyTextGone", 144, [](document::UndoState& u) { u.textSnapshot.item = 2; }},
-        StaleRecord{"RotatedTextGone", 10, [](document::UndoState& u) { u.textSnapshot.item = 4; }},
-        StaleRecord{"NewRowGone", 5, [](document::UndoState& u) { u.savedRow.row = 1; }},
-        StaleRecord{"PlacedRowGone", 8, [](document::UndoState& u) { u.savedRow.row = 7; }},
-        StaleRecord{"MovedRowGone", 6, [](document::UndoState& u) { u.savedRow.row = 2; }},
-        StaleRecord{"MovedBackRowGone", 66, [](document::UndoState& u) { u.savedRow.row = -1; }},
-        StaleRecord{"RestoredRowGone", 77, [](document::UndoState& u) { u.savedRow.row = 4; }},
+        StaleRecord{"NewTextGone", 1, [](document::UndoRecords& u) { u.textSnapshot.item = 3; }},
+        StaleRecord{"MovedLabelGone", 2, [](document::UndoRecords& u) { u.textSnapshot.item = 3; }},
+        StaleRecord{"MovedImageNotRotated", 102, [](document::UndoRecords& u) { u.textSnapshot.item = 0; }},
+        StaleRecord{"ChangedTextGone", 3, [](document::UndoRecords& u) { u.textSnapshot.item = 5; }},
+        StaleRecord{"RedoTextGone", 33, [](document::UndoRecords& u) { u.textSnapshot.item = -1; }},
+        StaleRecord{"RestoredTextGone", 44, [](document::UndoRecords& u) { u.textSnapshot.item = 2; }},
+        StaleRecord{"RestoredOnlyTextGone", 144, [](document::UndoRecords& u) { u.textSnapshot.item = 2; }},
+        StaleRecord{"RotatedTextGone", 10, [](document::UndoRecords& u) { u.textSnapshot.item = 4; }},
+        StaleRecord{"NewRowGone", 5, [](document::UndoRecords& u) { u.savedRow.row = 1; }},
+        StaleRecord{"PlacedRowGone", 8, [](document::UndoRecords& u) { u.savedRow.row = 7; }},
+        StaleRecord{"MovedRowGone", 6, [](document::UndoRecords& u) { u.savedRow.row = 2; }},
+        StaleRecord{"MovedBackRowGone", 66, [](document::UndoRecords& u) { u.savedRow.row = -1; }},
+        StaleRecord{"RestoredRowGone", 77, [](document::UndoRecords& u) { u.savedRow.row = 4; }},
         StaleRecord{"GroupEntriesGone", 9,
-                    [](document::UndoState& u) { u.groupSnapshot = {{-1, 3, 100, 100}, {0, 0, 200, 200}}; }},
+                    [](document::UndoRecords& u) { u.groupSnapshot = {{-1, 3, {100, 100}}, {0, 0, {200, 200}}}; }},
         StaleRecord{"MoreCopiesThanTexts", 201,
-                    [](document::UndoState& u) { u.copyRecords = {{}, {}, {}}; }},
-        StaleRecord{"NoCopies", 201, [](document::UndoState& u) { u.copyRecords.clear(); }}),
+                    [](document::UndoRecords& u) { u.copyRecords = {{}, {}, {}}; }},
+        StaleRecord{"NoCopies", 201, [](document::UndoRecords& u) { u.copyRecords.clear(); }},
+        StaleRecord{"ShiftOfMoreTexts", 30,
+                    [](document::UndoRecords& u) { u.allMove = {3, {1000, 2000, 3000}, {}}; }},
+        StaleRecord{"ShiftWithoutDirection", 130, [](document::UndoRecords& u) { u.allMove = {-1, {1000}, {}}; }},
+        StaleRecord{"UnknownCode", 99, [](document::UndoRecords&) {}},
+        StaleRecord{"NoCode", 0, [](document::UndoRecords&) {}}),
     [](const ::testing::TestParamInfo<StaleRecord>& info) { return std::string(info.param.name); });
 
 TEST_F(Undo, ADeletedRowWhoseNumberIsBeyondTheTableComesBackLast)
 {
     chooseTool(3);
     drag({1500, 1500}, {3000, 2400});
-    session->lastAction = Action::DeleteFigure;
-    session->undo.savedRow = {9, 4, 4500, 4500, 6000, 5400, 2, 0, 12, 0, 0};
+    document::UndoStep deleted{Action::DeleteFigure, QStringLiteral("図形の削除"), {}, {}};
+    deleted.records.savedRow = {9, 4, 4500, 4500, 6000, 5400, 2, 0, 12, 0, 0};
+    session->history.record(deleted);
     undo();
     ASSERT_EQ(session->overlay.figures().count(), 2);
     EXPECT_EQ(session->overlay.figures().row(1), (overlay::FigureRow{4, 4500, 4500, 6000, 5400, 2, 0, 12, 0, 0}));
-    EXPECT_EQ(session->undo.savedRow.row, 1);
+    EXPECT_EQ(session->history.stepToRedo().records.savedRow.row, 1);
     EXPECT_TRUE(inked({4500, 4950}));
     undo();
     EXPECT_EQ(session->overlay.figures().count(), 1);
     EXPECT_FALSE(inked({4500, 4950}));
-}
-
-TEST_F(Undo, AnUnknownCodeDoesNothing)
-{
-    placeText({2985, 3000}, QStringLiteral("残る"));
-    session->overlay.setDirty(false);
-    for (quint8 code : {quint8(0), quint8(12), quint8(99), quint8(255)}) {
-        session->lastAction = code;
-        undo();
-        EXPECT_EQ(session->lastAction, code);
-        EXPECT_EQ(session->overlay.textCount(), 1);
-        EXPECT_FALSE(session->overlay.dirty());
-    }
 }
 
 // ---- Actions that record nothing ----
@@ -503,37 +505,33 @@ TEST_P(LeftOutActions, LeaveTheRecordSoUndoTakesBackTheEditBefore)
 {
     placeText({2985, 3000}, QStringLiteral("前からある"));
     placeText({2985, 4500}, QStringLiteral("最後に入力"));
-    ASSERT_EQ(session->lastAction, Action::NewText);
-    const document::TextSnapshot snapshot = session->undo.textSnapshot;
-    const document::ReadoutMemory memory = session->undo.readoutMemory;
-    const document::SavedRow row = session->undo.savedRow;
+    ASSERT_EQ(session->history.lastAction(), Action::NewText);
+    const document::UndoStep newest = session->history.stepToUndo();
 
     GetParam().action(*this);
-    EXPECT_EQ(session->lastAction, Action::NewText);
-    EXPECT_EQ(session->undo.textSnapshot, snapshot);
-    EXPECT_EQ(session->undo.savedRow, row);
-    EXPECT_EQ(session->undo.readoutMemory.firstPoint, memory.firstPoint);
-    EXPECT_EQ(session->undo.readoutMemory.endPoint, memory.endPoint);
+    EXPECT_EQ(session->history.count(), 2);
+    EXPECT_EQ(session->history.stepToUndo(), newest);
 
     undo();
     EXPECT_EQ(captions(), QStringList{"前からある"});
-    EXPECT_EQ(session->lastAction, Action::NewTextUndone);
+    EXPECT_EQ(session->history.lastAction(), Action::NewTextUndone);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Undo, LeftOutActions,
     ::testing::Values(
-        LeftOut{"CheckMark",
+        LeftOut{"ClickOnAText", [](Undo& t) { t.click(t.inside(0)); }},
+        LeftOut{"UnchangedEntry",
                 [](Undo& t) {
-                    t.chooseTool(12);
-                    t.click({6000, 6000});
-                    ASSERT_EQ(t.session->overlay.figures().count(), 1);
+                    t.answerEntry(nullptr);
+                    t.doubleClick(t.inside(0));
                 }},
-        LeftOut{"MoveAllStep",
+        LeftOut{"TurnedToItsOwnAngle",
                 [](Undo& t) {
-                    t.toolButton("AllMove");
-                    QTest::mouseClick(t.window->canvasHost()->moveAllPalette()->arrow(2), Qt::LeftButton);
+                    t.rightClick(0);
+                    t.menuCommand("mnuRotateNone");
                 }},
+        LeftOut{"MoveAllPaletteOpened", [](Undo& t) { t.toolButton("AllMove"); }},
         LeftOut{"FigurePaletteChoices",
                 [](Undo& t) {
                     t.chooseTool(4);
@@ -567,20 +565,37 @@ INSTANTIATE_TEST_SUITE_P(
                 }}),
     [](const ::testing::TestParamInfo<LeftOut>& info) { return std::string(info.param.name); });
 
-// A check mark put down after a box is not taken back: the undo takes back the box.
-TEST_F(Undo, ACheckMarkAfterABoxLeavesTheBoxToUndo)
+// A press and release on a box in move mode moves nothing and is no step.
+TEST_F(Undo, AClickOnABoxInMoveModeIsNoStep)
+{
+    chooseTool(3);
+    drag({1500, 1500}, {3000, 2400});
+    ASSERT_EQ(session->toolMode, 15);
+    click({1500, 1950});
+    EXPECT_EQ(session->history.count(), 1);
+    undo();
+    EXPECT_EQ(session->overlay.figures().count(), 0);
+}
+
+// A check mark put down after a box is a step of its own: the first undo takes it back, the
+// second the box.
+TEST_F(Undo, ACheckMarkAfterABoxIsAStepOfItsOwn)
 {
     chooseTool(3);
     drag({1500, 1500}, {3000, 2400});
     chooseTool(12);
     click({6000, 6000});
     ASSERT_EQ(session->overlay.figures().count(), 2);
-    undo();
+    EXPECT_EQ(session->history.undoName(), QStringLiteral("チェックマークの描画"));
+    ctrlZ();
     ASSERT_EQ(session->overlay.figures().count(), 1);
-    EXPECT_EQ(session->overlay.figures().row(0)[0], 14);
-    undo();
+    EXPECT_EQ(session->overlay.figures().row(0)[0], 4);
+    ctrlZ();
+    EXPECT_EQ(session->overlay.figures().count(), 0);
+    ctrlY();
+    ctrlY();
     ASSERT_EQ(session->overlay.figures().count(), 2);
-    EXPECT_EQ(session->overlay.figures().row(1)[0], 4);
+    EXPECT_EQ(session->overlay.figures().row(1)[0], 14);
 }
 
 // A drop of the selection on the grey margin moves nothing and records nothing.
@@ -589,14 +604,14 @@ TEST_F(Undo, ADropOnTheMarginLeavesTheRecord)
     placeText({2985, 3000}, QStringLiteral("前からある"));
     placeText({2985, 4500}, QStringLiteral("最後に入力"));
     click(inside(0), Qt::ControlModifier);
-    const document::UndoState before = session->undo;
+    const document::UndoStep before = session->history.stepToUndo();
     const QPointF from = inside(0);
     press(from, Qt::ControlModifier);
     moveTo({-600, 3000}, Qt::ControlModifier);
     release({-600, 3000}, Qt::ControlModifier);
     EXPECT_EQ(session->overlay.textCount(), 2);
-    EXPECT_EQ(session->lastAction, Action::NewText);
-    EXPECT_EQ(session->undo.textSnapshot, before.textSnapshot);
+    EXPECT_EQ(session->history.count(), 2);
+    EXPECT_EQ(session->history.stepToUndo(), before);
     undo();
     EXPECT_EQ(captions(), QStringList{"前からある"});
 }

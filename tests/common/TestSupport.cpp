@@ -10,10 +10,14 @@ IsolatedEnvironment::IsolatedEnvironment()
     m_oldConfig = qgetenv("XDG_CONFIG_HOME");
     m_hadTmp = qEnvironmentVariableIsSet("Tmp");
     m_oldTmp = qgetenv("Tmp");
+    m_hadState = qEnvironmentVariableIsSet("XDG_STATE_HOME");
+    m_oldState = qgetenv("XDG_STATE_HOME");
     QDir(m_dir.path()).mkpath("config");
     QDir(m_dir.path()).mkpath("tmp");
+    QDir(m_dir.path()).mkpath("state");
     qputenv("XDG_CONFIG_HOME", configHome().toUtf8());
     qputenv("Tmp", tmp().toUtf8());
+    qputenv("XDG_STATE_HOME", stateHome().toUtf8());
 }
 
 IsolatedEnvironment::~IsolatedEnvironment()
@@ -26,9 +30,14 @@ IsolatedEnvironment::~IsolatedEnvironment()
         qputenv("Tmp", m_oldTmp);
     else
         qunsetenv("Tmp");
+    if (m_hadState)
+        qputenv("XDG_STATE_HOME", m_oldState);
+    else
+        qunsetenv("XDG_STATE_HOME");
 }
 
 QString IsolatedEnvironment::configHome() const { return m_dir.path() + "/config"; }
+QString IsolatedEnvironment::stateHome() const { return m_dir.path() + "/state"; }
 QString IsolatedEnvironment::tmp() const { return m_dir.path() + "/tmp"; }
 
 ScopedEnvironmentVariable::ScopedEnvironmentVariable(const char* name, const QByteArray& value)

@@ -6,22 +6,25 @@
 
 namespace tw::test {
 
-// A temporary folder that also serves as XDG_CONFIG_HOME and Tmp while it lives,
-// so a test never touches the user's real settings or temporary files.
+// A temporary folder that also serves as XDG_CONFIG_HOME, XDG_STATE_HOME and Tmp while it lives,
+// so a test never touches the user's real settings, recovery data or temporary files.
 class IsolatedEnvironment {
 public:
     IsolatedEnvironment();
     ~IsolatedEnvironment();
     QString path() const { return m_dir.path(); }
     QString configHome() const;
+    QString stateHome() const;
     QString tmp() const;
 
 private:
     QTemporaryDir m_dir;
     QByteArray m_oldConfig;
     QByteArray m_oldTmp;
+    QByteArray m_oldState;
     bool m_hadConfig = false;
     bool m_hadTmp = false;
+    bool m_hadState = false;
 };
 
 // Sets an environment variable while it lives, then restores it (or unsets it again).

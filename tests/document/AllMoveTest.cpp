@@ -138,16 +138,55 @@ TEST_F(AllMoveSteps, OutsideTheTextToolsTheImagesKeepTheirOwnRounding)
     EXPECT_FLOAT_EQ(text(i).left, 3028);
 }
 
-TEST_F(AllMoveSteps, MarksTheOverlayUnsavedAndRecordsNoUndo)
+TEST_F(AllMoveSteps, MarksTheOverlayUnsavedAndRecordsOneStepEach)
 {
     addText(1000, 1000);
     session->overlay.setDirty(false);
-    session->lastAction = 5;
-    session->undo.savedRow.row = 3;
     AllMove(*session, MoveDirection::Left);
+    AllMove(*session, MoveDirection::Up);
     EXPECT_TRUE(session->overlay.dirty());
-    EXPECT_EQ(session->lastAction, 5);
-    EXPECT_EQ(session->undo.savedRow.row, 3);
+    ASSERT_EQ(session->history.count(), 2);
+    EXPECT_EQ(session->history.step(1).code, Action::AllMove);
+    EXPECT_EQ(session->history.undoName(), QStringLiteral("全データ移動"));
+    EXPECT_EQ(session->history.step(1).records.allMove.direction, MoveDirection::Up);
+}
+
+// Texts at a fraction of a twip, a rotated image, rows at negative places and a filled box: taking
+// the shift back puts every one exactly where it was, though the shift rounded them.
+TEST_F(AllMoveSteps, TakingAShiftBackPutsEverythingExactlyWhereItWas)
+{
+    addText(1000.25f, 2000.5f);
+    const int turned = addText(3000, 3000, 30);
+    session->renderer.RotateText3(qint16(turned), 30);
+    session->scene.rotatedImage(turned).left = 2000.4f;
+    addRow(overlay::FigureKind::Box, -40, -7, 1500, 2200);
+    addRow(overlay::FigureKind::FilledBox, 500, 500, 900, 900);
+    session->toolMode = Mode::MoveFigures;
+    const QList<overlay::TextItem> texts{text(0), text(1)};
+    const overlay::FigureRow box = row(0), filled = row(1);
+
+    for (int direction : {MoveDirection::Up, MoveDirection::Left, MoveDirection::Down, MoveDirection::Right}) {
+        SCOPED_TRACE(direction);
+        const std::optional<AllMoveRecord> record = shiftOverlay(*session, direction);
+        ASSERT_TRUE(record);
+        ASSERT_NE(row(0), box);
+        ASSERT_TRUE(takeBackAllMove(*session, *record));
+        EXPECT_EQ(text(0), texts.at(0));
+        EXPECT_EQ(text(1), texts.at(1));
+        EXPECT_FLOAT_EQ(session->scene.rotatedImage(turned).left, 2000.4f);
+        EXPECT_EQ(row(0), box);
+        EXPECT_EQ(row(1), filled);
+    }
+}
+
+TEST_F(AllMoveSteps, AShiftRecordOfAnotherOverlayIsNotTakenBack)
+{
+    addText(1000, 1000);
+    const std::optional<AllMoveRecord> record = shiftOverlay(*session, MoveDirection::Right);
+    ASSERT_TRUE(record);
+    addText(5000, 5000);
+    EXPECT_FALSE(takeBackAllMove(*session, *record));
+    EXPECT_FLOAT_EQ(text(0).left, 1028);
 }
 
 TEST_F(AllMoveSteps, RedrawsThePageWithTheMovedFigures)

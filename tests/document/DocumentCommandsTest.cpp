@@ -73,7 +73,7 @@ TEST_F(DocumentCommands, NewAsksAboutTheFormImageThenTheOverlayAndEmptiesBoth)
     session->formImage.present = true;
     session->formImage.dirty = true;
     session->scene.setBackground(QImage(10, 10, QImage::Format_RGB32));
-    session->lastAction = 5;
+    session->history.record({quint8(5), QStringLiteral("前の編集"), {}, {}});
     session->toolMode = 15;
     prompts.queueAnswer(PromptAnswer::No);
     prompts.queueAnswer(PromptAnswer::No);
@@ -88,7 +88,7 @@ TEST_F(DocumentCommands, NewAsksAboutTheFormImageThenTheOverlayAndEmptiesBoth)
     EXPECT_TRUE(session->scene.background().isNull());
     EXPECT_FALSE(session->formImage.dirty);
     EXPECT_FALSE(session->overlay.dirty());
-    EXPECT_EQ(session->lastAction, 0);
+    EXPECT_EQ(session->history.count(), 0);
     EXPECT_EQ(session->toolMode, 0);
     EXPECT_FALSE(session->commands.isEnabled(CommandId::MenuNew));
     EXPECT_TRUE(session->commands.isEnabled(CommandId::ButtonNew));

@@ -1,0 +1,86 @@
+// The undo history: every edit is a step that 元に戻す takes back and やり直し brings again.
+#pragma once
+
+#include "document/UndoRecords.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+namespace tw::document {
+
+// One step: the code of its edit while it is done (the reverse code once it is undone), the
+// name the menus show (「四角形の描画」) and the records taking it back and bringing it again need.
+// A step never holds a picture: a placed picture stays in the overlay's picture store, and the
+// step keeps only the figure row that shows it.
+struct UndoStep {
+    quint8 code = 0;
+    QString name;
+    UndoRecords records;
+    // Steps that continue the step before them (the same selection nudged again with the keys)
+    // carry the same key: they join that step instead of becoming one of their own.
+    QString joinKey;
+
+    bool operator==(const UndoStep&) const = default;
+};
+
+// The steps in the order they were made: those before the cursor are done, those after it were
+// undone and can be redone. A new step drops the undone ones; beyond the depth the oldest goes.
+class UndoHistory : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kDefaultDepth = 100;
+    explicit UndoHistory(int depth = kDefaultDepth);
+
+    int depth() const { return m_depth; }
+    int count() const { return int(m_steps.size()); }
+    int doneCount() const { return m_done; }
+    const UndoStep& step(int i) const { return m_steps.at(i); }
+
+    // A new edit. It joins the newest step instead when both carry the same join key and the
+    // history did nothing else since that step was recorded.
+    void record(UndoStep step);
+    // Opening or creating a document: no step is left.
+    void clear();
+
+    bool canUndo() const { return m_done > 0; }
+    bool canRedo() const { return m_done < count(); }
+    // The names of the step 元に戻す and やり直し would act on; empty when there is none.
+    QString undoName() const;
+    QString redoName() const;
+
+    // The step to take back (the newest done one) and the step to bring again (the oldest
+    // undone one); only while canUndo() or canRedo().
+    UndoStep& stepToUndo() { return m_steps[m_done - 1]; }
+    UndoStep& stepToRedo() { return m_steps[m_done]; }
+    // Moves the cursor over the step just acted on.
+    void undone();
+    void redone();
+    // A step whose records no longer fit the overlay is dropped, so that the steps before it stay
+    // reachable: the one undo would act on, or the one redo would.
+    void dropStepToUndo();
+    void dropStepToRedo();
+
+    // The tool button's toggle: after an undo it redoes, otherwise it undoes.
+    bool lastMoveWasUndo() const { return m_lastMoveWasUndo; }
+    // The code of the step the tool button acts on next; 0 when there is none.
+    quint8 lastAction() const;
+
+    // Grows with every change of the history: a cheap way to tell whether the document changed.
+    quint64 revision() const { return m_revision; }
+
+signals:
+    void changed();
+
+private:
+    void touch();
+
+    QList<UndoStep> m_steps;
+    int m_done = 0;
+    int m_depth = kDefaultDepth;
+    bool m_lastMoveWasUndo = false;
+    bool m_newestJoinable = false; // the newest step was the last change: the next may join it
+    quint64 m_revision = 0;
+};
+
+} // namespace tw::document
