@@ -9,8 +9,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <algorithm>
-
 namespace tw::inserts {
 
 namespace {
