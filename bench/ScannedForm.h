@@ -8,6 +8,21 @@
 
 namespace tw::bench {
 
+// Scanner noise of a few levels (−3 … +3, always the same) on every pixel of an RGB32 picture:
+// what makes a real scan hard to compress.
+inline void addScannerNoise(QImage& form)
+{
+    QRandomGenerator random(20261214);
+    for (int y = 0; y < form.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(form.scanLine(y));
+        for (int x = 0; x < form.width(); ++x) {
+            const int d = int(random.bounded(7u)) - 3;
+            const QRgb p = line[x];
+            line[x] = qRgb(qBound(0, qRed(p) + d, 255), qBound(0, qGreen(p) + d, 255), qBound(0, qBlue(p) + d, 255));
+        }
+    }
+}
+
 // A scanned-looking form: ruled boxes, coloured headings and blocks, printed lines, light noise.
 inline QImage makeScannedForm()
 {
@@ -29,16 +44,7 @@ inline QImage makeScannedForm()
         for (int y = 360; y < 3250; y += 118)
             painter.drawText(170, y, QStringLiteral("品名　数量　単価　金額　摘要 %1").arg(y));
     }
-    // Scanner noise of a few levels on every pixel: what makes a real scan hard to compress.
-    QRandomGenerator random(20261214);
-    for (int y = 0; y < form.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(form.scanLine(y));
-        for (int x = 0; x < form.width(); ++x) {
-            const int d = int(random.bounded(7u)) - 3;
-            const QRgb p = line[x];
-            line[x] = qRgb(qBound(0, qRed(p) + d, 255), qBound(0, qGreen(p) + d, 255), qBound(0, qBlue(p) + d, 255));
-        }
-    }
+    addScannerNoise(form);
     return form;
 }
 

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "PeakMemory.h"
+#include "ScannedForm.h"
 
 #include "overlay/MergeFields.h"
 #include "overlay/Overlay.h"
@@ -18,7 +19,6 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPrinter>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -41,15 +41,7 @@ QImage makeFormImage()
             painter.drawLine(150, y, 2330, y);
         painter.fillRect(QRect(150, 120, 2180, 150), QColor(230, 90, 60));
     }
-    QRandomGenerator random(20261214);
-    for (int y = 0; y < form.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(form.scanLine(y));
-        for (int x = 0; x < form.width(); ++x) {
-            const int d = int(random.bounded(7u)) - 3;
-            const QRgb p = line[x];
-            line[x] = qRgb(qBound(0, qRed(p) + d, 255), qBound(0, qGreen(p) + d, 255), qBound(0, qBlue(p) + d, 255));
-        }
-    }
+    bench::addScannerNoise(form);
     return form;
 }
 
