@@ -97,8 +97,8 @@ struct LoadCase {
     const char* fileName;
     std::function<QByteArray()> bytes;
     SealLoadStatus status;
-    QSize size; // picStamp's pixels, when loaded
-    QSize box;  // its size on the page, twips
+    QSize size = {}; // picStamp's pixels, when loaded
+    QSize box = {};  // its size on the page, twips
     std::optional<Probe> probe = std::nullopt;
     std::optional<Probe> probe2 = std::nullopt;
 };
