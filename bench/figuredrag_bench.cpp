@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "QuietCanvasHost.h"
+#include "SceneRepaints.h"
 
 #include "canvas/CanvasHost.h"
 #include "canvas/FigureEditing.h"
@@ -10,10 +11,8 @@
 #include "platform/FontFaces.h"
 #include "platform/ScriptedPrompts.h"
 #include "platform/SettingsStore.h"
-#include "render/PageCanvas.h"
 
 #include <QApplication>
-#include <QPainter>
 #include <QTemporaryDir>
 
 namespace {
@@ -31,8 +30,7 @@ struct DragPage {
     platform::ScriptedPrompts prompts;
     document::Session session{settings, prompts};
     QuietHost host;
-    QList<QRect> repaint;
-    bool wholePage = false;
+    bench::SceneRepaints repaints;
 
     DragPage()
     {
@@ -44,25 +42,11 @@ struct DragPage {
         }
         session.toolMode = 15;
         session.redrawPage();
-        session.scene.setChangedCallback([this] { wholePage = true; });
-        session.scene.setChangedAreaCallback([this](const QRect& pixels) { repaint << pixels; });
+        repaints.listen(session.scene);
     }
 
     // Paints what the scene asked for, as the canvas would.
-    qint64 paintRequested(QImage& screen)
-    {
-        qint64 pixels = 0;
-        QPainter painter(&screen);
-        const QList<QRect> areas = wholePage ? QList<QRect>{screen.rect()} : repaint;
-        for (const QRect& area : areas) {
-            painter.setClipRect(area);
-            render::paintScene(painter, session.scene, area);
-            pixels += qint64(area.width()) * area.height();
-        }
-        repaint.clear();
-        wholePage = false;
-        return pixels;
-    }
+    qint64 paintRequested(QImage& screen) { return repaints.paint(screen, session.scene); }
 };
 
 void MoveFigureDragBench(benchmark::State& state)

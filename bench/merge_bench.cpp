@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "PeakMemory.h"
+#include "ScannedForm.h"
 
 #include "overlay/MergeFields.h"
 #include "overlay/Overlay.h"
@@ -18,7 +19,6 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPrinter>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -41,15 +41,7 @@ QImage makeFormImage()
             painter.drawLine(150, y, 2330, y);
         painter.fillRect(QRect(150, 120, 2180, 150), QColor(230, 90, 60));
     }
-    QRandomGenerator random(20261214);
-    for (int y = 0; y < form.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(form.scanLine(y));
-        for (int x = 0; x < form.width(); ++x) {
-            const int d = int(random.bounded(7u)) - 3;
-            const QRgb p = line[x];
-            line[x] = qRgb(qBound(0, qRed(p) + d, 255), qBound(0, qGreen(p) + d, 255), qBound(0, qBlue(p) + d, 255));
-        }
-    }
+    bench::addScannerNoise(form);
     return form;
 }
 
@@ -109,7 +101,7 @@ void BM_MergeIntoOnePdf(benchmark::State& state)
         QElapsedTimer clock;
         clock.start();
         qint64 last = 0;
-        // Each page's time runs from the end of the one before (the first holds the composition).
+        // Each page's time runs from the end of the one before (the first holds reading the form image).
         const print::PagesResult result = print::printPages(
             print::mergeRowPages(merge.base, merge.table, 0, rows - 1), printer, [&](qsizetype, qsizetype) {
                 const qint64 now = clock.nsecsElapsed();
@@ -122,7 +114,7 @@ void BM_MergeIntoOnePdf(benchmark::State& state)
             return;
         }
         peak.report(state);
-        state.counters["compositions"] = result.compositions;
+        state.counters["form_reads"] = result.formReads;
         state.counters["pdf_MB"] = double(QFileInfo(pdf).size()) / (1024.0 * 1024.0);
         std::vector<double> sorted = pageMs;
         std::sort(sorted.begin(), sorted.end());
@@ -130,9 +122,9 @@ void BM_MergeIntoOnePdf(benchmark::State& state)
         state.counters["median_ms_per_page"] = median;
         state.counters["first_page_ms"] = pageMs.front();
         std::printf("merge %lld rows: median %.2f ms per page (target <= 60), first page %.1f ms, total %.0f ms, "
-                    "peak rise %.1f MB, %d composition(s), PDF %.1f MB\n",
+                    "peak rise %.1f MB, %d form image read(s), PDF %.1f MB\n",
                     static_cast<long long>(rows), median, pageMs.front(), double(clock.nsecsElapsed()) / 1e6,
-                    peak.riseMB(), result.compositions, double(QFileInfo(pdf).size()) / (1024.0 * 1024.0));
+                    peak.riseMB(), result.formReads, double(QFileInfo(pdf).size()) / (1024.0 * 1024.0));
     }
 }
 BENCHMARK(BM_MergeIntoOnePdf)->Arg(100)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);

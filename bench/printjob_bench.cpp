@@ -2,16 +2,15 @@
 // phase; and the same job through a printer's calibration.
 #include <benchmark/benchmark.h>
 
+#include "ScannedForm.h"
+
 #include "formimage/FormImageState.h"
 #include "platform/FontFaces.h"
 #include "platform/image/ImageFile.h"
 #include "platform/image/ImageSave.h"
-#include "platform/image/ImageSurface.h"
 #include "print/PrintCalibration.h"
-#include "print/job/PageBitmapMemory.h"
 #include "print/job/PageComposition.h"
 #include "print/job/PrintJob.h"
-#include "render/FigureRenderer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -36,8 +35,6 @@ namespace {
 
 using namespace tw;
 
-// A4 at 300 dpi.
-constexpr QSize kFormPixels(2480, 3508);
 constexpr int kFigureRows = 1000;
 constexpr int kTexts = 200;
 
@@ -90,12 +87,9 @@ long minorFaults()
 // The phases of one job, in the order the job runs them, and the whole job.
 const char* const kPhasePrinter = "QPrinter for the PDF (CreatePdfPrinter)";
 const char* const kPhaseRead = "read the store, 26 MB BMP (ReadFormImage)";
-const char* const kPhaseBitmap = "white page bitmap (AllocatePageBitmap)";
-const char* const kPhaseStretch = "form image stretched (StretchFormImage)";
-const char* const kPhaseFigures = "1,000 figure rows (DrawFigureRows)";
-const char* const kPhaseImageIntoPdf = "page image into the PDF (PdfPageImageOnly)";
+const char* const kPhaseFormIntoPdf = "form image into the PDF (PdfFormImageOnly)";
+const char* const kPhaseFigures = "1,000 figure rows as shapes (PdfFiguresOnly)";
 const char* const kPhaseTexts = "200 texts, fonts written (PdfTextsOnly)";
-const char* const kPhaseCompose = "compose: read to figures (ComposePage)";
 const char* const kWholeJob = "the whole job (PrintJobToPdf)";
 
 // Each phase's times and page faults over its repetitions, by name, for the table at the end.
@@ -133,40 +127,6 @@ private:
     QElapsedTimer m_timer;
 };
 
-// A scanned-looking form: ruled boxes, coloured headings and blocks, printed lines, light noise.
-QImage makeFormImage()
-{
-    QImage form(kFormPixels, QImage::Format_RGB32);
-    form.fill(Qt::white);
-    {
-        QPainter painter(&form);
-        painter.setPen(QPen(QColor(30, 60, 140), 3));
-        for (int y = 300; y < 3300; y += 118)
-            painter.drawLine(150, y, 2330, y);
-        for (int x = 150; x <= 2330; x += 436)
-            painter.drawLine(x, 300, x, 3250);
-        painter.fillRect(QRect(150, 120, 2180, 150), QColor(230, 90, 60));
-        painter.fillRect(QRect(1700, 3300, 630, 150), QColor(250, 240, 170));
-        QFont font(QStringLiteral("ＭＳ 明朝"));
-        font.setPixelSize(40);
-        painter.setFont(font);
-        painter.setPen(Qt::black);
-        for (int y = 360; y < 3250; y += 118)
-            painter.drawText(170, y, QStringLiteral("品名　数量　単価　金額　摘要 %1").arg(y));
-    }
-    // Scanner noise of a few levels on every pixel: what makes a real scan hard to compress.
-    QRandomGenerator random(20261214);
-    for (int y = 0; y < form.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(form.scanLine(y));
-        for (int x = 0; x < form.width(); ++x) {
-            const int d = int(random.bounded(7u)) - 3;
-            const QRgb p = line[x];
-            line[x] = qRgb(qBound(0, qRed(p) + d, 255), qBound(0, qGreen(p) + d, 255), qBound(0, qBlue(p) + d, 255));
-        }
-    }
-    return form;
-}
-
 // The job's input: the form image in the store file of a temporary folder, figures and texts.
 struct PrintPage {
     QTemporaryDir dir;
@@ -177,7 +137,7 @@ struct PrintPage {
         const QString tempFolder = dir.path() + QLatin1Char('/');
         in.formImagePath = formimage::storeFilePath(tempFolder);
         // The store file as the program writes it: a 24-bit BMP with its resolution.
-        if (!image::saveBmp(in.formImagePath, makeFormImage(), 300))
+        if (!image::saveBmp(in.formImagePath, bench::makeScannedForm(), 300))
             std::fprintf(stderr, "cannot write the form image %s\n", qPrintable(in.formImagePath));
         in.formImagePresent = true;
         in.IncludeFormImage = true;
@@ -362,89 +322,44 @@ void ReadFormImage(benchmark::State& state)
     }
 }
 
-// Phase: the white page bitmap at s = 4 (3175 × 4491 pixels), as the job allocates it.
-void AllocatePageBitmap(benchmark::State& state)
+// Phase: the form image, read beforehand, into the PDF at its own resolution (the engine's
+// conversion and compression), on a printer made beforehand.
+void PdfFormImageOnly(benchmark::State& state)
 {
-    const QSize size = print::pageBitmapSize(page().in, 4.0);
-    for (auto _ : state) {
-        const Phase phase(state, kPhaseBitmap);
-        QImage bitmap = print::allocatePageBitmap(size);
-        benchmark::DoNotOptimize(bitmap.constBits());
-    }
-}
-
-// The same with a plain QImage, for comparison: every 4 KB page is touched by its own fault.
-void AllocatePlainBitmap(benchmark::State& state)
-{
-    const QSize size = print::pageBitmapSize(page().in, 4.0);
-    for (auto _ : state) {
-        QImage bitmap(size, QImage::Format_RGB32);
-        bitmap.fill(Qt::white);
-        benchmark::DoNotOptimize(bitmap.constBits());
-    }
-}
-
-// Phase: stretching the form image over the page bitmap, smoothly.
-void StretchFormImage(benchmark::State& state)
-{
-    const auto loaded = image::loadImage(page().in.formImagePath);
-    const print::FormPlacement placement = print::placeFormImageForPrint(page().in, 4.0);
-    QImage bitmap = print::allocatePageBitmap(print::pageBitmapSize(page().in, 4.0));
-    for (auto _ : state) {
-        const Phase phase(state, kPhaseStretch);
-        QPainter painter(&bitmap);
-        image::stretchImage(painter, placement.target, loaded->image, loaded->image.rect(), true);
-    }
-}
-
-// Phase: the 1,000 figure rows on the page bitmap.
-void DrawFigureRows(benchmark::State& state)
-{
-    const print::PrintJobInput& in = page().in;
-    QImage bitmap(print::pageBitmapSize(in, 4.0), QImage::Format_RGB32);
-    bitmap.fill(Qt::white);
-    const render::FigureSources sources{&in.overlay.pictures(), &in.overlay.alphas()};
-    for (auto _ : state) {
-        const Phase phase(state, kPhaseFigures);
-        QPainter painter(&bitmap);
-        for (int i = 0; i < in.overlay.figures().count(); ++i)
-            render::RenderFigureRow(painter, render::DrawTarget::Print,
-                                    print::scaledFigureRow(in.overlay.figures().row(i), 4.0), {}, sources);
-    }
-}
-
-// Phases 1–4 together: composePage as the job calls it.
-void ComposePage(benchmark::State& state)
-{
-    const PeakMemory peak;
-    for (auto _ : state) {
-        const Phase phase(state, kPhaseCompose);
-        const print::ComposedPage composed = print::composePage(page().in);
-        benchmark::DoNotOptimize(composed.image.constBits());
-    }
-    peak.report(state);
-}
-
-// Phase: the composed page image into the PDF (the engine's image conversion and compression), on
-// a printer made beforehand.
-void PdfPageImageOnly(benchmark::State& state)
-{
-    print::PrintJobInput noTexts = page().in;
-    noTexts.overlay = overlay::Overlay();
-    const QImage composed = print::composePage(page().in).image;
-    const QString pdf = outputPath("image-only.pdf");
+    print::PrintJobInput formOnly = page().in;
+    formOnly.overlay = overlay::Overlay();
+    const print::PrintedForm form = print::readPrintedForm(formOnly);
+    const QString pdf = outputPath("form-only.pdf");
     for (auto _ : state) {
         const std::unique_ptr<QPrinter> printer = pdfPrinter(pdf);
-        const Phase phase(state, kPhaseImageIntoPdf);
+        const Phase phase(state, kPhaseFormIntoPdf);
         QPainter painter(printer.get());
         painter.scale(printer->logicalDpiX() / 1440.0, printer->logicalDpiY() / 1440.0);
-        print::paintPrintPage(painter, composed, noTexts, QPoint(240, 240));
+        print::paintPrintPage(painter, form, formOnly, QPoint(240, 240));
+    }
+    reportFileSize(state, pdf);
+}
+
+// Phase: the 1,000 figure rows into the PDF as lines and shapes, in the printer's pixels, on a
+// printer made beforehand.
+void PdfFiguresOnly(benchmark::State& state)
+{
+    print::PrintJobInput figuresOnly = page().in;
+    figuresOnly.IncludeFormImage = false;
+    figuresOnly.overlay.removeLastTexts(figuresOnly.overlay.textCount());
+    const QString pdf = outputPath("figures-only.pdf");
+    for (auto _ : state) {
+        const std::unique_ptr<QPrinter> printer = pdfPrinter(pdf);
+        const Phase phase(state, kPhaseFigures);
+        QPainter painter(printer.get());
+        painter.scale(printer->logicalDpiX() / 1440.0, printer->logicalDpiY() / 1440.0);
+        print::paintPrintPage(painter, {}, figuresOnly, QPoint(240, 240));
     }
     reportFileSize(state, pdf);
 }
 
 // Phase: the 200 texts into the PDF with the printer's fonts (subsets of the fonts written when the
-// PDF ends), no page image, on a printer made beforehand.
+// PDF ends), no form image or figures, on a printer made beforehand.
 void PdfTextsOnly(benchmark::State& state)
 {
     const QString pdf = outputPath("texts-only.pdf");
@@ -453,7 +368,10 @@ void PdfTextsOnly(benchmark::State& state)
         const Phase phase(state, kPhaseTexts);
         QPainter painter(printer.get());
         painter.scale(printer->logicalDpiX() / 1440.0, printer->logicalDpiY() / 1440.0);
-        print::paintPrintPage(painter, QImage(), page().in, QPoint(240, 240));
+        print::PrintJobInput textsOnly = page().in;
+        textsOnly.IncludeFormImage = false;
+        textsOnly.overlay.figures().resetCount();
+        print::paintPrintPage(painter, {}, textsOnly, QPoint(240, 240));
     }
     reportFileSize(state, pdf);
 }
@@ -472,11 +390,9 @@ void printPhaseTable()
     std::printf("\nOne print job into a PDF by phase (medians of each case's runs):\n");
     std::printf("  %-46s %11s %10s\n", "phase", "time", "faults");
     double sum = 0;
-    for (const char* name : {kPhasePrinter, kPhaseRead, kPhaseBitmap, kPhaseStretch, kPhaseFigures, kPhaseImageIntoPdf,
-                             kPhaseTexts})
+    for (const char* name : {kPhasePrinter, kPhaseRead, kPhaseFormIntoPdf, kPhaseFigures, kPhaseTexts})
         sum += row(name);
     std::printf("  %-46s %8.1f ms\n", "sum of the phases above", sum);
-    row(kPhaseCompose);
     row(kWholeJob);
 }
 
@@ -488,12 +404,8 @@ BENCHMARK(PrintJobToPdfCalibrated)->Unit(benchmark::kMillisecond)->Iterations(1)
 BENCHMARK(CalibrationOverhead)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(ReadStoreFileBytes)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(ReadFormImage)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(AllocatePageBitmap)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(AllocatePlainBitmap)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(StretchFormImage)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(DrawFigureRows)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(ComposePage)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(PdfPageImageOnly)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(PdfFormImageOnly)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(PdfFiguresOnly)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(PdfTextsOnly)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv)
@@ -506,7 +418,7 @@ int main(int argc, char** argv)
     const QString writeForm = QStringLiteral("--write-form=");
     for (const QString& argument : app.arguments()) {
         if (argument.startsWith(writeForm))
-            return makeFormImage().save(argument.mid(writeForm.size()), "PNG") ? 0 : 1;
+            return bench::makeScannedForm().save(argument.mid(writeForm.size()), "PNG") ? 0 : 1;
     }
     page(); // the form image is written once, before any case is timed
     benchmark::Initialize(&argc, argv);

@@ -47,6 +47,7 @@ QImage composeFormBackground(const QImage& formImage, const FormPlacementInput& 
     const FormPlacement placement = placeFormImage(formImage.size(), in);
     const QImage source = placement.quarterTurn ? image::quarterTurn(formImage, placement.quarterTurn) : formImage;
     QPainter painter(&background);
+    painter.scale(in.pixelRatio, in.pixelRatio); // the form image itself fills the device's pixels
     image::stretchImage(painter, placement.target, source, source.rect(), true);
     return background;
 }

@@ -19,6 +19,7 @@ struct FormPlacementInput {
     double shiftYmm = 0.0;
     int tppX = 15;
     int tppY = 15;
+    double pixelRatio = 1.0; // device pixels of the canvas per screen pixel
 };
 
 struct FormPlacement {
@@ -29,7 +30,8 @@ struct FormPlacement {
 // Where the form image of `imageSize` pixels goes on the canvas.
 FormPlacement placeFormImage(QSize imageSize, const FormPlacementInput& in);
 
-// The canvas background: white, with the form image turned and stretched (half-tone) into place.
+// The canvas background: white, with the form image turned and stretched (half-tone) into place;
+// `canvasPixels` are device pixels, the pixel ratio times the screen pixels the placement is in.
 QImage composeFormBackground(const QImage& formImage, const FormPlacementInput& in, QSize canvasPixels);
 
 } // namespace tw::app

@@ -16,6 +16,7 @@
 #include "document/AutoRecovery.h"
 #include "document/DocumentCommands.h"
 #include "document/PrinterArrival.h"
+#include "document/Printing.h"
 #include "document/Session.h"
 #include "overlay/MergeFields.h"
 #include "platform/dialogs/HelpWindows.h"
@@ -24,6 +25,7 @@
 #include "platform/Rounding.h"
 #include "platform/ScreenUnits.h"
 #include "platform/WindowPlacement.h"
+#include "print/job/PageExport.h"
 #include "render/PageCanvas.h"
 #include "render/PageRenderer.h"
 #include "scanning/ProgressScanRunner.h"
@@ -126,7 +128,21 @@ MainWindow::MainWindow(document::Session& session, QWidget* parent) : QMainWindo
     syncCommandStates();
     syncOptionChecks();
     refreshStatus();
+    followPixelRatio();
     FormResize();
+}
+
+void MainWindow::followPixelRatio()
+{
+    const double ratio = m_canvas->devicePixelRatioF();
+    if (ratio == m_session.scene.pixelRatio())
+        return;
+    // The page is drawn anew in the screen's own pixels; where things lie stays in twips.
+    m_session.scene.setPixelRatio(ratio);
+    if (m_session.formImage.present)
+        ApplyPageSetup(); // the form image at the new resolution, then the page
+    else
+        m_session.redrawPage();
 }
 
 MainWindow::~MainWindow()
@@ -404,9 +420,10 @@ void MainWindow::ApplyPageSetup()
     in.shiftYmm = m_session.formImage.shiftYmm;
     in.tppX = m_session.twipsPerPixelX;
     in.tppY = m_session.twipsPerPixelY;
+    in.pixelRatio = m_session.scene.pixelRatio();
     FormResize(); // sizes the canvas for the paper's orientation
     if (loaded)
-        m_session.scene.setBackground(composeFormBackground(loaded->image, in, m_session.scene.pageSizePixels()));
+        m_session.scene.setBackground(composeFormBackground(loaded->image, in, m_session.scene.devicePageSize()));
     m_canvas->update();
     m_session.redrawPage();
 }
@@ -441,30 +458,29 @@ PreviewEnvironment MainWindow::previewEnvironment() const
     return env;
 }
 
-// What the canvas holds: the form image under the persistent drawing, cut to the paper. The preview
-// shows it after the texts were drawn into the drawing.
-QImage MainWindow::pageImage() const
+// The paper as it prints, drawn at the preview's size in the screen's own pixels: the form image,
+// the figures with their pictures from all their pixels, and the texts in the printer's fonts,
+// without any printer's calibration.
+QImage MainWindow::pageImage(QSize devicePixels) const
 {
-    const QSize paperPixels(px(m_session.paper.paperWidth), py(m_session.paper.paperHeight));
-    QImage page(paperPixels, QImage::Format_RGB32);
-    page.fill(Qt::white);
-    QPainter painter(&page);
-    if (!m_session.scene.background().isNull())
-        painter.drawImage(0, 0, m_session.scene.background());
-    painter.drawImage(0, 0, m_session.scene.drawing());
-    return page;
+    const QSize paper(m_session.paper.paperWidth, m_session.paper.paperHeight);
+    return print::renderPaperImage(document::printJobInput(m_session), paper, devicePixels);
 }
 
 void MainWindow::placePreviewWidgets()
 {
     const QRect box = toPixels(m_preview.box());
     const QSize drawn(px(m_preview.drawnSize().width()), py(m_preview.drawnSize().height()));
-    QPixmap picture(box.size());
+    const double ratio = devicePixelRatioF();
+    QPixmap picture(render::devicePixels(box.size(), ratio));
+    picture.setDevicePixelRatio(ratio);
     picture.fill(kWindowGrey);
     {
         QPainter painter(&picture);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(QRect(QPoint(0, 0), drawn), pageImage());
+        const QImage page = pageImage(render::devicePixels(drawn, ratio));
+        if (!page.isNull())
+            painter.drawImage(QRectF(QPointF(0, 0), QSizeF(drawn)), page);
     }
     m_previewBox->setPixmap(picture);
     m_previewBox->setGeometry(box);
@@ -628,6 +644,10 @@ bool MainWindow::event(QEvent* event)
         break;
     case QEvent::WindowStateChange:
         FormResize();
+        break;
+    case QEvent::Show:
+    case QEvent::ScreenChangeInternal: // moved to a screen of another device pixel ratio
+        followPixelRatio();
         break;
     default:
         break;

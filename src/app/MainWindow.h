@@ -133,7 +133,9 @@ private:
     QRect toPixels(const QRect& twips) const;
     LayoutInput layoutInput() const;
     PreviewEnvironment previewEnvironment() const;
-    QImage pageImage() const;
+    QImage pageImage(QSize devicePixels) const;
+    // The page's drawing follows the device pixel ratio of the screen the window is on.
+    void followPixelRatio();
     void placePreviewWidgets();
     void setEditingViewVisible(bool visible);
     // The start-up printer arrived: its paper replaces `before`, the paper the page was laid out for.

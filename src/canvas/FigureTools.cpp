@@ -118,7 +118,7 @@ void drawFigureOnPage(document::Session& session, const overlay::FigureRow& row)
         return;
     QPainter painter(&drawing);
     render::RenderFigureRow(painter, render::DrawTarget::Canvas, row, session.renderer.scale(),
-                            {&session.overlay.pictures(), &session.overlay.alphas()});
+                            session.renderer.figureSources());
 }
 
 QPointF scrollDuringDrag(document::Session& session, CanvasHost& host, QPointF pointer)

@@ -10,12 +10,12 @@
 #include "document/UndoRecords.h"
 #include "platform/image/ImageFile.h"
 #include "platform/image/PenDrawing.h"
+#include "platform/image/PictureResolution.h"
 #include "platform/image/PictureTransparency.h"
 #include "platform/Prompts.h"
 #include "platform/Rounding.h"
 
 #include <QFile>
-#include <QPainter>
 
 #include <optional>
 
@@ -39,17 +39,14 @@ struct ElementPictures {
 
 bool placeableSize(int w, int h) { return w > 0 && h > 0 && !image::exceedsDecodeLimit(w, h); }
 
-// The source stretched to w × h; smooth for photographs and masks, nearest where a key colour
-// must stay exactly that colour.
-QImage toElementSize(const QImage& source, int w, int h, bool smooth)
+// The picture as the store keeps it: its own pixels, up to 600 dpi at the box the row gives it
+// (reduced smoothly for photographs and masks, to the nearest pixel where a key colour must stay
+// exactly that colour), as opaque 32-bit pixels.
+QImage toStoredPicture(const QImage& source, QSize boxTwips, bool smooth)
 {
     if (source.isNull())
         return {};
-    const QImage scaled = source.size() == QSize(w, h)
-                              ? source
-                              : source.scaled(w, h, Qt::IgnoreAspectRatio,
-                                              smooth ? Qt::SmoothTransformation : Qt::FastTransformation);
-    return scaled.convertToFormat(QImage::Format_RGB32);
+    return image::capToBox(source, boxTwips, smooth).convertToFormat(QImage::Format_RGB32);
 }
 
 // Where the mask is black the picture turns white, where it is white the picture stays, grey
@@ -65,32 +62,32 @@ void applyMask(QImage& picture, const QImage& mask)
     }
 }
 
-std::optional<ElementPictures> pendingPictures(const document::PictureHandover& h, qint16 mode)
+std::optional<ElementPictures> pendingPictures(const document::PictureHandover& h, qint16 mode, QSize boxTwips)
 {
-    const int w = h.pictureWidthPx;
-    const int h2 = h.pictureHeightPx;
-    if (h.picture.isNull() || !placeableSize(w, h2))
+    if (h.picture.isNull() || !placeableSize(h.pictureWidthPx, h.pictureHeightPx))
         return std::nullopt;
     ElementPictures made;
     switch (mode) {
     case Mode::PlacePicture:
     case Mode::PlaceClipboard:
-        made.picture = toElementSize(image::laidOverWhite(h.picture), w, h2, true);
+        made.picture = toStoredPicture(image::laidOverWhite(h.picture), boxTwips, true);
         break;
     case Mode::PlacePngAlpha:
         if (h.alphaMask.isNull())
             return std::nullopt;
-        made.picture = toElementSize(image::colourSamples(h.picture), w, h2, true);
-        made.alpha = toElementSize(h.alphaMask, w, h2, true);
+        made.picture = toStoredPicture(image::colourSamples(h.picture), boxTwips, true);
+        // The mask takes exactly the picture's pixels, so that it applies pixel by pixel.
+        if (!made.picture.isNull())
+            made.alpha = h.alphaMask.scaled(made.picture.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                             .convertToFormat(QImage::Format_RGB32);
         if (made.alpha.isNull())
             return std::nullopt;
-        if (!made.picture.isNull())
-            applyMask(made.picture, made.alpha);
+        applyMask(made.picture, made.alpha);
         break;
     case Mode::PlacePngKeyed:
     case Mode::PlaceGif:
-        made.picture = toElementSize(image::withKeyColourForTransparent(h.picture, image::colourFromRef(h.pictureKeyColour)),
-                                     w, h2, false);
+        made.picture = toStoredPicture(
+            image::withKeyColourForTransparent(h.picture, image::colourFromRef(h.pictureKeyColour)), boxTwips, false);
         break;
     default:
         return std::nullopt;
@@ -100,19 +97,13 @@ std::optional<ElementPictures> pendingPictures(const document::PictureHandover& 
     return made;
 }
 
-// picLabel as the element shows it: its picture from the top-left corner over white.
-QImage stagedPicture(const document::StagingPicture& staging, int w, int h)
+// picLabel's pixels as the store keeps them: a seal or a hand drawing with the pixels it was
+// made with (white is its key colour, so a reduction takes the nearest pixel).
+QImage stagedPicture(const document::StagingPicture& staging, QSize boxTwips)
 {
-    if (staging.isEmpty() || !placeableSize(w, h))
+    if (staging.isEmpty() || !placeableSize(staging.picture.width(), staging.picture.height()))
         return {};
-    QImage element(w, h, QImage::Format_RGB32);
-    if (element.isNull())
-        return {};
-    element.fill(Qt::white);
-    QPainter painter(&element);
-    painter.drawImage(0, 0, staging.picture);
-    painter.end();
-    return element;
+    return toStoredPicture(image::laidOverWhite(staging.picture), boxTwips, false);
 }
 
 qint32 rowKind(qint16 mode)
@@ -169,17 +160,36 @@ void placeLeft(document::Session& session, CanvasHost& host, QPointF p)
 {
     const qint16 mode = session.toolMode;
     document::PictureHandover& handover = session.pictureHandover;
-    std::optional<ElementPictures> made;
-    if (mode == Mode::PlaceDrawing || mode == Mode::PlaceSeal) {
+    const bool staged = mode == Mode::PlaceDrawing || mode == Mode::PlaceSeal;
+    overlay::FigureRow row;
+    if (staged) {
         const QSize box = handover.picLabel.sizeTwips;
         handover.pictureWidthPx = platform::roundHalfEven(double(box.width()) / session.twipsPerPixelX);
         handover.pictureHeightPx = platform::roundHalfEven(double(box.height()) / session.twipsPerPixelY);
         handover.pictureScale = mode == Mode::PlaceDrawing ? kDrawingScale : kSealScale;
-        QImage element = stagedPicture(handover.picLabel, handover.pictureWidthPx, handover.pictureHeightPx);
+        if (mode == Mode::PlaceSeal) {
+            // A seal takes its box in twips as its resolution gave it (a 15.24 mm seal stays
+            // 15.24 mm), not rounded to the screen's pixels: one twip is one twip.
+            row = placedPictureRow(rowKind(mode), p.x(), p.y(), box.width(), box.height(), handover.pictureScale,
+                                   1, 1, session.overlay.pictures().count(), secondValue(session, mode));
+        } else {
+            row = placedPictureRow(rowKind(mode), p.x(), p.y(), handover.pictureWidthPx, handover.pictureHeightPx,
+                                   handover.pictureScale, session.twipsPerPixelX, session.twipsPerPixelY,
+                                   session.overlay.pictures().count(), secondValue(session, mode));
+        }
+    } else {
+        row = placedPictureRow(rowKind(mode), p.x(), p.y(), handover.pictureWidthPx, handover.pictureHeightPx,
+                               handover.pictureScale, session.twipsPerPixelX, session.twipsPerPixelY,
+                               session.overlay.pictures().count(), secondValue(session, mode));
+    }
+    const QSize boxTwips(row[3] - row[1], row[4] - row[2]);
+    std::optional<ElementPictures> made;
+    if (staged) {
+        QImage element = stagedPicture(handover.picLabel, boxTwips);
         if (!element.isNull())
             made = ElementPictures{std::move(element), {}};
     } else {
-        made = pendingPictures(handover, mode);
+        made = pendingPictures(handover, mode, boxTwips);
     }
     if (!made) {
         failed(session);
@@ -193,10 +203,6 @@ void placeLeft(document::Session& session, CanvasHost& host, QPointF p)
     }
 
     overlay::Overlay& overlay = session.overlay;
-    const overlay::FigureRow row =
-        placedPictureRow(rowKind(mode), p.x(), p.y(), handover.pictureWidthPx, handover.pictureHeightPx,
-                         handover.pictureScale, session.twipsPerPixelX, session.twipsPerPixelY,
-                         overlay.pictures().count(), secondValue(session, mode));
     overlay.pictures().add(made->picture);
     if (mode == Mode::PlacePngAlpha)
         overlay.alphas().add(made->alpha);

@@ -1,5 +1,7 @@
 #include "copier/CopierArtwork.h"
 
+#include "platform/ScreenPictures.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -21,7 +23,7 @@ const QColor kUnlit(48, 6, 4);
 
 QImage transparentImage(QSize size)
 {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    QImage image = artworkSurface(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     return image;
 }
@@ -79,15 +81,20 @@ constexpr std::array<int, 10> kDigitSegments{0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D,
 
 } // namespace
 
+QImage artworkSurface(QSize size, QImage::Format format)
+{
+    return platform::screenImage(size, format);
+}
+
 QImage panelPicture(const QRect& glass)
 {
-    QImage image(kPanelSize, QImage::Format_RGB32);
+    QImage image = artworkSurface(kPanelSize);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient body(0, 0, 0, kPanelSize.height());
     body.setColorAt(0, kBodyTop);
     body.setColorAt(1, kBodyBottom);
-    p.fillRect(image.rect(), body);
+    p.fillRect(QRect(QPoint(0, 0), kPanelSize), body);
     // A raised rim around the whole panel.
     p.setPen(QPen(QColor(160, 175, 196), 2));
     p.drawRoundedRect(QRectF(2, 2, kPanelSize.width() - 4, kPanelSize.height() - 4), 10, 10);
@@ -110,12 +117,12 @@ QImage panelPicture(const QRect& glass)
 
 QImage glassPicture(QSize size)
 {
-    QImage image(size, QImage::Format_RGB32);
+    QImage image = artworkSurface(size);
     QPainter p(&image);
     QLinearGradient glass(0, 0, size.width(), size.height());
     glass.setColorAt(0, kGlassLight);
     glass.setColorAt(1, kGlassDark);
-    p.fillRect(image.rect(), glass);
+    p.fillRect(QRect(QPoint(0, 0), size), glass);
     return image;
 }
 
@@ -150,13 +157,13 @@ QImage buttonPicture(ButtonFace face, bool down)
 
 QImage arrowPicture(bool up)
 {
-    QImage image(kArrowSize, QImage::Format_RGB32);
+    QImage image = artworkSurface(kArrowSize);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient key(0, 0, 0, kArrowSize.height());
     key.setColorAt(0, QColor(214, 220, 230));
     key.setColorAt(1, QColor(150, 158, 172));
-    p.fillRect(image.rect(), key);
+    p.fillRect(QRect(QPoint(0, 0), kArrowSize), key);
     p.setPen(QColor(250, 252, 255));
     p.drawLine(0, 0, kArrowSize.width() - 1, 0);
     p.drawLine(0, 0, 0, kArrowSize.height() - 1);
@@ -174,7 +181,7 @@ QImage arrowPicture(bool up)
 
 QImage digitPicture(int digit)
 {
-    QImage image(kDigitSize, QImage::Format_RGB32);
+    QImage image = artworkSurface(kDigitSize);
     image.fill(kCounterGround);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);

@@ -179,7 +179,7 @@ void CopierPanel::ShowSP_ajust()
 
 void CopierPanel::ShowDenkou()
 {
-    QImage counter(kCounterSize, QImage::Format_RGB32);
+    QImage counter = artworkSurface(kCounterSize);
     counter.fill(kCounterGround);
     QPainter p(&counter);
     const std::array<int, 3> cells = counterCells(m_copyCount);

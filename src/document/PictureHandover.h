@@ -8,8 +8,9 @@
 
 namespace tw::document {
 
-// The staging picture picLabel: a seal impression or a hand drawing at its size on the page. It
-// shows `picture` from its top-left corner over white; the rest of the box is white.
+// The staging picture picLabel: a seal impression or a hand drawing and its size on the page. The
+// picture fills the box with the pixels it was made with (a 300-dpi seal keeps its 300 dpi, the
+// handwriting pad's drawing its pad pixels), white where it is transparent.
 struct StagingPicture {
     QImage picture;
     QSize sizeTwips; // the box's width and height in twips

@@ -76,8 +76,6 @@ QString paperText(const Session& session)
 QString printFailureReason(print::PrintResult::Status status, const print::PageSetup& setup)
 {
     switch (status) {
-    case print::PrintResult::Status::PageImageFailed:
-        return QStringLiteral("印刷する画像を作るためのメモリが足りません。");
     case print::PrintResult::Status::PrinterNotStarted:
         if (!setup.anyPrinterInstalled())
             return kNoPrinterText;

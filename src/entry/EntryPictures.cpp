@@ -1,6 +1,7 @@
 #include "entry/EntryPictures.h"
 
 #include "entry/EntryColours.h"
+#include "platform/ScreenPictures.h"
 
 #include <QFont>
 #include <QPainter>
@@ -16,7 +17,7 @@ constexpr int kSide = 16;
 
 QIcon colourSwatchIcon(quint32 colour)
 {
-    QPixmap picture(kSide, kSide);
+    QPixmap picture = platform::screenPixmap(QSize(kSide, kSide));
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
     painter.fillRect(QRect(1, 1, kSide - 2, kSide - 2), toQColor(colour));
@@ -28,7 +29,7 @@ QIcon colourSwatchIcon(quint32 colour)
 
 QIcon styleButtonIcon(StyleButton style)
 {
-    QPixmap picture(kSide, kSide);
+    QPixmap picture = platform::screenPixmap(QSize(kSide, kSide));
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::TextAntialiasing);

@@ -25,7 +25,7 @@ HandwritingArea::HandwritingArea(HandwritingDrawing& drawing, std::function<QCur
 {
     setObjectName(QStringLiteral("picMain"));
     setAccessibleName(QStringLiteral("手書きの描画領域"));
-    setFixedSize(drawing.area().size());
+    setFixedSize(drawing.areaRect().size());
     // Every pixel is painted from the drawing: nothing behind it needs to be drawn first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     syncPointer();
@@ -51,7 +51,14 @@ void HandwritingArea::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     const QRect box = event->rect();
-    painter.drawImage(box.topLeft(), m_drawing.area(), box);
+    const double ratio = m_drawing.pixelRatio();
+    if (ratio == 1.0) {
+        painter.drawImage(box.topLeft(), m_drawing.area(), box);
+    } else {
+        // One of the drawing's pixels to each of the screen's.
+        painter.drawImage(QRectF(box), m_drawing.area(),
+                          QRectF(box.x() * ratio, box.y() * ratio, box.width() * ratio, box.height() * ratio));
+    }
     if (m_drawing.rubberBandVisible()) {
         const QLine band = m_drawing.rubberBand();
         image::drawLine(painter, band.x1(), band.y1(), band.x2(), band.y2(),

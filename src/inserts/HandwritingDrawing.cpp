@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tw::inserts {
 
@@ -39,10 +40,22 @@ const QList<PenColourEntry>& penColours()
     return colours;
 }
 
-HandwritingDrawing::HandwritingDrawing(QSize size, const QString& tempFolder)
-    : m_area(size, QImage::Format_RGB32), m_snapshots(tempFolder)
+HandwritingDrawing::HandwritingDrawing(QSize size, const QString& tempFolder, double pixelRatio)
+    : m_size(size), m_ratio(pixelRatio > 0 ? pixelRatio : 1.0),
+      m_area(m_ratio == 1.0 ? size : QSize(int(std::ceil(size.width() * m_ratio - 1e-6)),
+                                           int(std::ceil(size.height() * m_ratio - 1e-6))),
+             QImage::Format_RGB32),
+      m_snapshots(tempFolder)
 {
     m_area.fill(kWhite);
+}
+
+QRect HandwritingDrawing::devicePixels(const QRect& area) const
+{
+    if (m_ratio == 1.0)
+        return area;
+    const auto d = [this](int v) { return int(std::lround(v * m_ratio)); };
+    return QRect(QPoint(d(area.left()), d(area.top())), QPoint(d(area.right() + 1) - 1, d(area.bottom() + 1) - 1));
 }
 
 // ---- the pen ------------------------------------------------------------------------------------
@@ -92,8 +105,16 @@ QRect HandwritingDrawing::selectionBox() const
 void HandwritingDrawing::drawSegment(QPoint a, QPoint b)
 {
     QPainter painter(&m_area);
-    image::drawLine(painter, a.x(), a.y(), b.x(), b.y(),
-                    image::PenRecord{m_penWidth, image::PenSolid, m_penColour, false, 0});
+    if (m_ratio == 1.0) {
+        image::drawLine(painter, a.x(), a.y(), b.x(), b.y(),
+                        image::PenRecord{m_penWidth, image::PenSolid, m_penColour, false, 0});
+        return;
+    }
+    // In the drawing's own pixels: the same line with the width times the ratio.
+    const auto d = [this](int v) { return int(std::lround(v * m_ratio)); };
+    const int width = std::max(1, int(std::lround(m_penWidth * m_ratio)));
+    image::drawLine(painter, d(a.x()), d(a.y()), d(b.x()), d(b.y()),
+                    image::PenRecord{width, image::PenSolid, m_penColour, false, 0});
 }
 
 QRect HandwritingDrawing::hideSelection()
@@ -217,7 +238,12 @@ HandwritingDrawing::UndoResult HandwritingDrawing::undo()
 
 QImage HandwritingDrawing::keptPixels() const
 {
-    return m_selectionVisible ? m_area.copy(m_selection) : m_area.copy();
+    return m_selectionVisible ? m_area.copy(devicePixels(m_selection)) : m_area.copy();
+}
+
+QSize HandwritingDrawing::keptSize() const
+{
+    return m_selectionVisible ? m_selection.size() : m_size;
 }
 
 } // namespace tw::inserts

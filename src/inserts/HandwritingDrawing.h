@@ -26,9 +26,11 @@ struct PenColourEntry {
 // The fifteen pen colours, black first; white is not offered (it is transparent on the page).
 const QList<PenColourEntry>& penColours();
 
-// The pad's drawing area and its state. Coordinates are pixels of the area. Every operation
-// returns the area's pixels that changed on screen (the drawing, the rubber band or the dotted
-// rectangle), so that only those are repainted.
+// The pad's drawing area and its state. Coordinates are pixels of the area as the screen lays it
+// out; the drawing itself holds `pixelRatio` pixels for each (the screen's device pixel ratio), so
+// that on a high-density screen lines are drawn, shown and handed to the page at its own
+// resolution. Every operation returns the area's pixels that changed on screen (the drawing, the
+// rubber band or the dotted rectangle), so that only those are repainted.
 class HandwritingDrawing {
 public:
     static constexpr int MinWidth = 1;
@@ -36,10 +38,12 @@ public:
     static constexpr int StartWidth = 6;
 
     // An empty (white) area of `size` pixels whose snapshots go to `tempFolder`.
-    HandwritingDrawing(QSize size, const QString& tempFolder);
+    HandwritingDrawing(QSize size, const QString& tempFolder, double pixelRatio = 1.0);
 
+    // The drawing's pixels: the area's size times the pixel ratio.
     const QImage& area() const { return m_area; }
-    QRect areaRect() const { return m_area.rect(); }
+    QRect areaRect() const { return QRect(QPoint(0, 0), m_size); }
+    double pixelRatio() const { return m_ratio; }
     HandwritingSnapshots& snapshots() { return m_snapshots; }
     const HandwritingSnapshots& snapshots() const { return m_snapshots; }
 
@@ -94,8 +98,10 @@ public:
     UndoResult undo();
 
     // The pixels to keep: under the rectangle when it is shown, else the whole area. Only the
-    // drawing's own pixels, never the rectangle or the rubber band.
+    // drawing's own pixels (at the pixel ratio), never the rectangle or the rubber band.
     QImage keptPixels() const;
+    // The size of what is kept in pixels of the area as the screen lays it out.
+    QSize keptSize() const;
 
 private:
     QRect segmentBox(QPoint a, QPoint b) const;
@@ -103,6 +109,11 @@ private:
     void drawSegment(QPoint a, QPoint b);
     QRect hideSelection();
 
+    // The drawing's pixels of an area rectangle.
+    QRect devicePixels(const QRect& area) const;
+
+    QSize m_size;
+    double m_ratio = 1.0;
     QImage m_area;
     HandwritingSnapshots m_snapshots;
     int m_penWidth = StartWidth;

@@ -6,9 +6,10 @@
 #include "inserts/HandwritingArea.h"
 #include "inserts/HandwritingLayout.h"
 #include "inserts/PictureInsertion.h"
-#include "platform/Prompts.h"
 #include "platform/image/PenDrawing.h"
+#include "platform/Prompts.h"
 #include "platform/Rounding.h"
+#include "platform/ScreenPictures.h"
 #include "platform/WindowPlacement.h"
 
 #include <QComboBox>
@@ -47,7 +48,7 @@ QSize areaSize(const document::Session& session)
 QIcon swatch(quint32 colour)
 {
     constexpr int side = 16;
-    QPixmap picture(side, side);
+    QPixmap picture = platform::screenPixmap(QSize(side, side));
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
     painter.fillRect(QRect(2, 2, side - 4, side - 4), image::colourFromRef(colour));
@@ -79,7 +80,7 @@ void ManualButton(document::Session& session, HandwritingHost& host)
 }
 
 HandwritingPad::HandwritingPad(document::Session& session, HandwritingHost& host, QWidget* parent)
-    : QDialog(parent), m_session(session), m_host(host), m_drawing(areaSize(session), session.tempFolder)
+    : QDialog(parent), m_session(session), m_host(host), m_drawing(areaSize(session), session.tempFolder, platform::screenPixelRatio())
 {
     setObjectName(QStringLiteral("frmManual"));
     setWindowTitle(kTitle);
@@ -261,8 +262,9 @@ void HandwritingPad::okPressed()
         if (answer != PromptAnswer::Yes)
             return;
     }
-    const QImage kept = m_drawing.keptPixels();
-    stagePicLabel(m_session, kept,
+    // The pad's own pixels (twice as many on a screen at 200 %) in the box the pad shows them in.
+    const QSize kept = m_drawing.keptSize();
+    stagePicLabel(m_session, m_drawing.keptPixels(),
                   QSize(kept.width() * m_session.twipsPerPixelX, kept.height() * m_session.twipsPerPixelY));
     accept();
 }

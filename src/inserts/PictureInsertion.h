@@ -51,9 +51,9 @@ void InsertPictureFromScanner(document::Session& session, PictureInsertHost& hos
 // The tool button 画像挿入 before its menu pops up: palettes closed, selection dropped.
 void pictureButton(document::Session& session);
 
-// The seal window and the handwriting pad hand their picture over here: picLabel shows `picture`
-// from its top-left corner in a box of sizeTwips (white where the picture does not reach). The
-// next press in ModePlaceDrawing (101) or ModePlaceSeal (102) places it.
+// The seal window and the handwriting pad hand their picture over here: picLabel is `picture`
+// filling a box of sizeTwips. The next press in ModePlaceDrawing (101) or ModePlaceSeal (102)
+// places it.
 void stagePicLabel(document::Session& session, const QImage& picture, QSize sizeTwips);
 
 } // namespace tw::inserts

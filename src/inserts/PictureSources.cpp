@@ -2,9 +2,11 @@
 
 #include "document/PictureHandover.h"
 #include "document/ToolState.h"
+#include "inserts/ScaleDialog.h"
 #include "platform/image/FileBytes.h"
 #include "platform/image/ImageFile.h"
 #include "platform/image/PenDrawing.h"
+#include "platform/image/PictureResolution.h"
 #include "platform/image/PictureTransparency.h"
 
 namespace tw::inserts {
@@ -53,11 +55,13 @@ std::optional<ChosenPicture> readPictureFile(const QString& path, int twipsPerPi
         return kind == NameKind::Gif ? plainPictureSize(width, height, twipsPerPixelX)
                                      : filePictureSize(width, height, dpi, twipsPerPixelX, twipsPerPixelY);
     };
-    // A large photograph is decoded straight to its size on the page.
+    // A picture keeps its pixels up to 600 dpi at its placed size; a photograph finer than that
+    // even at the scale dialog's largest magnification is decoded straight to that many pixels.
     std::optional<image::LoadedImage> loaded =
         image::loadImageFromDataAtSize(*bytes, [&](const image::HeaderInfo& header) {
             const PictureSizePx size = sizeOnPage(header.width, header.height, header.dpi.completed().x);
-            return QSize(size.width, size.height);
+            return image::maxPicturePixels(QSize(size.width * twipsPerPixelX, size.height * twipsPerPixelY)
+                                           * (ScaleDialogLargestPercent / 100));
         });
     if (!loaded)
         return std::nullopt;

@@ -12,7 +12,7 @@ namespace tw::inserts {
 namespace {
 
 constexpr int kMinimumPercent = 10;
-constexpr int kMaximumPercent = 200;
+constexpr int kMaximumPercent = ScaleDialogLargestPercent;
 constexpr int kStartPercent = 100;
 constexpr int kTickPercent = 5;
 

@@ -9,6 +9,9 @@ class QSlider;
 
 namespace tw::inserts {
 
+// The slider's largest magnification, per cent.
+inline constexpr int ScaleDialogLargestPercent = 200;
+
 // Insert: a picture about to be placed (Cancel asks for another picture).
 // Resize: an existing picture (Cancel keeps its size).
 enum class ScaleRole { Insert, Resize };

@@ -5,6 +5,7 @@
 #include "platform/image/FileBytes.h"
 #include "platform/image/ImageFile.h"
 #include "platform/image/ImageHeaders.h"
+#include "platform/image/PictureResolution.h"
 #include "platform/image/PictureTransparency.h"
 #include "platform/image/RegularFile.h"
 #include "platform/Rounding.h"
@@ -34,44 +35,60 @@ SealRule ruleFor(const QString& path)
     return SealRule::General;
 }
 
-// The seal's box in screen pixels, and its width in twips as the limits judge it.
+// The seal's box: its size in screen pixels (which the decode limit judges), in twips (where it
+// goes on the page), and its width in twips as the width limits judge it.
 struct SealBox {
     QSize pixels;
+    QSize twips;
     double widthTwips = 0;
 };
 
 QSize atLeastOnePixel(qint32 width, qint32 height) { return {std::max(width, 1), std::max(height, 1)}; }
 
+// A box of whole screen pixels, as a picture without a resolution takes.
+SealBox screenPixelBox(QSize pixels, const SealLoadContext& c)
+{
+    return {pixels, QSize(pixels.width() * c.twipsPerPixelX, pixels.height() * c.twipsPerPixelY),
+            double(pixels.width()) * c.twipsPerPixelX};
+}
+
 // PNG: the resolution gives the width in twips and the height keeps the picture's proportions.
 SealBox pngBox(const image::HeaderInfo& header, int dpi, const SealLoadContext& c)
 {
     if (dpi < 1)
-        return {QSize(int(header.width), int(header.height)), double(header.width) * c.twipsPerPixelX};
+        return screenPixelBox(QSize(int(header.width), int(header.height)), c);
     const double width = double(header.width) * kTwipsPerInch / dpi;
     const double height = width * double(header.height) / double(header.width);
     return {atLeastOnePixel(roundHalfEven(width / c.twipsPerPixelX), roundHalfEven(height / c.twipsPerPixelY)),
-            width};
+            atLeastOnePixel(roundHalfEven(width), roundHalfEven(height)), width};
 }
 
 // JPEG, BMP: W and H screen pixels from the resolution; the limit is judged on W + 1 pixels.
 SealBox generalBox(const image::HeaderInfo& header, int dpi, const SealLoadContext& c)
 {
     if (dpi <= 0)
-        return {QSize(int(header.width), int(header.height)), double(header.width) * c.twipsPerPixelX};
+        return screenPixelBox(QSize(int(header.width), int(header.height)), c);
     const qint32 w = roundHalfEven(double(header.width) * kTwipsPerInch / (double(c.twipsPerPixelX) * dpi));
     const qint32 h = roundHalfEven(double(header.height) * kTwipsPerInch / (double(c.twipsPerPixelY) * dpi));
-    return {atLeastOnePixel(w, h), (double(w) + 1.0) * c.twipsPerPixelX};
+    const QSize twips = atLeastOnePixel(roundHalfEven(double(header.width) * kTwipsPerInch / dpi),
+                                        roundHalfEven(double(header.height) * kTwipsPerInch / dpi));
+    return {atLeastOnePixel(w, h), twips, (double(w) + 1.0) * c.twipsPerPixelX};
 }
 
-// The picture over white, stretched over the box, opaque.
-QImage drawnInto(const QImage& picture, QSize box)
+// The picture over white, opaque, with its own pixels up to 600 dpi of the box.
+QImage keptInBox(const QImage& picture, QSize boxTwips)
 {
     QImage flat = image::laidOverWhite(picture);
     if (flat.isNull())
         return {};
-    if (flat.size() != box)
-        flat = flat.scaled(box, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return flat.convertToFormat(QImage::Format_RGB32);
+    return image::capToBox(flat, boxTwips, true).convertToFormat(QImage::Format_RGB32);
+}
+
+void fill(SealLoadResult& result, const QImage& picture, QSize boxTwips)
+{
+    result.picStamp = keptInBox(picture, boxTwips);
+    result.boxTwips = boxTwips;
+    result.status = result.picStamp.isNull() ? SealLoadStatus::Unloadable : SealLoadStatus::Loaded;
 }
 
 SealLoadResult unloadable() { return {}; }
@@ -103,8 +120,7 @@ SealLoadResult loadPdfSeal(const QString& path, const SealLoadContext& c)
         filePictureSize(page.width(), page.height(), result.dpi, c.twipsPerPixelX, c.twipsPerPixelY);
     if (image::exceedsDecodeLimit(size.width, size.height))
         return unloadable();
-    result.picStamp = drawnInto(page, QSize(size.width, size.height));
-    result.status = result.picStamp.isNull() ? SealLoadStatus::Unloadable : SealLoadStatus::Loaded;
+    fill(result, page, QSize(size.width * c.twipsPerPixelX, size.height * c.twipsPerPixelY));
     return result;
 }
 
@@ -145,7 +161,7 @@ SealLoadResult LoadSeal(const QString& path, const SealLoadContext& context)
     double limit = SealWidthLimitPictureTwips;
     switch (rule) {
     case SealRule::Png: box = pngBox(*header, dpi, context); break;
-    case SealRule::Gif: box = {fileSize, double(header->width) * context.twipsPerPixelX}; break;
+    case SealRule::Gif: box = screenPixelBox(fileSize, context); break;
     default:
         box = generalBox(*header, dpi, context);
         limit = SealWidthLimitGeneralTwips;
@@ -166,8 +182,7 @@ SealLoadResult LoadSeal(const QString& path, const SealLoadContext& context)
     QImage picture = std::move(loaded->image);
     if (rule == SealRule::General && dpi > 0)
         picture = sealContrastStep(picture);
-    result.picStamp = drawnInto(picture, box.pixels);
-    result.status = result.picStamp.isNull() ? SealLoadStatus::Unloadable : SealLoadStatus::Loaded;
+    fill(result, picture, box.twips);
     return result;
 }
 

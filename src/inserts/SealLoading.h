@@ -27,17 +27,15 @@ enum class SealLoadStatus {
 
 struct SealLoadResult {
     SealLoadStatus status = SealLoadStatus::Unloadable;
-    QImage picStamp;          // opaque (RGB32), one pixel per screen pixel of the seal on the page
+    // The seal's pixels, opaque (RGB32), transparent parts white: the picture's own pixels, up
+    // to 600 dpi at its size on the page.
+    QImage picStamp;
+    QSize boxTwips;           // picStamp's box: its size on the page in twips
     QSize fileSize;           // the picture's own size in pixels (the last type record)
     int dpi = 0;              // the resolution the file carries (horizontal; 0 none)
     pdf::PdfRunResult pdf;    // what the converter said, for PDF seals
 
     bool loaded() const { return status == SealLoadStatus::Loaded; }
-    // picStamp's box in twips.
-    QSize sizeTwips(int twipsPerPixelX, int twipsPerPixelY) const
-    {
-        return {picStamp.width() * twipsPerPixelX, picStamp.height() * twipsPerPixelY};
-    }
 };
 
 struct SealLoadContext {
@@ -49,14 +47,16 @@ struct SealLoadContext {
 
 // Loads a seal by the last three characters of its name (any letter case):
 //  "png": the size from the resolution (w × 1440 / dpi twips wide, proportional height), or the
-//         pixel size without one; above 8420 twips wide too big; drawn stretched over the box,
-//         transparent parts (alpha channel, tRNS colour) white;
-//  "gif": the pixel size; above 8420 twips too big; transparent parts white;
+//         pixel size in screen pixels without one; above 8420 twips wide too big; transparent
+//         parts (alpha channel, tRNS colour) white;
+//  "gif": the pixel size in screen pixels; above 8420 twips too big; transparent parts white;
 //  "pdf": page 1 through the page converter, sized like an inserted picture (resolution rule,
 //         cut to 8420 twips wide, never too big);
-//  other (JPEG, BMP): with a resolution, one contrast step at the picture's own size and then
-//         stretched to w × 1440 / dpi by h × 1440 / dpi twips, too big when (W + 1) screen pixels
-//         pass 35000 twips; without one, the pixel size, too big above 35000 twips.
+//  other (JPEG, BMP): with a resolution, one contrast step and the box w × 1440 / dpi by
+//         h × 1440 / dpi twips, too big when (W + 1) screen pixels pass 35000 twips; without
+//         one, the pixel size in screen pixels, too big above 35000 twips.
+// The box is kept in twips as the resolution gives it (a 180-pixel seal of 300 dpi is 864 twips,
+// 15.24 mm), and the seal keeps its own pixels in it (capped at 600 dpi of the box).
 // A file whose own size or whose box is beyond the decode limit is unloadable: nothing is decoded.
 SealLoadResult LoadSeal(const QString& path, const SealLoadContext& context);
 

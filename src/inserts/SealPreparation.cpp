@@ -12,6 +12,7 @@
 #include "platform/image/RegularFile.h"
 #include "platform/pdf/PdfRunMessages.h"
 #include "platform/Prompts.h"
+#include "platform/ScreenPictures.h"
 #include "platform/SettingsStore.h"
 
 
@@ -52,9 +53,10 @@ QString scanDoneText()
 
 SealPreparation::SealPreparation(document::Session& session, SealWindowServices services)
     : m_session(session), m_services(std::move(services)),
-      m_previewPixels(sealPreviewPixels(session.twipsPerPixelX, session.twipsPerPixelY))
+      m_previewPixels(sealPreviewPixels(session.twipsPerPixelX, session.twipsPerPixelY)),
+      m_previewRatio(platform::screenPixelRatio())
 {
-    m_preview = centredPreview({}, m_previewPixels);
+    m_preview = centredPreview({}, m_previewPixels, m_previewRatio);
 }
 
 void SealPreparation::open()
@@ -80,13 +82,16 @@ SealLoadResult SealPreparation::load(const QString& path) const
     return LoadSeal(path, context);
 }
 
-// picStamp becomes the seal, shown unturned and centred; a new picture starts at SealAngle 0.
-void SealPreparation::show(const QImage& seal)
+// picStamp becomes the seal, shown unturned and centred at its size on the screen; a new picture
+// starts at SealAngle 0.
+void SealPreparation::show(const QImage& seal, QSize boxTwips)
 {
     m_picStamp = seal;
+    m_stampTwips = boxTwips;
+    m_stampShown = sealOnScreen(seal, boxTwips, m_session.twipsPerPixelX, m_session.twipsPerPixelY, m_previewRatio);
     m_drag.reset();
     m_shownAngle = 0;
-    m_preview = centredPreview(m_picStamp, m_previewPixels);
+    m_preview = centredPreview(m_stampShown, m_previewPixels, m_previewRatio);
     m_showsScan = false;
     m_selectionFailure.reset();
 }
@@ -95,9 +100,11 @@ void SealPreparation::show(const QImage& seal)
 void SealPreparation::clearSeal()
 {
     m_picStamp = QImage();
+    m_stampTwips = {};
+    m_stampShown = QImage();
     m_drag.reset();
     m_shownAngle = 0;
-    m_preview = centredPreview({}, m_previewPixels);
+    m_preview = centredPreview({}, m_previewPixels, m_previewRatio);
     m_showsScan = false;
     m_lastLoaded = -1;
     m_selectionFailure.reset();
@@ -153,7 +160,7 @@ void SealPreparation::pressEntry(int index)
 {
     if (index < 0 || index >= m_entries.size() || index == m_lastLoaded)
         return;
-    m_preview = centredPreview({}, m_previewPixels);
+    m_preview = centredPreview({}, m_previewPixels, m_previewRatio);
     m_loading = true;
 }
 
@@ -184,7 +191,7 @@ void SealPreparation::clickEntry(int index)
         failSelection(loadFailureMessage(result, path));
         return;
     }
-    show(result.picStamp);
+    show(result.picStamp, result.boxTwips);
     m_lastLoaded = index;
 }
 
@@ -213,7 +220,7 @@ void SealPreparation::browse()
     m_selected = sealEntryFor(m_entries, path);
     m_session.toolMode = Mode::PlaceSeal;
     if (result.loaded() && m_selected >= 0) {
-        show(result.picStamp);
+        show(result.picStamp, result.boxTwips);
         m_lastLoaded = m_selected;
     } else {
         failSelection(loadFailureMessage(result, path));
@@ -309,7 +316,7 @@ bool SealPreparation::runScan()
         tellLoadFailure(result, scanPath);
         return false;
     }
-    show(sealContrastStep(result.picStamp));
+    show(sealContrastStep(result.picStamp), result.boxTwips);
     m_showsScan = true;
     m_selected = -1;
     m_lastLoaded = -1;
@@ -356,7 +363,7 @@ void SealPreparation::save()
     m_selected = sealEntryFor(m_entries, path);
     const SealLoadResult result = load(path);
     if (result.loaded() && m_selected >= 0) {
-        show(result.picStamp);
+        show(result.picStamp, result.boxTwips);
         m_lastLoaded = m_selected;
     } else {
         failSelection(loadFailureMessage(result, path));
@@ -377,13 +384,13 @@ bool SealPreparation::choose()
         tell(QStringLiteral("リストから印影を選択してください。"), QStringLiteral("印影選択"));
         return false;
     }
-    // The seal goes to the page as the preview shows it.
+    // The seal goes to the page as the preview shows it, with its own pixels; turning it widens
+    // its box as it widens the picture.
     const QImage seal = turnedSeal(m_picStamp, m_drag.sealAngle).convertToFormat(QImage::Format_RGB32);
     m_session.toolMode = Mode::PlaceSeal;
     if (m_services.setCanvasPointer)
         m_services.setCanvasPointer(SealPendingCursor);
-    stagePicLabel(m_session, seal,
-                  QSize(seal.width() * m_session.twipsPerPixelX, seal.height() * m_session.twipsPerPixelY));
+    stagePicLabel(m_session, seal, turnedBoxTwips(m_stampTwips, m_picStamp.size(), seal.size()));
     m_end = SealWindowEnd::Chosen;
     return true;
 }
@@ -416,7 +423,7 @@ void SealPreparation::previewMoved(QPoint twips, Qt::MouseButtons buttons)
     const int angle = m_drag.move(twips);
     if (angle == m_shownAngle)
         return;
-    m_preview = RotateSealPreview(m_picStamp, angle, m_previewPixels);
+    m_preview = RotateSealPreview(m_stampShown, angle, m_previewPixels, m_previewRatio);
     m_shownAngle = angle;
 }
 
@@ -426,7 +433,7 @@ void SealPreparation::previewReleased(QPoint, Qt::MouseButton button)
         return;
     m_drag.release();
     if (m_drag.sealAngle != m_shownAngle) {
-        m_preview = RotateSealPreview(m_picStamp, m_drag.sealAngle, m_previewPixels);
+        m_preview = RotateSealPreview(m_stampShown, m_drag.sealAngle, m_previewPixels, m_previewRatio);
         m_shownAngle = m_drag.sealAngle;
     }
 }

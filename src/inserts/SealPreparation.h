@@ -67,8 +67,9 @@ public:
     bool scanAvailable() const { return bool(m_services.scanImage); }
     bool loadingShown() const { return m_loading; }
     int previewCursor() const { return m_previewCursor; } // 0 normal, 128 straightening
-    const QImage& preview() const { return m_preview; }   // Picture1's pixels
-    const QImage& picStamp() const { return m_picStamp; } // the seal at its size on the page
+    const QImage& preview() const { return m_preview; }   // Picture1's pixels, at the screen's pixel ratio
+    const QImage& picStamp() const { return m_picStamp; } // the seal's own pixels
+    QSize stampTwips() const { return m_stampTwips; }      // the seal's size on the page
     QSize previewPixels() const { return m_previewPixels; }
     const QString& sealPath() const { return m_sealPath; }
     const SealDrag& drag() const { return m_drag; }
@@ -114,7 +115,7 @@ private:
     // After a scan that left nothing to save: the seal tool, 保存 off, the palette back.
     void forgetScan();
     SealLoadResult load(const QString& path) const;
-    void show(const QImage& seal);
+    void show(const QImage& seal, QSize boxTwips);
     void clearSeal();
     static platform::MessageRequest loadFailureMessage(const SealLoadResult& result, const QString& path);
     void tellLoadFailure(const SealLoadResult& result, const QString& path);
@@ -133,8 +134,11 @@ private:
     bool m_loading = false;
     int m_previewCursor = 0;
     QSize m_previewPixels;
+    double m_previewRatio = 1.0; // the preview's pixels per screen pixel
     QImage m_preview;
     QImage m_picStamp;
+    QSize m_stampTwips;
+    QImage m_stampShown;  // picStamp at its size on the screen: what the preview shows and turns
     QString m_sealPath;   // SealPath
     SealDrag m_drag;      // SealAngle, DragStartAngle, DragDelta
     int m_shownAngle = 0; // the angle the preview shows the seal at

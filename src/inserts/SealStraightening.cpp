@@ -5,6 +5,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -81,24 +82,54 @@ QImage turnedSeal(const QImage& picStamp, int angle)
     return image::rotateHundredths(picStamp.convertToFormat(QImage::Format_RGB32), turn * 100, Qt::white);
 }
 
-QImage centredPreview(const QImage& picture, QSize previewPixels)
+QImage sealOnScreen(const QImage& picStamp, QSize boxTwips, int twipsPerPixelX, int twipsPerPixelY,
+                    double pixelRatio)
 {
-    QImage preview(previewPixels, QImage::Format_RGB32);
+    if (picStamp.isNull() || twipsPerPixelX <= 0 || twipsPerPixelY <= 0 || pixelRatio <= 0)
+        return {};
+    const auto pixels = [pixelRatio](int twips, int tpp) {
+        return std::max(1, roundHalfEven(double(twips) * pixelRatio / tpp));
+    };
+    const QSize size(pixels(boxTwips.width(), twipsPerPixelX), pixels(boxTwips.height(), twipsPerPixelY));
+    QImage shown = picStamp.size() == size
+                       ? picStamp
+                       : picStamp.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    shown.setDevicePixelRatio(pixelRatio);
+    return shown;
+}
+
+QSize turnedBoxTwips(QSize boxTwips, QSize picturePixels, QSize turnedPixels)
+{
+    if (picturePixels.isEmpty() || picturePixels == turnedPixels)
+        return boxTwips;
+    return {roundHalfEven(double(boxTwips.width()) * turnedPixels.width() / picturePixels.width()),
+            roundHalfEven(double(boxTwips.height()) * turnedPixels.height() / picturePixels.height())};
+}
+
+QImage centredPreview(const QImage& picture, QSize previewPixels, double pixelRatio)
+{
+    const QSize pixels = pixelRatio == 1.0 ? previewPixels
+                                           : QSize(int(std::ceil(previewPixels.width() * pixelRatio - 1e-6)),
+                                                   int(std::ceil(previewPixels.height() * pixelRatio - 1e-6)));
+    QImage preview(pixels, QImage::Format_RGB32);
     if (preview.isNull())
         return {};
     preview.fill(Qt::white);
-    if (picture.isNull())
-        return preview;
-    const int left = roundHalfEven(previewPixels.width() / 2.0 - picture.width() / 2.0);
-    const int top = roundHalfEven(previewPixels.height() / 2.0 - picture.height() / 2.0);
-    QPainter painter(&preview);
-    painter.drawImage(left, top, picture);
+    if (!picture.isNull()) {
+        const int left = roundHalfEven(pixels.width() / 2.0 - picture.width() / 2.0);
+        const int top = roundHalfEven(pixels.height() / 2.0 - picture.height() / 2.0);
+        QImage samePixels = picture;
+        samePixels.setDevicePixelRatio(1.0);
+        QPainter painter(&preview);
+        painter.drawImage(left, top, samePixels);
+    }
+    preview.setDevicePixelRatio(pixelRatio);
     return preview;
 }
 
-QImage RotateSealPreview(const QImage& picStamp, int angle, QSize previewPixels)
+QImage RotateSealPreview(const QImage& picStamp, int angle, QSize previewPixels, double pixelRatio)
 {
-    return centredPreview(turnedSeal(picStamp, angle), previewPixels);
+    return centredPreview(turnedSeal(picStamp, angle), previewPixels, pixelRatio);
 }
 
 void SealDrag::press(QPoint twips)

@@ -32,12 +32,23 @@ int previewAngle(int angle);
 // counter-clockwise), white where the turned picture leaves corners; the picture itself at 0.
 QImage turnedSeal(const QImage& picStamp, int angle);
 
+// The seal at its size on the screen: its box in screen pixels (twips / twips per pixel, halves to
+// even, at least 1) times the pixel ratio, reduced smoothly from its own pixels (which are kept
+// when they are that size already). The result carries the pixel ratio.
+QImage sealOnScreen(const QImage& picStamp, QSize boxTwips, int twipsPerPixelX, int twipsPerPixelY,
+                    double pixelRatio = 1.0);
+
+// The box of a seal turned as turnedSeal turns it: the box grows with the picture, side by side
+// (twips per pixel kept), halves to even.
+QSize turnedBoxTwips(QSize boxTwips, QSize picturePixels, QSize turnedPixels);
+
 // The preview: white, with the picture centred in it (left = preview width / 2 − picture width / 2,
-// top likewise; parts outside the box are cut off).
-QImage centredPreview(const QImage& picture, QSize previewPixels);
+// top likewise; parts outside the box are cut off). At a pixel ratio above 1 the preview holds that
+// many pixels per screen pixel (which it carries), the picture's pixels taken as the preview's.
+QImage centredPreview(const QImage& picture, QSize previewPixels, double pixelRatio = 1.0);
 
 // RotateSealPreview: the preview showing picStamp turned by the angle.
-QImage RotateSealPreview(const QImage& picStamp, int angle, QSize previewPixels);
+QImage RotateSealPreview(const QImage& picStamp, int angle, QSize previewPixels, double pixelRatio = 1.0);
 
 // The drag on the preview that sets SealAngle.
 struct SealDrag {

@@ -18,12 +18,6 @@ QImage PictureStore::picture(int index) const
     return m_pictures.at(index);
 }
 
-QSize PictureStore::sizeTwips(int index, int twipsPerPixelX, int twipsPerPixelY) const
-{
-    const QImage p = picture(index);
-    return {p.width() * twipsPerPixelX, p.height() * twipsPerPixelY};
-}
-
 void PictureStore::clear()
 {
     m_pictures.clear();

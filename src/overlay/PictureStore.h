@@ -3,7 +3,6 @@
 
 #include <QImage>
 #include <QList>
-#include <QSize>
 
 namespace tw::overlay {
 
@@ -14,8 +13,6 @@ public:
     qint16 add(const QImage& picture);
     // The picture at `index`, or a null image when the index is not taken.
     QImage picture(int index) const;
-    // The picture's size on the page in twips: pixels times the screen's twips per pixel.
-    QSize sizeTwips(int index, int twipsPerPixelX, int twipsPerPixelY) const;
     // Empties the store; indices start at 0 again.
     void clear();
 

@@ -1,5 +1,6 @@
 #include "palettes/PalettePictures.h"
 
+#include "platform/ScreenPictures.h"
 #include "render/FigureRenderer.h"
 
 #include <QPainter>
@@ -13,7 +14,7 @@ namespace {
 
 QPixmap transparentPixmap(const QSize& size)
 {
-    QPixmap pixmap(size.expandedTo(QSize(1, 1)));
+    QPixmap pixmap = platform::screenPixmap(size.expandedTo(QSize(1, 1)));
     pixmap.fill(Qt::transparent);
     return pixmap;
 }
@@ -124,11 +125,12 @@ QPixmap paletteClosePicture(const QSize& size)
 
 QPixmap moveArrowPicture(int direction, const QSize& size)
 {
-    QPixmap pixmap(size.expandedTo(QSize(1, 1)));
+    const QSize shown = size.expandedTo(QSize(1, 1));
+    QPixmap pixmap = platform::screenPixmap(shown);
     pixmap.fill(QColor(212, 208, 200));
     QPainter p(&pixmap);
-    const int w = pixmap.width();
-    const int h = pixmap.height();
+    const int w = shown.width();
+    const int h = shown.height();
     // A raised edge: light on the top and left, dark on the bottom and right.
     p.setPen(Qt::white);
     p.drawLine(0, 0, w - 1, 0);

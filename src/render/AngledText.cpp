@@ -51,6 +51,14 @@ int clampInt(double v)
     return int(std::clamp(v, -1.0e9, 1.0e9));
 }
 
+// Texts are laid out in screen pixels; a surface of more pixels per screen pixel draws them
+// through the painter's scale, so that the glyphs come out at its own resolution.
+void scaleToScreenPixels(QPainter& painter, const TargetScale& scale)
+{
+    if (scale.pixelRatio != 1.0)
+        painter.scale(scale.pixelRatio, scale.pixelRatio);
+}
+
 // Vertical or boxed text on a screen surface: the surface's font, its line step, pixels per mm.
 std::shared_ptr<const WritingLayout> screenWriting(const overlay::TextItem& item, const QFont& font, double lineStep,
                                                    const TargetScale& scale)
@@ -122,6 +130,7 @@ void DrawAngledText(QPainter& painter, const TargetScale& scale, qint32 x, qint3
     const double c = cosDegrees314(angle);
 
     painter.save();
+    scaleToScreenPixels(painter, scale);
     painter.setFont(font);
     painter.setPen(image::colourFromRef(colour));
     painter.setRenderHint(QPainter::TextAntialiasing, false);
@@ -151,6 +160,7 @@ void drawItemAngled(QPainter& painter, const TargetScale& scale, const overlay::
         const QPointF at(roundHalfEven(double(roundHalfEven(item.left)) / std::max(1, scale.twipsPerPixelX)),
                          roundHalfEven(double(roundHalfEven(item.top)) / std::max(1, scale.twipsPerPixelY)));
         painter.save();
+        scaleToScreenPixels(painter, scale);
         painter.setRenderHint(QPainter::TextAntialiasing, false);
         drawWriting(painter, *screenWriting(item, font, angledCellHeight(size, scale.twipsPerPixelY), scale), at,
                     angle, image::colourFromRef(item.color));
@@ -203,6 +213,7 @@ void drawLabelText(QPainter& painter, const TargetScale& scale, const overlay::T
     int y = roundHalfEven(item.top / std::max(1, scale.twipsPerPixelY));
     if (!item.writing.plain()) {
         painter.save();
+        scaleToScreenPixels(painter, scale);
         painter.setRenderHint(QPainter::TextAntialiasing, false);
         drawWriting(painter, *screenWriting(item, font, metrics.height(), scale), QPointF(x, y), 0.0,
                     image::colourFromRef(item.color));
@@ -210,6 +221,7 @@ void drawLabelText(QPainter& painter, const TargetScale& scale, const overlay::T
         return;
     }
     painter.save();
+    scaleToScreenPixels(painter, scale);
     painter.setFont(font);
     painter.setPen(image::colourFromRef(item.color));
     painter.setRenderHint(QPainter::TextAntialiasing, false);
@@ -260,9 +272,10 @@ RotatedText rotatedTextPicture(const overlay::TextItem& item, QSize labelTwips, 
     result.startTwips = start;
 
     // A picture too large to hold is left empty; the element is still placed.
+    const QSize staged = devicePixels(result.rotationBox, scale.pixelRatio);
     if (withPicture && !result.rotationBox.isEmpty()
-        && !image::exceedsDecodeLimit(result.rotationBox.width(), result.rotationBox.height())) {
-        QImage staging(result.rotationBox, QImage::Format_RGB32);
+        && !image::exceedsDecodeLimit(staged.width(), staged.height())) {
+        QImage staging(staged, QImage::Format_RGB32);
         staging.fill(Qt::white);
         QPainter painter(&staging);
         drawItemAngled(painter, scale,
@@ -283,6 +296,8 @@ RotatedText rotatedTextPicture(const overlay::TextItem& item, QSize labelTwips, 
                     line[col] = 0;
             }
         }
+        // Drawn at the surface's pixel ratio, shown at the rotation box's size in screen pixels.
+        picture.setDevicePixelRatio(scale.pixelRatio);
         result.picture = picture;
     }
 

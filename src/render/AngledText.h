@@ -51,7 +51,7 @@ void drawLabelText(QPainter& painter, const TargetScale& scale, const overlay::T
 struct RotatedText {
     bool drawn = false;   // false for an angle outside 1 … 359: the picture stays empty, unmoved
     QSize rotationBox;    // pixels: the label's box turned by the angle
-    QImage picture;       // ARGB32, white transparent
+    QImage picture;       // ARGB32, white transparent; rotationBox × the pixel ratio, which it carries
     QPoint topLeftTwips;  // the element's Left and Top
     QPoint startTwips;    // where the caption starts on the picture, twips from its top-left
 };

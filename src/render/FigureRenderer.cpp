@@ -2,6 +2,7 @@
 
 #include "overlay/PictureStore.h"
 #include "render/OutlineStamps.h"
+#include "render/PictureDrawing.h"
 #include "render/RowClipping.h"
 #include "platform/Rounding.h"
 #include "platform/image/ImageSurface.h"
@@ -47,8 +48,14 @@ constexpr std::array<const char*, LineStyleCode::Count> kStyleTexts{
     " 実線", " 破線", " 点線", " 一点鎖線", " 二点鎖線"};
 
 // How far past the surface a hatch line may lie and still set one of its pixels: half the widest
-// hatch pen (3 on print) and a pixel's rounding.
+// hatch pen (3 on print at four times the screen's pixels) and a pixel's rounding.
 constexpr qreal kHatchReach = 4;
+
+// The same for pens of `width` target units (wider at a pixel ratio above 1).
+qreal hatchReach(qint32 width)
+{
+    return std::max<qreal>(kHatchReach, width / 2.0 + 2);
+}
 
 constexpr qint32 kInt16Min = std::numeric_limits<qint16>::min();
 constexpr qint32 kInt16Max = std::numeric_limits<qint16>::max();
@@ -188,46 +195,6 @@ HatchBox hatchBox(qint32 x1, qint32 y1, qint32 x2, qint32 y2)
     box.extent = qint32(w + h);
     box.valid = true;
     return box;
-}
-
-QImage opaqueOverWhite(const QImage& picture)
-{
-    if (!picture.hasAlphaChannel())
-        return picture;
-    QImage flat(picture.size(), QImage::Format_RGB32);
-    flat.fill(Qt::white);
-    QPainter p(&flat);
-    p.drawImage(0, 0, picture);
-    p.end();
-    return flat;
-}
-
-void drawOpaquePicture(QPainter& painter, const QImage& picture, qint32 x1, qint32 y1, qint32 x2,
-                       qint32 y2)
-{
-    if (picture.isNull())
-        return;
-    image::imageOut(painter, opaqueOverWhite(picture), x1, y1, x2, y2, false);
-}
-
-// Halftone-stretched mask combined with OR, then the picture with AND.
-void drawAlphaMaskedPicture(QPainter& painter, const QImage& picture, const QImage& mask,
-                            qint32 x, qint32 y, qint32 w, qint32 h)
-{
-    if (w == 0 || h == 0)
-        return;
-    painter.save();
-    if (!mask.isNull()) {
-        painter.setCompositionMode(QPainter::RasterOp_SourceOrDestination);
-        image::imageOut(painter, opaqueOverWhite(mask).convertToFormat(QImage::Format_RGB32), x, y,
-                        x + w, y + h, true);
-    }
-    if (!picture.isNull()) {
-        painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-        image::imageOut(painter, opaqueOverWhite(picture).convertToFormat(QImage::Format_RGB32), x,
-                        y, x + w, y + h, true);
-    }
-    painter.restore();
 }
 
 // Kinds 1 to 4 and 13: lines and outlines drawn with the row's pen.
@@ -406,19 +373,35 @@ void LineStyleCode::codeFromText(const QString& text, qint32& code)
 
 qint32 targetX(qint32 twips, const TargetScale& scale)
 {
-    return platform::roundHalfEven(double(twips) / std::max(1, scale.twipsPerPixelX));
+    return platform::roundHalfEven(double(twips) * scale.pixelRatio / std::max(1, scale.twipsPerPixelX));
 }
 
 qint32 targetY(qint32 twips, const TargetScale& scale)
 {
-    return platform::roundHalfEven(double(twips) / std::max(1, scale.twipsPerPixelY));
+    return platform::roundHalfEven(double(twips) * scale.pixelRatio / std::max(1, scale.twipsPerPixelY));
 }
 
 qint16 HatchStep(DrawTarget target, const TargetScale& scale)
 {
     const double twips = target == DrawTarget::Print ? 240.0 : 60.0;
     return platform::toInt16Clamped(
-        platform::roundHalfEven(twips / std::max(1, scale.twipsPerPixelX)));
+        platform::roundHalfEven(twips * scale.pixelRatio / std::max(1, scale.twipsPerPixelX)));
+}
+
+QSize devicePixels(QSize screenPixels, double pixelRatio)
+{
+    if (pixelRatio == 1.0 || screenPixels.isEmpty())
+        return screenPixels;
+    // A hair below a whole number is that number: 794 × 1.25 must not become 993.
+    const auto up = [pixelRatio](int v) { return std::max(1, int(std::ceil(v * pixelRatio - 1e-6))); };
+    return {up(screenPixels.width()), up(screenPixels.height())};
+}
+
+qint32 targetWidth(qint32 dots, const TargetScale& scale)
+{
+    if (dots <= 0 || scale.pixelRatio == 1.0)
+        return dots;
+    return std::max(1, platform::roundHalfEven(std::min(double(dots), 1e6) * scale.pixelRatio));
 }
 
 const QImage& checkMarkPicture()
@@ -430,7 +413,7 @@ const QImage& checkMarkPicture()
 namespace {
 
 void risingHatch(QPainter& painter, const std::optional<QRectF>& area, qint32 x1, qint32 y1, qint32 x2, qint32 y2,
-                 qint16 spacing, quint32 colour, quint8 style)
+                 qint16 spacing, quint32 colour, quint8 style, quint8 width)
 {
     const HatchBox box = hatchBox(x1, y1, x2, y2);
     if (!box.valid || spacing <= 0)
@@ -441,7 +424,7 @@ void risingHatch(QPainter& painter, const std::optional<QRectF>& area, qint32 x1
     if (area)
         span = stepsWithin(0, box.extent, spacing, qint64(std::floor(area->left() + area->top())) - origin,
                            qint64(std::ceil(area->right() + area->bottom())) - origin);
-    LineBatch lines(painter, image::PenRecord{1, style, colour, false, 0}, area);
+    LineBatch lines(painter, image::PenRecord{width, style, colour, false, 0}, area);
     for (qint64 k = span.first; k <= span.last; ++k) {
         const qint32 c = qint32(origin + k * spacing); // the line x + y = c
         const qint32 xLow = std::max(box.left, c - box.bottom);  // end with the larger y
@@ -451,7 +434,7 @@ void risingHatch(QPainter& painter, const std::optional<QRectF>& area, qint32 x1
 }
 
 void fallingHatch(QPainter& painter, const std::optional<QRectF>& area, qint32 x1, qint32 y1, qint32 x2, qint32 y2,
-                  qint16 spacing, quint32 colour, quint8 style)
+                  qint16 spacing, quint32 colour, quint8 style, quint8 width)
 {
     const HatchBox box = hatchBox(x1, y1, x2, y2);
     if (!box.valid || spacing <= 0)
@@ -468,7 +451,7 @@ void fallingHatch(QPainter& painter, const std::optional<QRectF>& area, qint32 x
         span = wide ? stepsWithin(0, box.extent, spacing, low - origin, high - origin)
                     : stepsWithin(0, box.extent, spacing, origin - high, origin - low);
     }
-    LineBatch lines(painter, image::PenRecord{1, style, colour, false, 0}, area);
+    LineBatch lines(painter, image::PenRecord{width, style, colour, false, 0}, area);
     for (qint64 k = span.first; k <= span.last; ++k) {
         const qint32 c = qint32(origin + direction * k * spacing);
         const qint32 xLow = std::max(box.left, c + box.top);
@@ -480,15 +463,15 @@ void fallingHatch(QPainter& painter, const std::optional<QRectF>& area, qint32 x
 } // namespace
 
 void HatchRising(QPainter& painter, qint32 x1, qint32 y1, qint32 x2, qint32 y2, qint16 spacing,
-                 quint32 colour, quint8 style)
+                 quint32 colour, quint8 style, quint8 width)
 {
-    risingHatch(painter, drawableArea(painter, kHatchReach), x1, y1, x2, y2, spacing, colour, style);
+    risingHatch(painter, drawableArea(painter, hatchReach(width)), x1, y1, x2, y2, spacing, colour, style, width);
 }
 
 void HatchFalling(QPainter& painter, qint32 x1, qint32 y1, qint32 x2, qint32 y2, qint16 spacing,
-                  quint32 colour, quint8 style)
+                  quint32 colour, quint8 style, quint8 width)
 {
-    fallingHatch(painter, drawableArea(painter, kHatchReach), x1, y1, x2, y2, spacing, colour, style);
+    fallingHatch(painter, drawableArea(painter, hatchReach(width)), x1, y1, x2, y2, spacing, colour, style, width);
 }
 
 void KeyedStretchCopy(QPainter& painter, qint32 x, qint32 y, qint32 w, qint32 h,
@@ -500,11 +483,16 @@ void KeyedStretchCopy(QPainter& painter, qint32 x, qint32 y, qint32 w, qint32 h,
     const qint64 absH = std::abs(qint64(h));
     const qint64 left = std::min<qint64>(x, qint64(x) + w);
     const qint64 top = std::min<qint64>(y, qint64(y) + h);
-    // Only the part of the destination that lies on the surface is worked out.
-    const qint64 fromX = std::max<qint64>(left, 0);
-    const qint64 fromY = std::max<qint64>(top, 0);
-    const qint64 toX = std::min<qint64>(left + absW, painter.device()->width());
-    const qint64 toY = std::min<qint64>(top + absH, painter.device()->height());
+    // Only the part of the destination that lies on the surface is worked out (in the painter's
+    // coordinates, which a print through a calibration shifts and stretches a little).
+    QRect surface(0, 0, painter.device()->width(), painter.device()->height());
+    const QTransform toDevice = painter.combinedTransform();
+    if (!toDevice.isIdentity() && toDevice.isInvertible())
+        surface = toDevice.inverted().mapRect(QRectF(surface)).toAlignedRect();
+    const qint64 fromX = std::max<qint64>(left, surface.left());
+    const qint64 fromY = std::max<qint64>(top, surface.top());
+    const qint64 toX = std::min<qint64>(left + absW, qint64(surface.left()) + surface.width());
+    const qint64 toY = std::min<qint64>(top + absH, qint64(surface.top()) + surface.height());
     if (fromX >= toX || fromY >= toY)
         return;
     const QImage pixels = source.format() == QImage::Format_ARGB32 || source.format() == QImage::Format_RGB32
@@ -560,19 +548,22 @@ bool RenderFigureRow(QPainter& painter, DrawTarget target, const overlay::Figure
     const quint32 colour = ColourCode::colourRef(row[7]).value_or(0u);
     const quint8 style = (row[6] >= 0 && row[6] < LineStyleCode::Count) ? quint8(row[6] + 1)
                                                                         : quint8(image::PenSolid);
-    image::PenRecord pen{row[5], style, colour, false, 0};
+    image::PenRecord pen{targetWidth(row[5], scale), style, colour, false, 0};
     const qint16 step = HatchStep(target, scale);
     const qint16 diagonal = platform::toInt16Clamped(platform::roundHalfEven(step * 3 / 2.0));
     image::PenRecord hatchPen = pen;
-    hatchPen.width = target == DrawTarget::Print ? 3 : 1;
+    hatchPen.width = targetWidth(target == DrawTarget::Print ? 3 : 1, scale);
+    const quint8 diagonalWidth = quint8(std::min(255, targetWidth(1, scale)));
 
     auto picture = [&](const overlay::PictureStore* store, qint32 index) {
         return store ? store->picture(index) : QImage();
     };
 
     // A row none of whose pixels can fall on the surface takes no work, however large its numbers.
-    const std::optional<QRectF> area = drawableArea(painter, kHatchReach);
-    if (area && !rowCanReach(*area, row[0], x1, y1, x2, y2, row[5]))
+    // Its pens are as wide in target units as the pixel ratio makes them.
+    const qint32 widestPen = std::max({pen.width, hatchPen.width, qint32(diagonalWidth)});
+    const std::optional<QRectF> area = drawableArea(painter, hatchReach(widestPen));
+    if (area && !rowCanReach(*area, row[0], x1, y1, x2, y2, widestPen))
         return !((row[0] == Kind::Picture || row[0] == Kind::OldPicture) && (x1 == x2 || y1 == y2));
 
     // Outlines wider than a pixel take Qt's general stroker; a redraw can fill their pixels.
@@ -605,18 +596,18 @@ bool RenderFigureRow(QPainter& painter, DrawTarget target, const overlay::Figure
         hatchStraight(painter, area, true, x1, y1, x2, y2, step, hatchPen);
         break;
     case Kind::HatchRising:
-        risingHatch(painter, area, x1, y1, x2, y2, diagonal, colour, style);
+        risingHatch(painter, area, x1, y1, x2, y2, diagonal, colour, style, diagonalWidth);
         break;
     case Kind::HatchFalling:
-        fallingHatch(painter, area, x1, y1, x2, y2, diagonal, colour, style);
+        fallingHatch(painter, area, x1, y1, x2, y2, diagonal, colour, style, diagonalWidth);
         break;
     case Kind::Grid:
         hatchStraight(painter, area, false, x1, y1, x2, y2, step, hatchPen);
         hatchStraight(painter, area, true, x1, y1, x2, y2, step, hatchPen);
         break;
     case Kind::DiagonalGrid:
-        risingHatch(painter, area, x1, y1, x2, y2, diagonal, colour, style);
-        fallingHatch(painter, area, x1, y1, x2, y2, diagonal, colour, style);
+        risingHatch(painter, area, x1, y1, x2, y2, diagonal, colour, style, diagonalWidth);
+        fallingHatch(painter, area, x1, y1, x2, y2, diagonal, colour, style, diagonalWidth);
         break;
     case Kind::FilledBox:
         pen.fill = true;
@@ -627,21 +618,20 @@ bool RenderFigureRow(QPainter& painter, DrawTarget target, const overlay::Figure
     case Kind::OldPicture:
         if (x1 == x2 || y1 == y2)
             return false;
-        drawOpaquePicture(painter, picture(sources.pictures, row[6]), x1, y1, x2, y2);
+        drawOpaquePicture(painter, picture(sources.pictures, row[6]), x1, y1, x2, y2, sources.reductions);
         break;
     case Kind::CheckMark:
-        KeyedStretchCopy(painter, x1, y1, x2 - x1, y2 - y1, checkMarkPicture(),
-                         keyColourOf(row[7], row[8], row[9]));
+        drawCheckMark(painter, checkMarkPicture(), x1, y1, x2, y2, keyColourOf(row[7], row[8], row[9]));
         break;
     case Kind::AlphaPicture:
-        drawAlphaMaskedPicture(painter, picture(sources.pictures, row[6]),
-                               picture(sources.alphas, row[7]), x1, y1, x2 - x1, y2 - y1);
+        drawMaskedPicture(painter, picture(sources.pictures, row[6]), picture(sources.alphas, row[7]),
+                          x1, y1, x2, y2, sources.reductions);
         break;
     case Kind::PngKeyedPicture:
     case Kind::GifKeyedPicture:
     case Kind::StampedPicture:
-        KeyedStretchCopy(painter, x1, y1, x2 - x1, y2 - y1, picture(sources.pictures, row[6]),
-                         quint32(row[7]));
+        drawKeyedPicture(painter, picture(sources.pictures, row[6]), quint32(row[7]), x1, y1, x2, y2,
+                         sources.reductions);
         break;
     default:
         break; // other kinds stay in the table and draw nothing
@@ -663,16 +653,20 @@ QRect figureRowBounds(DrawTarget target, const overlay::FigureRow& row, const Ta
     case Kind::HatchHorizontal: case Kind::HatchVertical: case Kind::HatchRising:
     case Kind::HatchFalling: case Kind::Grid: case Kind::DiagonalGrid: case Kind::FilledBox:
     case Kind::Ellipse: {
-        const int margin = int(std::clamp<qint32>(row[5], 3, 1000)) + 2;
+        const int margin = targetWidth(int(std::clamp<qint32>(row[5], 3, 1000)) + 2, scale);
         return box.adjusted(-margin, -margin, margin, margin);
     }
-    case Kind::Picture: case Kind::OldPicture:
+    case Kind::Picture: case Kind::OldPicture: {
         if (x1 == x2 || y1 == y2)
             return {};
-        return box.adjusted(-1, -1, 1, 1);
+        const int margin = targetWidth(1, scale);
+        return box.adjusted(-margin, -margin, margin, margin);
+    }
     case Kind::CheckMark: case Kind::AlphaPicture: case Kind::PngKeyedPicture:
-    case Kind::GifKeyedPicture: case Kind::StampedPicture:
-        return box.adjusted(-1, -1, 1, 1);
+    case Kind::GifKeyedPicture: case Kind::StampedPicture: {
+        const int margin = targetWidth(1, scale);
+        return box.adjusted(-margin, -margin, margin, margin);
+    }
     default:
         return {};
     }

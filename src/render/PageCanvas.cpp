@@ -43,8 +43,16 @@ void paintScene(QPainter& painter, PageScene& scene, const QRect& pixelClip)
     painter.setClipRect(pixelClip);
     painter.setRenderHint(QPainter::Antialiasing, false);
     const QImage& drawing = scene.drawing();
-    if (!drawing.isNull())
+    const double ratio = scene.pixelRatio();
+    if (!drawing.isNull() && ratio == 1.0) {
         painter.drawImage(pixelClip.topLeft(), drawing, pixelClip);
+    } else if (!drawing.isNull()) {
+        // The layer holds `ratio` device pixels per screen pixel: one of its pixels to each of the
+        // device's, nothing stretched.
+        const QRectF source(pixelClip.x() * ratio, pixelClip.y() * ratio, pixelClip.width() * ratio,
+                            pixelClip.height() * ratio);
+        painter.drawImage(QRectF(pixelClip), drawing, source);
+    }
 
     const TargetScale scale{scene.twipsPerPixelX(), scene.twipsPerPixelY()};
     for (int k = 0; k < scene.markerCount(); ++k)

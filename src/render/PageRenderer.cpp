@@ -23,7 +23,7 @@ qint32 clampedInt32(qint64 v)
 // What a rotated picture is drawn from: equal keys give equal pictures.
 QString pictureKey(const overlay::TextItem& item, QSize labelTwips, int angle, const TargetScale& s)
 {
-    return QStringLiteral("%1|%2|%3|%4%5%6%7|%8|%9|%10x%11|%12x%13|%14:%15:%16")
+    return QStringLiteral("%1|%2|%3|%4%5%6%7|%8|%9|%10x%11|%12x%13|%14:%15:%16|%17")
         .arg(item.caption, item.fontName)
         .arg(double(item.fontSize))
         .arg(int(item.bold)).arg(int(item.italic)).arg(int(item.strikethrough)).arg(int(item.underline))
@@ -31,7 +31,8 @@ QString pictureKey(const overlay::TextItem& item, QSize labelTwips, int angle, c
         .arg(angle)
         .arg(labelTwips.width()).arg(labelTwips.height())
         .arg(s.twipsPerPixelX).arg(s.twipsPerPixelY)
-        .arg(int(item.writing.vertical)).arg(item.writing.pitchTenths).arg(item.writing.boxCount);
+        .arg(int(item.writing.vertical)).arg(item.writing.pitchTenths).arg(item.writing.boxCount)
+        .arg(qRound(s.pixelRatio * 100)); // hundredths: a number quicker to write than a fraction
 }
 
 } // namespace
@@ -92,11 +93,16 @@ QRect PageRenderer::elementRectTwips(int i)
     return m_scene.label(i).rectTwips;
 }
 
+FigureSources PageRenderer::figureSources()
+{
+    return {&m_overlay.pictures(), &m_overlay.alphas(), &m_stamps, &m_reductions};
+}
+
 void PageRenderer::figurePasses(QPainter& painter, DrawTarget whiteTarget, DrawTarget otherTarget,
                                 const QRect& clipBounds)
 {
     const overlay::FigureTable& table = m_overlay.figures();
-    const FigureSources sources{&m_overlay.pictures(), &m_overlay.alphas(), &m_stamps};
+    const FigureSources sources = figureSources();
     const TargetScale s = scale();
     const int rows = std::min<int>(table.count(), table.storedRows());
     // Once for all rows instead of once a row (it lets Qt draw 1-pixel lines directly).
@@ -193,7 +199,7 @@ void PageRenderer::ForString2()
         syncLabel(i);
         if (m_overlay.rotation(i) == 0)
             m_scene.label(i).visible = true;
-        const QRect pixels = m_scene.pixelRect(elementRectTwips(i));
+        const QRect pixels = m_scene.devicePixelRect(elementRectTwips(i));
         pixelRects.append(pixels);
         repair += pixels;
         if (m_view.formImagePresent)
@@ -275,7 +281,7 @@ bool PageRenderer::textMayReach(int i, qint16 angle, const QRect& clipPixels)
         const int d = int(std::ceil(std::hypot(double(label.width()), double(label.height()))));
         reach = QRect(label.left() - d, label.top() - d, 2 * d, 2 * d);
     }
-    return m_scene.pixelRect(reach.adjusted(-margin, -margin, margin, margin)).intersects(clipPixels);
+    return m_scene.devicePixelRect(reach.adjusted(-margin, -margin, margin, margin)).intersects(clipPixels);
 }
 
 QRect PageRenderer::partialEraseRect(qint32 old1, qint32 old2, qint32 old3, qint32 old4) const
@@ -284,8 +290,9 @@ QRect PageRenderer::partialEraseRect(qint32 old1, qint32 old2, qint32 old3, qint
     const qint64 top = std::min(old2, old4);
     const qint64 width = std::abs(qint64(old1) - old3) + 120;
     const qint64 height = std::abs(qint64(old2) - old4) + 120;
-    const double tppX = std::max(1, m_view.twipsPerPixelX);
-    const double tppY = std::max(1, m_view.twipsPerPixelY);
+    // Twips per pixel of the drawing layer.
+    const double tppX = std::max(1, m_view.twipsPerPixelX) / m_scene.pixelRatio();
+    const double tppY = std::max(1, m_view.twipsPerPixelY) / m_scene.pixelRatio();
     return QRect(roundHalfEven(double(left - 60) / tppX), roundHalfEven(double(top - 60) / tppY),
                  clampedInt32(roundHalfEven(double(width) / tppX)),
                  clampedInt32(roundHalfEven(double(height) / tppY)));

@@ -4,6 +4,7 @@
 #include "render/AngledText.h"
 #include "render/FigureRenderer.h"
 #include "render/OutlineStamps.h"
+#include "render/PictureDrawing.h"
 #include "render/PageScene.h"
 
 #include <QRect>
@@ -34,7 +35,11 @@ public:
 
     overlay::Overlay& overlay() { return m_overlay; }
     PageScene& scene() { return m_scene; }
-    TargetScale scale() const { return {m_view.twipsPerPixelX, m_view.twipsPerPixelY}; }
+    // The screen's twips per pixel and the scene's pixel ratio: what the drawing layer is drawn at.
+    TargetScale scale() const { return {m_view.twipsPerPixelX, m_view.twipsPerPixelY, m_scene.pixelRatio()}; }
+    // The overlay's pictures with the renderer's stamps and picture reductions, for drawing a row
+    // on the drawing layer or the scratch surface.
+    FigureSources figureSources();
     qint16 toolMode() const { return m_view.toolMode; }
     // Text items are live elements in the text, delete and move-all tools (0, 20, 30).
     static bool textsLive(qint16 toolMode);
@@ -53,7 +58,7 @@ public:
     void AfterChange(const QRegion& clipPixels);
     // Repairs the rectangle between two corners (twips, any order) widened by 60 twips.
     void PartialErase3(qint32 old1, qint32 old2, qint32 old3, qint32 old4);
-    // The pixel rectangle PartialErase3 repairs.
+    // The rectangle PartialErase3 repairs, in pixels of the drawing layer.
     QRect partialEraseRect(qint32 old1, qint32 old2, qint32 old3, qint32 old4) const;
 
     // Rebuilds imgTitle(index)'s picture and position for the angle; hides lblTitle(index).
@@ -79,6 +84,7 @@ private:
     ViewState m_view;
     std::function<void()> m_resetPointers;
     OutlineStamps m_stamps; // wide outlines of earlier redraws
+    PictureReductions m_reductions; // pictures at the size they take on the drawing layer
 };
 
 } // namespace tw::render

@@ -3,10 +3,12 @@
 #include "overlay/TextItem.h"
 #include "platform/Rounding.h"
 #include "platform/ScreenUnits.h"
+#include "render/FigureRenderer.h"
 
 #include <QPainter>
 
 #include <algorithm>
+#include <limits>
 
 namespace tw::render {
 
@@ -38,12 +40,26 @@ PageScene::PageScene()
 
 void PageScene::setPageSizePixels(const QSize& size)
 {
-    if (m_drawing.size() == size)
+    const QSize device = devicePixels(size, m_pixelRatio);
+    if (m_pageSize == size && m_drawing.size() == device)
         return;
-    m_drawing = QImage(size, QImage::Format_RGB32);
-    m_scratch = QImage(size, QImage::Format_RGB32);
+    m_pageSize = size;
+    m_drawing = QImage(device, QImage::Format_RGB32);
+    m_scratch = QImage(device, QImage::Format_RGB32);
     m_scratch.fill(Qt::white);
     eraseDrawing();
+}
+
+void PageScene::setPixelRatio(double ratio)
+{
+    const double r = ratio > 0 ? ratio : 1.0;
+    if (r == m_pixelRatio)
+        return;
+    m_pixelRatio = r;
+    const QSize page = m_pageSize;
+    m_pageSize = {};
+    if (!page.isEmpty())
+        setPageSizePixels(page);
 }
 
 void PageScene::setTwipsPerPixel(int x, int y)
@@ -172,6 +188,18 @@ SceneHit PageScene::hitTest(const QPoint& twips) const
 QRect PageScene::pixelRect(const QRect& twips) const
 {
     return platform::pixelsFromTwips(twips, m_tppX, m_tppY);
+}
+
+QRect PageScene::devicePixelRect(const QRect& twips) const
+{
+    if (m_pixelRatio == 1.0)
+        return pixelRect(twips);
+    const auto device = [this](qint64 v, int tpp) {
+        return int(std::clamp<qint64>(platform::roundHalfEven(double(v) * m_pixelRatio / tpp),
+                                      std::numeric_limits<int>::min() / 2, std::numeric_limits<int>::max() / 2));
+    };
+    return QRect(device(twips.x(), m_tppX), device(twips.y(), m_tppY), device(twips.width(), m_tppX),
+                 device(twips.height(), m_tppY));
 }
 
 void PageScene::changed()

@@ -106,12 +106,20 @@ public:
 
     PageScene();
 
-    // Page size in screen pixels; the drawing layers follow it.
+    // Page size in screen pixels; the drawing layers follow it, at the pixel ratio.
     void setPageSizePixels(const QSize& size);
-    QSize pageSizePixels() const { return m_drawing.size(); }
+    QSize pageSizePixels() const { return m_pageSize; }
     void setTwipsPerPixel(int x, int y);
     int twipsPerPixelX() const { return m_tppX; }
     int twipsPerPixelY() const { return m_tppY; }
+    // Device pixels per screen pixel (the screen's device pixel ratio: 1, 1.25, 1.5, 2 …). The
+    // drawing layer and the scratch surface hold that many pixels per screen pixel, so that a
+    // high-density screen shows the page at its own resolution; positions stay in twips and
+    // screen pixels. Changing it makes both layers anew (erased).
+    void setPixelRatio(double ratio);
+    double pixelRatio() const { return m_pixelRatio; }
+    // The layers' size: the page's screen pixels times the pixel ratio, rounded up.
+    QSize devicePageSize() const { return m_drawing.size(); }
 
     // The background picture: the form image while one is shown, null otherwise. Giving it a
     // new picture (or changing it) erases the drawing layer the next time the layer is used.
@@ -119,7 +127,8 @@ public:
     const QImage& background() const { return m_background; }
     void setBackground(const QImage& picture);
     // The persistent drawing layer: an opaque copy of the background (white where there is none)
-    // with the figures and burnt-in texts drawn over it.
+    // with the figures and burnt-in texts drawn over it. Its pixels are device pixels; the
+    // background is expected at devicePageSize().
     QImage& drawing();
     // The off-screen copy of the page in the same pixel coordinates.
     QImage& scratch() { return m_scratch; }
@@ -162,6 +171,9 @@ public:
 
     // Pixel rectangle of a twips rectangle: each value divided and rounded halves to even.
     QRect pixelRect(const QRect& twips) const;
+    // The same on the drawing layer and the scratch surface: each value times the pixel ratio
+    // divided by the twips per pixel, halves to even (pixelRect at a ratio of 1).
+    QRect devicePixelRect(const QRect& twips) const;
 
     // Tells the view that something changed; the canvas sets the callback to repaint itself.
     void changed();
@@ -178,6 +190,8 @@ private:
     qint64 m_erasedWith = -1; // cache key of the background the drawing layer was erased with
     QImage m_drawing;
     QImage m_scratch;
+    QSize m_pageSize;
+    double m_pixelRatio = 1.0;
     int m_tppX = 15;
     int m_tppY = 15;
     QList<LabelElement> m_labels;

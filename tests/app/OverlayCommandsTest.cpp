@@ -486,3 +486,23 @@ TEST_F(OverlayCommands, FileManagerDropsGiveTheLocalPathsInOrder)
     plain.setText("/home/u/a.twl");
     EXPECT_TRUE(droppedLocalPaths(plain).isEmpty());
 }
+
+// Both golden files, opened by the program (the page rebuilt from them) and saved by its save
+// command: the same bytes. The file with screen-pixel pictures is what earlier versions wrote.
+TEST_F(OverlayCommands, GoldenFilesOpenAndSaveByteForByte)
+{
+    for (const char* name : {"screen-pictures.twl", "full-resolution.twl"}) {
+        const QString golden = QStringLiteral(TW_FIXTURES_DIR "/") + QLatin1String(name);
+        QFile original(golden);
+        ASSERT_TRUE(original.open(QIODevice::ReadOnly)) << name;
+        const QByteArray bytes = original.readAll();
+
+        ASSERT_TRUE(OpenOverlayFile(*session, golden)) << name;
+        EXPECT_FALSE(session->overlay.dirty());
+        const QString saved = savePath(QStringLiteral("again-") + QLatin1String(name));
+        ASSERT_TRUE(saveTo(saved)) << name;
+        QFile again(saved);
+        ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+        EXPECT_EQ(again.readAll(), bytes) << name;
+    }
+}

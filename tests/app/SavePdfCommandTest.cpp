@@ -63,12 +63,6 @@ int differingPixels(const QImage& a, const QImage& b)
     return differing;
 }
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 bool writeBytes(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -295,23 +289,23 @@ TEST_F(SavePdfCommand, WithNothingToChooseTheSaveDialogComesAtOnceInTheRemembere
     EXPECT_TRUE(prompts.messages().isEmpty());
 }
 
-TEST_F(SavePdfCommand, APageThatCannotBeMadeLeavesTheOlderFileWholeAndSaysSoInJapanese)
+TEST_F(SavePdfCommand, AFormImageTooLargeToHoldIsLeftOutOfThePdfAndSaidInJapanese)
 {
+    // The page needs no image of its own (its figures are shapes and its texts text); only the
+    // form image must be held, and one larger than the limit goes without the overlay losing it.
     openKnownOverlay();
-    const QString pdf = env.path() + QStringLiteral("/older.pdf");
-    ASSERT_TRUE(writeBytes(pdf, "%PDF-1.4 an older copy"));
-    session->printing->limits.maxImageBytes = 16; // not even the smallest page bitmap
+    openBarForm();
+    const QString pdf = env.path() + QStringLiteral("/without-form.pdf");
+    session->printing->limits.maxImageBytes = 16;
     saveAsPdf(pdf);
     ASSERT_EQ(prompts.messages().size(), 1);
     const platform::MessageRequest& told = prompts.messages().first();
     EXPECT_EQ(told.title, QStringLiteral("PDFとして保存"));
     EXPECT_EQ(told.icon, platform::PromptIcon::Warning);
-    EXPECT_TRUE(told.text.startsWith(QStringLiteral("PDFファイルを保存できませんでした。"))) << told.text.toStdString();
-    EXPECT_TRUE(told.text.contains(QStringLiteral("メモリが足りません"))) << told.text.toStdString();
-    EXPECT_TRUE(told.text.contains(QStringLiteral("元のファイルは変更されていません"))) << told.text.toStdString();
-    EXPECT_EQ(fileBytes(pdf), QByteArray("%PDF-1.4 an older copy"));
-    const QStringList left = QDir(env.path()).entryList({QStringLiteral("older*")}, QDir::Files);
-    EXPECT_EQ(left, QStringList{QStringLiteral("older.pdf")}) << "no half-written file beside it";
+    EXPECT_EQ(told.text, QStringLiteral("原稿画像が大き過ぎるため、原稿画像を除いて保存しました。"));
+    ASSERT_EQ(pdfPageCount(pdf), 1);
+    EXPECT_TRUE(pdfText(pdf).contains(kKnownLatinText));
+    EXPECT_FALSE(barShown(pdf));
 }
 
 TEST_F(SavePdfCommand, ANameTheFileSystemCannotHoldIsSaidAndWritesNothing)

@@ -177,7 +177,6 @@ TEST_F(Pictures, A200By100PictureAt150PercentSpansItsScaledBox)
     EXPECT_EQ(row(0), (overlay::FigureRow{12, 1000, 2000, 5500, 4250, 0, 0, 0, 0, 0}));
     EXPECT_EQ(session->overlay.pictures().count(), 1);
     EXPECT_EQ(session->overlay.pictures().picture(0).size(), QSize(200, 100));
-    EXPECT_EQ(session->overlay.pictures().sizeTwips(0, 15, 15), QSize(3000, 1500));
     // Stretched to 300 × 150 pixels on the page.
     EXPECT_EQ(pixelAt({1000 + 15 * 295, 2000 + 15 * 145}), kBlue);
     EXPECT_EQ(pixelAt({1000 + 15 * 305, 2000 + 15 * 145}), kForm);
@@ -650,4 +649,96 @@ TEST_F(Pictures, AFailedOrEmptyScanEndsInTheTextTool)
     });
     EXPECT_EQ(session->toolMode, Mode::Text);
     EXPECT_TRUE(modesWhileOpen.isEmpty());
+}
+
+// ---- the pixels a placed picture keeps ------------------------------------------------------------
+
+namespace {
+
+// Black and white stripes one pixel wide, running down.
+QImage stripes(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.setPixel(x, y, x % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    return image;
+}
+
+QByteArray pngAt(const QImage& image, int dpi, std::optional<QColor> key = std::nullopt)
+{
+    return image::encodePng(image, {key, {}, image::Dpi(dpi)});
+}
+
+} // namespace
+
+TEST_F(Pictures, A300DpiPictureKeepsItsPixelsInTheBoxOfItsScreenSize)
+{
+    // 591 × 295 pixels at 300 dpi: 50 × 25 mm, shown 189 × 94 screen pixels as before.
+    insertFile(write("stripes.png", pngAt(stripes(591, 295), 300)));
+    click({1500, 1500});
+    ASSERT_EQ(session->overlay.figures().count(), 1);
+    EXPECT_EQ(row(0), (overlay::FigureRow{12, 1500, 1500, 1500 + 189 * 15, 1500 + 94 * 15, 0, 0, 0, 0, 0}));
+    const QImage stored = session->overlay.pictures().picture(0);
+    ASSERT_EQ(stored.size(), QSize(591, 295));
+    EXPECT_EQ(stored.pixel(10, 100), qRgb(0, 0, 0));
+    EXPECT_EQ(stored.pixel(11, 100), qRgb(255, 255, 255));
+}
+
+TEST_F(Pictures, APictureFinerThan600DpiIsReducedTo600DpiOfItsPlacedBox)
+{
+    // 2400 × 1200 pixels at 1200 dpi: two inches wide, 2880 × 1440 twips at 100 %, which 600 dpi
+    // fills with 1200 × 600 pixels; at 50 % with 600 × 300.
+    const QString path = write("fine.png", pngAt(stripes(2400, 1200), 1200));
+    insertFile(path);
+    click({1500, 1500});
+    insertFile(path, 50);
+    click({6000, 6000});
+    ASSERT_EQ(session->overlay.figures().count(), 2);
+    EXPECT_EQ(row(0)[3] - row(0)[1], 2880);
+    EXPECT_EQ(session->overlay.pictures().picture(0).size(), QSize(1200, 600));
+    EXPECT_EQ(row(1)[3] - row(1)[1], 1440);
+    EXPECT_EQ(session->overlay.pictures().picture(1).size(), QSize(600, 300));
+}
+
+TEST_F(Pictures, AKeyedPictureReducedTo600DpiKeepsItsKeyColourExactly)
+{
+    // Left half the key colour, right half red, at 1200 dpi: reduced by taking pixels, never by
+    // blending the key into its neighbours.
+    QImage picture(2400, 1200, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, x < 1200 ? kKey : (x % 2 ? kRed : kBlue));
+    insertFile(write("keyed.png", pngAt(picture, 1200, QColor(kKey))));
+    ASSERT_EQ(session->toolMode, Mode::PlacePngKeyed);
+    click({1500, 1500});
+    const QImage stored = session->overlay.pictures().picture(0);
+    ASSERT_EQ(stored.size(), QSize(1200, 600));
+    for (int y = 0; y < stored.height(); y += 7)
+        for (int x = 0; x < stored.width(); ++x) {
+            const QRgb p = stored.pixel(x, y) | 0xFF000000u;
+            ASSERT_TRUE(p == kKey || p == kRed || p == kBlue) << x << "," << y;
+        }
+    EXPECT_EQ(stored.pixel(599, 300), kKey);
+    EXPECT_NE(stored.pixel(600, 300), kKey);
+}
+
+TEST_F(Pictures, ASealOf1524MmAt300DpiIsPlaced1524MmWideWithItsOwnPixels)
+{
+    // As the seal window hands a 180-pixel seal of 300 dpi over: 864 twips, 15.24 mm.
+    QImage seal(180, 180, QImage::Format_RGB32);
+    seal.fill(kWhite);
+    for (int y = 40; y < 140; ++y)
+        for (int x = 40; x < 140; ++x)
+            seal.setPixel(x, y, kRed);
+    inserts::stagePicLabel(*session, seal, QSize(864, 864));
+    session->toolMode = Mode::PlaceSeal;
+    click({1500, 1500});
+    ASSERT_EQ(session->overlay.figures().count(), 1);
+    EXPECT_EQ(row(0)[3] - row(0)[1], 864);
+    EXPECT_EQ(row(0)[4] - row(0)[2], 864);
+    EXPECT_EQ(session->overlay.pictures().picture(0).size(), QSize(180, 180));
+    // On the screen, reduced: its white stays transparent, its red shows.
+    EXPECT_EQ(pixelAt({1500 + 10, 1500 + 10}), kForm);
+    EXPECT_EQ(pixelAt({1500 + 432, 1500 + 432}), kRed);
 }

@@ -210,9 +210,10 @@ TEST(ChosenFileTooLargeOnThePage, DoesNotLoad)
     EXPECT_EQ(QSize(chosen->size.width, chosen->size.height), QSize(561, 112200));
 }
 
-TEST(ChosenFileLargeJpeg, IsDecodedAtItsSizeOnThePage)
+TEST(ChosenFileLargeJpeg, KeepsItsPixelsOnThePage)
 {
-    // 1200 × 600 pixels at 72 dpi: 1600 pixels wide at screen resolution, cut to 561 × 280.
+    // 1200 × 600 pixels at 72 dpi: 1600 pixels wide at screen resolution, cut to 561 × 280 on the
+    // page, where its 1200 pixels are far below 600 dpi: all of them are kept.
     QImage photo = opaque(1200, 600);
     photo.setDotsPerMeterX(2835);
     photo.setDotsPerMeterY(2835);
@@ -220,7 +221,21 @@ TEST(ChosenFileLargeJpeg, IsDecodedAtItsSizeOnThePage)
     const auto chosen = readPictureFile(writeFile(dir.path(), "big.jpg", qtEncode(photo, "JPEG")), 15, 15);
     ASSERT_TRUE(chosen.has_value());
     EXPECT_EQ(chosen->size, (PictureSizePx{561, 280, true}));
-    EXPECT_EQ(chosen->picture.size(), QSize(561, 280));
+    EXPECT_EQ(chosen->picture.size(), QSize(1200, 600));
+}
+
+TEST(ChosenFileLargeJpeg, FinerThan600DpiAtTwiceItsSizeIsDecodedToThat)
+{
+    // 14100 × 200 pixels: 561 × 8 screen pixels on the page, 16830 × 240 twips at 200 %, which
+    // 600 dpi fills with 7013 × 100 pixels; the decoder reduces the JPEG straight to them.
+    QImage photo = opaque(14100, 200);
+    photo.setDotsPerMeterX(2835);
+    photo.setDotsPerMeterY(2835);
+    QTemporaryDir dir;
+    const auto chosen = readPictureFile(writeFile(dir.path(), "wide.jpg", qtEncode(photo, "JPEG")), 15, 15);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen->size, (PictureSizePx{561, 8, true}));
+    EXPECT_EQ(chosen->picture.size(), QSize(7013, 100));
 }
 
 TEST(ChosenFileMissing, DoesNotLoad)

@@ -97,7 +97,8 @@ struct LoadCase {
     const char* fileName;
     std::function<QByteArray()> bytes;
     SealLoadStatus status;
-    QSize size; // picStamp in screen pixels, when loaded
+    QSize size = {}; // picStamp's pixels, when loaded
+    QSize box = {};  // its size on the page, twips
     std::optional<Probe> probe = std::nullopt;
     std::optional<Probe> probe2 = std::nullopt;
 };
@@ -112,7 +113,7 @@ bool near(QRgb a, QRgb b, int tolerance)
 
 class LoadingASeal : public ::testing::TestWithParam<LoadCase> {};
 
-TEST_P(LoadingASeal, GivesItsSizeOnThePageOrRefusesIt)
+TEST_P(LoadingASeal, KeepsItsPixelsAndGivesItsSizeOnThePageOrRefusesIt)
 {
     const LoadCase& c = GetParam();
     QTemporaryDir dir;
@@ -128,7 +129,7 @@ TEST_P(LoadingASeal, GivesItsSizeOnThePageOrRefusesIt)
     }
     ASSERT_EQ(result.picStamp.size(), c.size);
     EXPECT_FALSE(result.picStamp.hasAlphaChannel());
-    EXPECT_EQ(result.sizeTwips(15, 15), c.size * 15);
+    EXPECT_EQ(result.boxTwips, c.box);
     for (const auto& probe : {c.probe, c.probe2}) {
         if (!probe)
             continue;
@@ -139,47 +140,55 @@ TEST_P(LoadingASeal, GivesItsSizeOnThePageOrRefusesIt)
     }
 }
 
-// Sizes at 15 twips per pixel. With a resolution a PNG is w × 1440 / dpi twips wide; JPEG and BMP
-// w × 1440 / (15 × dpi) pixels, after one contrast step (grey 150 becomes 104).
+// Sizes at 15 twips per pixel. A seal keeps its own pixels (up to 600 dpi of its box). With a
+// resolution its box is w × 1440 / dpi twips wide (a PNG's height keeps the proportions), after one
+// contrast step for JPEG and BMP (grey 150 becomes 104); without one its pixels are screen pixels.
 INSTANTIATE_TEST_SUITE_P(
     Formats, LoadingASeal,
     ::testing::Values(
         LoadCase{"PngWithoutResolution", "s.png", [] { return png(filled(40, 20, kRed)); }, SealLoadStatus::Loaded,
-                 {40, 20}, Probe{{10, 10}, kRed}},
+                 {40, 20}, {600, 300}, Probe{{10, 10}, kRed}},
         LoadCase{"PngAt300Dpi", "s.png", [] { return png(filled(600, 300, grey(150)), 300); },
-                 SealLoadStatus::Loaded, {192, 96}, Probe{{96, 48}, grey(150)}},
-        LoadCase{"PngAlphaOverWhite", "s.png", pngWithAlpha, SealLoadStatus::Loaded, {40, 20},
+                 SealLoadStatus::Loaded, {600, 300}, {2880, 1440}, Probe{{300, 150}, grey(150)}},
+        LoadCase{"PngAlphaOverWhite", "s.png", pngWithAlpha, SealLoadStatus::Loaded, {40, 20}, {600, 300},
                  Probe{{5, 10}, kWhite}, Probe{{35, 10}, kRed}},
-        LoadCase{"PngKeyColourWhite", "s.png", pngWithKeyColour, SealLoadStatus::Loaded, {40, 20},
+        LoadCase{"PngKeyColourWhite", "s.png", pngWithKeyColour, SealLoadStatus::Loaded, {40, 20}, {600, 300},
                  Probe{{5, 10}, kWhite}, Probe{{35, 10}, kRed}},
-        LoadCase{"GifTransparentWhite", "s.gif", [] { return gif(0); }, SealLoadStatus::Loaded, {2, 2},
+        LoadCase{"GifTransparentWhite", "s.gif", [] { return gif(0); }, SealLoadStatus::Loaded, {2, 2}, {30, 30},
                  Probe{{0, 0}, kWhite}, Probe{{1, 0}, kGreen}},
         LoadCase{"JpegWithoutResolution", "s.jpg", [] { return jpeg(filled(40, 20, grey(150)), 0); },
-                 SealLoadStatus::Loaded, {40, 20}, Probe{{20, 10}, grey(150), 3}},
+                 SealLoadStatus::Loaded, {40, 20}, {600, 300}, Probe{{20, 10}, grey(150), 3}},
         LoadCase{"JpegAt200Dpi", "s.jpg", [] { return jpeg(filled(400, 200, grey(150)), 200); },
-                 SealLoadStatus::Loaded, {192, 96}, Probe{{96, 48}, grey(104), 8}},
+                 SealLoadStatus::Loaded, {400, 200}, {2880, 1440}, Probe{{200, 100}, grey(104), 8}},
         LoadCase{"BmpAt300Dpi", "s.bmp", [] { return bmp(filled(300, 300, grey(150)), 300); },
-                 SealLoadStatus::Loaded, {96, 96}, Probe{{48, 48}, grey(104)}},
+                 SealLoadStatus::Loaded, {300, 300}, {1440, 1440}, Probe{{150, 150}, grey(104)}},
+        // 180 pixels at 300 dpi: 15.24 mm, not the 58 screen pixels (15.35 mm) of a rounded box.
+        LoadCase{"JpegSealOf1524MmAt300Dpi", "s.jpg", [] { return jpeg(filled(180, 180, grey(150)), 300); },
+                 SealLoadStatus::Loaded, {180, 180}, {864, 864}, Probe{{90, 90}, grey(104), 8}},
+        // Finer than 600 dpi of its box: reduced to 600 dpi.
+        LoadCase{"PngAt1200DpiKeeps600Dpi", "s.png", [] { return png(filled(1200, 600, kRed), 1200); },
+                 SealLoadStatus::Loaded, {600, 300}, {1440, 720}, Probe{{300, 150}, kRed}},
         LoadCase{"NameInCapitalsTakesPngRules", "S.PNG", [] { return png(filled(600, 300, grey(150)), 300); },
-                 SealLoadStatus::Loaded, {192, 96}, Probe{{96, 48}, grey(150)}},
+                 SealLoadStatus::Loaded, {600, 300}, {2880, 1440}, Probe{{300, 150}, grey(150)}},
         LoadCase{"PngNamedBmpTakesGeneralRules", "s.bmp", [] { return png(filled(600, 300, grey(150)), 300); },
-                 SealLoadStatus::Loaded, {192, 96}, Probe{{96, 48}, grey(104)}},
+                 SealLoadStatus::Loaded, {600, 300}, {2880, 1440}, Probe{{300, 150}, grey(104)}},
         // 8420 twips: 561 pixels fit (8415), 562 do not (8430).
-        LoadCase{"PngAtTheLimit", "s.png", [] { return png(filled(561, 2, kRed)); }, SealLoadStatus::Loaded, {561, 2}},
+        LoadCase{"PngAtTheLimit", "s.png", [] { return png(filled(561, 2, kRed)); }, SealLoadStatus::Loaded, {561, 2},
+                 {8415, 30}},
         LoadCase{"PngTooBig", "s.png", [] { return png(filled(562, 2, kRed)); }, SealLoadStatus::TooBig, {}},
         LoadCase{"PngAt144DpiExactly8420Twips", "s.png", [] { return png(filled(842, 2, kRed), 144); },
-                 SealLoadStatus::Loaded, {561, 1}},
+                 SealLoadStatus::Loaded, {842, 2}, {8420, 20}},
         LoadCase{"PngAt144DpiTooBig", "s.png", [] { return png(filled(843, 2, kRed), 144); }, SealLoadStatus::TooBig,
                  {}},
-        LoadCase{"GifAtTheLimit", "s.gif", [] { return gif(-1, 561); }, SealLoadStatus::Loaded, {561, 2}},
+        LoadCase{"GifAtTheLimit", "s.gif", [] { return gif(-1, 561); }, SealLoadStatus::Loaded, {561, 2}, {8415, 30}},
         LoadCase{"GifTooBig", "s.gif", [] { return gif(-1, 562); }, SealLoadStatus::TooBig, {}},
         // 35000 twips: 2333 pixels fit (34995), 2334 do not.
         LoadCase{"BmpAtTheLimit", "s.bmp", [] { return bmp(filled(2333, 1, kRed), 0); }, SealLoadStatus::Loaded,
-                 {2333, 1}},
+                 {2333, 1}, {34995, 15}},
         LoadCase{"BmpTooBig", "s.bmp", [] { return bmp(filled(2334, 1, kRed), 0); }, SealLoadStatus::TooBig, {}},
         // At 96 dpi W is the pixel width, and W + 1 pixels are judged: 2332 fit, 2333 do not.
         LoadCase{"JpegAt96DpiAtTheLimit", "s.jpg", [] { return jpeg(filled(2332, 8, kRed), 96); },
-                 SealLoadStatus::Loaded, {2332, 8}},
+                 SealLoadStatus::Loaded, {2332, 8}, {34980, 120}},
         LoadCase{"JpegAt96DpiTooBig", "s.jpg", [] { return jpeg(filled(2333, 8, kRed), 96); },
                  SealLoadStatus::TooBig, {}},
         LoadCase{"BeyondTheDecodeLimit", "s.png", [] { return makePng(20000, 20000, 8, 2, {QByteArray(3, '\0')}); },
@@ -236,10 +245,14 @@ TEST_F(PdfSeal, PageOneIsSizedByItsResolutionAndTheConverterOutputIsGone)
     const SealLoadResult result = load(pdf);
 
     ASSERT_EQ(result.status, SealLoadStatus::Loaded);
-    EXPECT_NEAR(result.picStamp.width(), 192, 1); // 2 inches at 15 twips per pixel
-    EXPECT_NEAR(result.picStamp.height(), 96, 1);
-    EXPECT_TRUE(near(result.picStamp.pixel(40, 48), qRgb(220, 0, 0), 30));
-    EXPECT_TRUE(near(result.picStamp.pixel(150, 48), kWhite, 5));
+    EXPECT_NEAR(result.boxTwips.width(), 2880, 15); // 2 inches, by 192 screen pixels
+    EXPECT_NEAR(result.boxTwips.height(), 1440, 15);
+    // The converter's own pixels are kept (at least as many as the screen shows).
+    const QImage& seal = result.picStamp;
+    EXPECT_GE(seal.width(), 192);
+    EXPECT_NEAR(double(seal.width()) / seal.height(), 2.0, 0.05);
+    EXPECT_TRUE(near(seal.pixel(seal.width() * 40 / 192, seal.height() / 2), qRgb(220, 0, 0), 30));
+    EXPECT_TRUE(near(seal.pixel(seal.width() * 150 / 192, seal.height() / 2), kWhite, 5));
     EXPECT_TRUE(tw::test::converterOutput(temp).isEmpty());
 }
 

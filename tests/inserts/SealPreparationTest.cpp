@@ -381,13 +381,15 @@ TEST_F(SealFixture, AScanIsLoadedWithTwoContrastStepsAndCanBeStraightenedAndSave
     EXPECT_EQ(modesDuringScan, QList<qint16>{Mode::SealScan});
     EXPECT_EQ(paletteShown, (QList<bool>{false, true})); // hidden for the scan, then shown
     EXPECT_EQ(session->toolMode, Mode::SealScan);
-    // One inch at 300 dpi is 96 screen pixels; the general rules' contrast step and one more:
-    // paper 200 → 255 → 255, grey 150 → 104 → 0, black stays black.
+    // One inch at 300 dpi: the seal keeps its 300 pixels, its box is 1440 twips, which the
+    // preview shows as 96 screen pixels. The general rules' contrast step and one more: paper
+    // 200 → 255 → 255, grey 150 → 104 → 0, black stays black.
     const QImage& seal = state->picStamp();
-    ASSERT_EQ(seal.size(), QSize(96, 96));
-    EXPECT_EQ(seal.pixel(5, 5), kWhite);
-    EXPECT_EQ(seal.pixel(25, 48), qRgb(0, 0, 0));
-    EXPECT_EQ(seal.pixel(81, 48), qRgb(0, 0, 0));
+    ASSERT_EQ(seal.size(), QSize(300, 300));
+    EXPECT_EQ(state->stampTwips(), QSize(1440, 1440));
+    EXPECT_EQ(seal.pixel(15, 15), kWhite);
+    EXPECT_EQ(seal.pixel(80, 150), qRgb(0, 0, 0));
+    EXPECT_EQ(seal.pixel(255, 150), qRgb(0, 0, 0));
     EXPECT_EQ(state->preview().pixel(74 - 48 + 25, 74 - 48 + 48), qRgb(0, 0, 0)); // centred
     EXPECT_TRUE(state->saveEnabled());
     EXPECT_EQ(state->previewCursor(), 128);
@@ -441,7 +443,7 @@ TEST_F(SealFixture, AFailedScanAfterAGoodOneKeepsTheFirstReadyToSave)
     EXPECT_FALSE(state->runScan());
     EXPECT_EQ(session->toolMode, Mode::SealScan);
     EXPECT_TRUE(state->saveEnabled());
-    EXPECT_EQ(state->picStamp().size(), QSize(96, 96));
+    EXPECT_EQ(state->picStamp().size(), QSize(300, 300));
 }
 
 TEST_F(SealFixture, StraighteningWorksOnlyOnAScanNotOnAChosenEntry)
@@ -562,7 +564,8 @@ TEST_F(SealFixture, ASealDraggedThrough330IsSavedTurnedByMinus30WithWhiteTranspa
     EXPECT_EQ(session->toolMode, Mode::PlaceSeal);
     EXPECT_EQ(state->drag().sealAngle, 0);
     EXPECT_EQ(state->previewCursor(), 0);
-    EXPECT_EQ(state->picStamp().size(), QSize(131, 131)); // 410 pixels at 300 dpi on the screen
+    EXPECT_EQ(state->picStamp().size(), QSize(410, 410)); // the saved seal's own pixels,
+    EXPECT_EQ(state->stampTwips(), QSize(1968, 1968));    // 410 × 1440 / 300 twips
     EXPECT_EQ(paletteShown.last(), true);
 }
 
@@ -582,7 +585,7 @@ TEST_F(SealFixture, ASaveThatCannotBeWrittenRegistersNothingAndKeepsSaveEnabled)
     EXPECT_TRUE(storedList().isEmpty());
     EXPECT_TRUE(state->saveEnabled());
     EXPECT_EQ(session->toolMode, Mode::SealScan);
-    EXPECT_EQ(state->picStamp().size(), QSize(96, 96));
+    EXPECT_EQ(state->picStamp().size(), QSize(300, 300));
     EXPECT_EQ(stored("StampPicPath"), "<absent>");
 }
 
@@ -598,8 +601,9 @@ TEST_F(SealFixture, ChoosingAfterAScanHandsOverTheSealAsThePreviewShowsIt)
 
     EXPECT_EQ(session->toolMode, Mode::PlaceSeal); // not 103: the next press places the seal
     const auto& label = session->pictureHandover.picLabel;
-    ASSERT_EQ(label.picture.size(), QSize(96, 96));
+    // The scan's own 300 dpi, turned by 90: the marker right of the centre comes above it.
+    ASSERT_EQ(label.picture.size(), QSize(300, 300));
     EXPECT_EQ(label.sizeTwips, QSize(1440, 1440));
-    EXPECT_EQ(label.picture.pixel(48, 48 - 33), qRgb(0, 0, 0)); // turned by 90: the marker above
-    EXPECT_EQ(label.picture.pixel(48 + 33, 48), kWhite);
+    EXPECT_EQ(label.picture.pixel(150, 150 - 105), qRgb(0, 0, 0));
+    EXPECT_EQ(label.picture.pixel(150 + 105, 150), kWhite);
 }

@@ -215,8 +215,10 @@ TEST_F(SealWindowView, AScanHidesTheWindowAndBringsItBackWithTheSealAndTheNotice
     EXPECT_EQ(visibleDuringScan, QList<bool>{false});
     EXPECT_EQ(session->toolMode, Mode::PlaceSeal);
     const QImage& staged = session->pictureHandover.picLabel.picture;
-    ASSERT_EQ(staged.size(), QSize(96, 96));
-    EXPECT_EQ(staged.pixel(48, 48 - 33), qRgb(0, 0, 0)); // the marker turned to the top
+    // The scan's own 300 pixels, 1440 twips on the page.
+    ASSERT_EQ(staged.size(), QSize(300, 300));
+    EXPECT_EQ(session->pictureHandover.picLabel.sizeTwips, QSize(1440, 1440));
+    EXPECT_EQ(staged.pixel(150, 150 - 105), qRgb(0, 0, 0)); // the marker turned to the top
 }
 
 TEST_F(SealWindowView, OpensCentredFirstAndThenWhereItWasClosed)
@@ -305,5 +307,5 @@ TEST_F(SealWindowView, InTheRealModalLoopTheScanHidesTheWindowAndItComesBackModa
     ASSERT_EQ(execPrompts.messages().size(), 1); // the notice after the scan
     EXPECT_EQ(execPrompts.messages()[0].title, u("印鑑のスキャン"));
     EXPECT_EQ(execSession.toolMode, Mode::PlaceSeal);
-    EXPECT_EQ(execSession.pictureHandover.picLabel.picture.size(), QSize(96, 96));
+    EXPECT_EQ(execSession.pictureHandover.picLabel.picture.size(), QSize(300, 300));
 }

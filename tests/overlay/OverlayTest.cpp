@@ -68,13 +68,13 @@ TEST(Overlay, ClearEmptiesEverythingButKeepsFlagsForTheCaller)
     EXPECT_TRUE(o.dirty());
 }
 
-TEST(PictureStore, IndicesStartAtZeroAndSizesAreInTwips)
+TEST(PictureStore, IndicesStartAtZeroAndPicturesKeepTheirPixels)
 {
     PictureStore s;
     EXPECT_EQ(s.add(QImage(10, 20, QImage::Format_RGB32)), 0);
     EXPECT_EQ(s.add(QImage(3, 4, QImage::Format_RGB32)), 1);
     EXPECT_EQ(s.count(), 2);
-    EXPECT_EQ(s.sizeTwips(0, 15, 15), QSize(150, 300));
+    EXPECT_EQ(s.picture(0).size(), QSize(10, 20));
     EXPECT_TRUE(s.picture(2).isNull());
     s.clear();
     EXPECT_EQ(s.add(QImage(1, 1, QImage::Format_RGB32)), 0);

@@ -1,7 +1,11 @@
 #include "render/FigureRenderer.h"
 
 #include "overlay/PictureStore.h"
+#include "render/PictureDrawing.h"
 #include "render/RenderTestSupport.h"
+
+#include <QBuffer>
+#include <QPdfWriter>
 
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -450,4 +454,175 @@ TEST(FigureRenderer, HugeOrReversedRowsDoNotBreakTheSurface)
     QImage page = blankSurface(50, 50, Qt::red);
     render(page, {14, -300000, -300000, 300000, 300000, 4, 0, 255, 255, 255});
     EXPECT_EQ(countColour(page, page.rect(), Qt::white), 0);
+}
+
+// ---- surfaces of more pixels than the screen --------------------------------------------------------
+
+TEST(DrawTarget, SpacingAndWidthsFollowThePixelRatio)
+{
+    EXPECT_EQ(HatchStep(DrawTarget::Canvas, {kTpp, kTpp, 2.0}), 8);
+    EXPECT_EQ(HatchStep(DrawTarget::Canvas, {kTpp, kTpp, 1.5}), 6);
+    EXPECT_EQ(HatchStep(DrawTarget::Canvas, {kTpp, kTpp, 1.25}), 5);
+    // The print target at 600 dpi: 60 twips between hatch lines are 25 pixels.
+    EXPECT_EQ(HatchStep(DrawTarget::Print, {kTpp, kTpp, 600.0 * kTpp / 5760.0}), 25);
+    EXPECT_EQ(targetWidth(1, {kTpp, kTpp, 2.0}), 2);
+    EXPECT_EQ(targetWidth(1, {kTpp, kTpp, 1.25}), 1);
+    EXPECT_EQ(targetWidth(3, {kTpp, kTpp, 1.5}), 4); // 4.5 halves to even
+    EXPECT_EQ(targetWidth(0, {kTpp, kTpp, 2.0}), 0);
+    EXPECT_EQ(targetX(157, {kTpp, kTpp, 2.0}), 21); // 20.93
+    EXPECT_EQ(devicePixels({794, 1123}, 1.25), QSize(993, 1404));
+    EXPECT_EQ(devicePixels({794, 1123}, 2.0), QSize(1588, 2246));
+}
+
+TEST(FigureRenderer, AtTwiceThePixelsA1DotLineIsTwoPixelsWideWhereItLies)
+{
+    QImage surface = blankSurface(80, 60);
+    QPainter painter(&surface);
+    RenderFigureRow(painter, DrawTarget::Canvas, pixelRow(1, 10, 10, 30, 10, 1), {kTpp, kTpp, 2.0}, {});
+    RenderFigureRow(painter, DrawTarget::Canvas, pixelRow(4, 5, 20, 25, 25, 1), {kTpp, kTpp, 2.0}, {});
+    painter.end();
+    // The line at y 150 twips is device row 20; the 2-pixel pen is centred on it: rows 19 and 20.
+    for (int y : {18, 21})
+        EXPECT_TRUE(isColour(surface, 40, y, Qt::white)) << y;
+    for (int y : {19, 20})
+        EXPECT_TRUE(isColour(surface, 40, y, Qt::black)) << y;
+    EXPECT_TRUE(isColour(surface, 20, 20, Qt::black));
+    EXPECT_TRUE(isColour(surface, 58, 20, Qt::black));
+    EXPECT_TRUE(isColour(surface, 61, 20, Qt::white));
+    // The box's sides at x 10 and 50: two pixels each, nothing between them.
+    EXPECT_EQ(countNot(surface, QRect(0, 45, 80, 1), Qt::white), 4);
+    EXPECT_TRUE(isColour(surface, 10, 45, Qt::black));
+    EXPECT_TRUE(isColour(surface, 12, 45, Qt::white));
+}
+
+TEST(FigureRenderer, APictureWithMorePixelsThanItsBoxIsReducedSmoothlyAndKeptForTheNextRedraw)
+{
+    // 1-pixel stripes, ten times finer than the box: a reduction shows their grey, not a
+    // sampled stripe.
+    tw::overlay::PictureStore pictures;
+    QImage picture(200, 100, QImage::Format_RGB32);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x)
+            picture.setPixel(x, y, x % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    pictures.add(picture);
+    PictureReductions reductions;
+    const FigureSources sources{&pictures, nullptr, nullptr, &reductions};
+    for (int redraw = 0; redraw < 2; ++redraw) {
+        QImage surface = blankSurface(40, 40, Qt::red);
+        render(surface, pixelRow(12, 10, 10, 30, 20), DrawTarget::Canvas, sources);
+        const QRgb p = surface.pixel(20, 15);
+        EXPECT_NEAR(qRed(p), 128, 3);
+        EXPECT_EQ(qRed(p), qBlue(p));
+        EXPECT_TRUE(isColour(surface, 9, 15, Qt::red));
+        EXPECT_TRUE(isColour(surface, 30, 15, Qt::red));
+    }
+    EXPECT_EQ(reductions.count(), 1);
+    EXPECT_EQ(reductions.bytes(), 20 * 10 * 4);
+}
+
+TEST(FigureRenderer, AReducedKeyedPictureLeavesWhatLiesBeneathWhereItHasItsKeyColour)
+{
+    tw::overlay::PictureStore pictures;
+    QImage picture(200, 200, QImage::Format_RGB32);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x)
+            picture.setPixel(x, y, x < 100 ? qRgb(255, 255, 255) : qRgb(0, 128, 0));
+    pictures.add(picture);
+    PictureReductions reductions;
+    for (qint32 kind : {54, 55, 101}) {
+        QImage surface = blankSurface(40, 40, QColor(200, 200, 200));
+        render(surface, pixelRow(kind, 10, 10, 30, 30, 0, 0, 0xFFFFFF), DrawTarget::Canvas,
+               {&pictures, nullptr, nullptr, &reductions});
+        for (int y = 10; y < 30; ++y)
+            for (int x = 10; x < 20; ++x)
+                ASSERT_TRUE(isColour(surface, x, y, QColor(200, 200, 200))) << kind << " " << x << "," << y;
+        EXPECT_TRUE(isColour(surface, 25, 20, QColor(0, 128, 0))) << kind;
+    }
+    EXPECT_EQ(reductions.count(), 1); // one reduction serves all three kinds of the same key
+}
+
+TEST(FigureRenderer, OldReductionsAreLetGoBeyondTheirMemory)
+{
+    PictureReductions reductions(2 * 20 * 10 * 4);
+    QImage a(100, 100, QImage::Format_RGB32), b(100, 100, QImage::Format_RGB32), c(100, 100, QImage::Format_RGB32);
+    a.fill(Qt::red);
+    b.fill(Qt::green);
+    c.fill(Qt::blue);
+    reductions.opaque(a, {20, 10});
+    reductions.opaque(b, {20, 10});
+    reductions.opaque(a, {20, 10}); // a is used again: b is now the oldest
+    reductions.opaque(c, {20, 10});
+    EXPECT_EQ(reductions.count(), 2);
+    EXPECT_EQ(reductions.bytes(), 2 * 20 * 10 * 4);
+    EXPECT_EQ(reductions.opaque(c, {20, 10}).pixel(5, 5), qRgb(0, 0, 255));
+}
+
+namespace {
+
+// The dictionaries of the image objects a PDF holds (the text up to its "stream").
+QList<QByteArray> pdfImageDictionaries(const QByteArray& pdf)
+{
+    QList<QByteArray> found;
+    for (qsizetype at = pdf.indexOf("/Subtype /Image"); at >= 0; at = pdf.indexOf("/Subtype /Image", at + 1)) {
+        const qsizetype start = pdf.lastIndexOf("<<", at);
+        found.append(pdf.mid(start, pdf.indexOf("stream", at) - start));
+    }
+    return found;
+}
+
+QByteArray renderToPdf(const FigureRow& row, const FigureSources& sources)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(600);
+        QPainter painter(&writer);
+        RenderFigureRow(painter, DrawTarget::Print, row, {kTpp, kTpp, 600.0 * kTpp / 1440.0}, sources);
+    }
+    return bytes;
+}
+
+} // namespace
+
+TEST(FigureRenderer, APdfTakesTheWholePictureAtItsOwnPixelsLosslessUnlessAPhotographAndItsKeyColourAsTransparency)
+{
+    tw::overlay::PictureStore pictures;
+    QImage picture(300, 150, QImage::Format_RGB32);
+    picture.fill(qRgb(0, 128, 0));
+    for (int y = 0; y < 150; ++y)
+        picture.setPixel(0, y, qRgb(255, 255, 255));
+    pictures.add(picture);
+    // A box of 0.5 × 0.25 inch, 300 × 150 pixels of 600 dpi: the picture is not resampled to it.
+    const FigureRow box{0, 1440, 1440, 1440 + 720, 1440 + 360, 0, 0, 0xFFFFFF, 0, 0};
+
+    FigureRow opaque = box;
+    opaque[0] = 12;
+    const QList<QByteArray> plain = pdfImageDictionaries(renderToPdf(opaque, {&pictures}));
+    ASSERT_EQ(plain.size(), 1);
+    EXPECT_TRUE(plain[0].contains("/Width 300")) << plain[0].constData();
+    EXPECT_TRUE(plain[0].contains("/Height 150"));
+    EXPECT_FALSE(plain[0].contains("/DCTDecode")); // no JPEG around lines and letters
+
+    // A photograph (hundreds of colours) goes in as JPEG at its own pixels; keyed pictures never.
+    tw::overlay::PictureStore photos;
+    QImage photo(300, 150, QImage::Format_RGB32);
+    for (int y = 0; y < 150; ++y)
+        for (int x = 0; x < 300; ++x)
+            photo.setPixel(x, y, qRgb(x % 256, (x * y) % 256, y));
+    photos.add(photo);
+    const QList<QByteArray> photographic = pdfImageDictionaries(renderToPdf(opaque, {&photos}));
+    ASSERT_EQ(photographic.size(), 1);
+    EXPECT_TRUE(photographic[0].contains("/Width 300"));
+    EXPECT_TRUE(photographic[0].contains("/DCTDecode"));
+
+    FigureRow keyed = box;
+    keyed[0] = 101;
+    const QList<QByteArray> seal = pdfImageDictionaries(renderToPdf(keyed, {&pictures}));
+    ASSERT_EQ(seal.size(), 2); // the picture and its mask
+    const QByteArray all = seal.join();
+    EXPECT_TRUE(all.contains("/Width 300"));
+    EXPECT_TRUE(all.contains("/Mask") || all.contains("/SMask"));
+    EXPECT_FALSE(all.contains("/DCTDecode"));
 }

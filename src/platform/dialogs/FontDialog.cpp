@@ -1,6 +1,7 @@
 #include "platform/dialogs/FontDialog.h"
 
 #include "platform/FontFaces.h"
+#include "platform/ScreenPictures.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,7 +39,7 @@ QString sizeText(double points) { return QLocale::c().toString(points, 'g', 6); 
 
 QIcon swatch(quint32 colour)
 {
-    QPixmap pixmap(16, 12);
+    QPixmap pixmap = platform::screenPixmap(QSize(16, 12));
     pixmap.fill(toQColor(colour));
     return QIcon(pixmap);
 }

@@ -1,101 +1,94 @@
 #include "print/job/PageComposition.h"
 
 #include "platform/Rounding.h"
-#include "print/job/PageBitmapMemory.h"
 #include "platform/image/ImageFile.h"
-#include "platform/image/ImageSurface.h"
-#include "platform/image/ImageTransform.h"
-#include "render/FigureRenderer.h"
 
+#include <QImageReader>
 #include <QPainter>
+#include <QTransform>
 
 #include <algorithm>
-#include <optional>
+#include <cmath>
 
 namespace tw::print {
 
 namespace {
 
-using platform::roundHalfAway;
 using platform::roundHalfEven;
 
-bool fitsLimit(QSize size, const ComposeLimits& limits)
-{
-    return !size.isEmpty() && qint64(size.width()) * size.height() * 4 <= limits.maxImageBytes;
-}
+constexpr double kTwipsPerInch = 1440.0;
 
-// A white page bitmap, or a null image when it may not or cannot be made.
-QImage whiteBitmap(QSize size, const ComposeLimits& limits)
+// A 1-bit picture whose two colours are white and black in the other order: the same picture
+// with black first, as a PDF takes it straight as a 1-bit grey image.
+QImage blackFirst(const QImage& image)
 {
-    if (!fitsLimit(size, limits))
-        return {};
-    return allocatePageBitmap(size);
-}
-
-// Stretches the form image onto the bitmap; false when the turned copy cannot be made.
-bool placeFormImage(QImage& bitmap, const QImage& form, const FormPlacement& placement,
-                    const ComposeLimits& limits)
-{
-    QImage source = form;
-    if (placement.quarterTurn != 0) {
-        if (!fitsLimit(form.size().transposed(), limits))
-            return false;
-        source = image::quarterTurn(form, placement.quarterTurn);
-        if (source.isNull())
-            return false;
+    if (image.depth() != 1 || image.colorCount() != 2)
+        return image;
+    const QRgb first = image.color(0) | 0xFF000000u;
+    const QRgb second = image.color(1) | 0xFF000000u;
+    QImage mono = image.convertToFormat(QImage::Format_Mono);
+    if (first == qRgb(0, 0, 0) && second == qRgb(255, 255, 255))
+        return mono;
+    if (first == qRgb(255, 255, 255) && second == qRgb(0, 0, 0)) {
+        mono.invertPixels();
+        mono.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
     }
-    QPainter painter(&bitmap);
-    if (!painter.isActive())
-        return false;
-    // A target wholly off the bitmap is not a failure: the image is shifted out of the page.
-    image::stretchImage(painter, placement.target, source, source.rect(), true);
-    return true;
+    return mono;
 }
 
-void drawFigures(QImage& bitmap, const PrintJobInput& in, double scale)
+// The form image stretched over its place, turned first by the painter (no turned copy is made).
+void drawFormImage(QPainter& painter, const QImage& form, const FormPlacement& placement)
+{
+    const QRectF& t = placement.target;
+    if (t.isEmpty())
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true); // half-tone where pixels are set
+    QRectF into = t;
+    if (placement.quarterTurn == 90) {
+        // Counter-clockwise: the picture's top edge runs up the place's left side.
+        painter.translate(t.left(), t.bottom());
+        painter.rotate(-90);
+        into = QRectF(0, 0, t.height(), t.width());
+    } else if (placement.quarterTurn == -90) {
+        // Clockwise: its top edge runs down the right side.
+        painter.translate(t.right(), t.top());
+        painter.rotate(90);
+        into = QRectF(0, 0, t.height(), t.width());
+    }
+    painter.drawImage(into, form);
+    painter.restore();
+}
+
+void drawFigures(QPainter& painter, const PrintJobInput& in)
 {
     const overlay::FigureTable& figures = in.overlay.figures();
-    if (figures.count() <= 0)
+    const int rows = std::min<int>(figures.count(), figures.storedRows());
+    if (rows <= 0)
         return;
-    QPainter painter(&bitmap);
-    const render::TargetScale target{std::max(1, in.twipsPerPixelX), std::max(1, in.twipsPerPixelY)};
+    // Device pixels per twip, from where the painter puts a twip (a calibration may stretch one
+    // axis by a few per mille; the mean of the two is taken).
+    const double devicePerTwip = std::sqrt(std::abs(painter.combinedTransform().determinant()));
+    if (!(devicePerTwip > 0))
+        return;
+    painter.save();
+    painter.scale(1.0 / devicePerTwip, 1.0 / devicePerTwip); // one unit: one device pixel
+    const render::TargetScale scale = printTargetScale(in, devicePerTwip * kTwipsPerInch);
     const render::FigureSources sources{&in.overlay.pictures(), &in.overlay.alphas()};
-    for (int i = 0; i < figures.count(); ++i)
-        render::RenderFigureRow(painter, render::DrawTarget::Print, scaledFigureRow(figures.row(i), scale),
-                                target, sources);
-}
-
-std::optional<QImage> readFormImage(const PrintJobInput& in)
-{
-    if (!in.printsFormImage())
-        return std::nullopt;
-    auto loaded = image::loadImage(in.formImagePath);
-    if (!loaded || loaded->image.isNull())
-        return std::nullopt;
-    return loaded->image;
+    for (int i = 0; i < rows; ++i)
+        render::RenderFigureRow(painter, render::DrawTarget::Print, scaledFigureRow(figures.row(i), kPrintRowScale),
+                                scale, sources);
+    painter.restore();
 }
 
 } // namespace
 
-QSize pageBitmapSize(const PrintJobInput& in, double scale)
+FormPlacement placeFormImageForPrint(const PrintJobInput& in)
 {
-    const QSize page = in.geometry.pageTwips();
-    const double wp = double(page.width()) / std::max(1, in.twipsPerPixelX);
-    const double hp = double(page.height()) / std::max(1, in.twipsPerPixelY);
-    return {roundHalfAway(scale * wp), roundHalfAway(scale * hp)};
-}
-
-FormPlacement placeFormImageForPrint(const PrintJobInput& in, double scale)
-{
-    const double p = std::max(1, in.twipsPerPixelX);
-    const double q = std::max(1, in.twipsPerPixelY);
     const double m = in.magnification / 100.0;
     const QSize page = in.geometry.pageTwips();
-
     FormPlacement out;
-    const int shiftY = roundHalfAway(in.shiftYmm * kTwipsPerMm * scale / q);
-    out.target = QRect(roundHalfAway(in.shiftXmm * kTwipsPerMm * scale / p), shiftY,
-                       roundHalfAway(scale * page.width() / p * m), roundHalfAway(scale * page.height() / q * m));
+    out.target = QRectF(in.shiftXmm * kTwipsPerMm, in.shiftYmm * kTwipsPerMm, page.width() * m, page.height() * m);
     if (!in.landscape() && in.formImageWide)
         out.quarterTurn = 90;
     else if (in.landscape() && !in.formImageWide)
@@ -104,10 +97,31 @@ FormPlacement placeFormImageForPrint(const PrintJobInput& in, double scale)
     if (in.landscape() && !in.formImageWide && in.paperCode() != kA4PaperCode) {
         // The image's bottom sits on the paper's bottom edge, as on the screen.
         out.bottomAligned = true;
-        out.target.moveTop(roundHalfEven(double(in.geometry.paperHeight) / q * scale + shiftY
-                                         - scale * kPageShortTwips / q * m));
+        out.target.moveTop(double(in.geometry.paperHeight) + in.shiftYmm * kTwipsPerMm - kPageShortTwips * m);
     }
     return out;
+}
+
+PrintedForm readPrintedForm(const PrintJobInput& in, const ComposeLimits& limits)
+{
+    PrintedForm form;
+    if (!in.printsFormImage())
+        return form;
+    // Its size is known before it is decoded: one too large to hold is not decoded at all.
+    const QSize declared = QImageReader(in.formImagePath).size();
+    if (declared.isValid() && qint64(declared.width()) * declared.height() * 4 > limits.maxImageBytes) {
+        form.leftOut = true;
+        return form;
+    }
+    auto loaded = image::loadImage(in.formImagePath);
+    if (!loaded || loaded->image.isNull())
+        return form;
+    if (qint64(loaded->image.width()) * loaded->image.height() * 4 > limits.maxImageBytes) {
+        form.leftOut = true;
+        return form;
+    }
+    form.image = blackFirst(loaded->image);
+    return form;
 }
 
 overlay::FigureRow scaledFigureRow(const overlay::FigureRow& row, double scale)
@@ -118,46 +132,20 @@ overlay::FigureRow scaledFigureRow(const overlay::FigureRow& row, double scale)
     return scaled;
 }
 
-namespace {
-
-// The first scale, from 4.0 down, at which the bitmap (and the form image on it, when given) can be made.
-ComposedPage composeAtHighestScale(const PrintJobInput& in, const QImage* form, const ComposeLimits& limits)
+render::TargetScale printTargetScale(const PrintJobInput& in, double dpi)
 {
-    ComposedPage page;
-    for (int tenths = kFirstScaleTenths; tenths >= kLastScaleTenths; tenths -= kScaleStepTenths) {
-        const double scale = tenths / 10.0;
-        QImage bitmap = whiteBitmap(pageBitmapSize(in, scale), limits);
-        if (bitmap.isNull())
-            continue;
-        if (form) {
-            const FormPlacement placement = placeFormImageForPrint(in, scale);
-            if (!placeFormImage(bitmap, *form, placement, limits))
-                continue;
-            page.formImageRead = true;
-            page.bottomAligned = placement.bottomAligned;
-        }
-        drawFigures(bitmap, in, scale);
-        page.status = ComposeStatus::Ok;
-        page.image = bitmap;
-        page.scale = scale;
-        return page;
-    }
-    return page;
+    const int tppX = std::max(1, in.twipsPerPixelX);
+    const int tppY = std::max(1, in.twipsPerPixelY);
+    // Rows come kPrintRowScale times enlarged over screen pixels of tppX twips; a device pixel is
+    // 1440 / dpi twips.
+    return {tppX, tppY, dpi * tppX / (kTwipsPerInch * kPrintRowScale)};
 }
 
-} // namespace
-
-ComposedPage composePage(const PrintJobInput& in, const ComposeLimits& limits)
+void paintSheetBeneathTexts(QPainter& painter, const PrintJobInput& in, const PrintedForm& form)
 {
-    std::optional<QImage> form = readFormImage(in);
-    ComposedPage page = composeAtHighestScale(in, form ? &*form : nullptr, limits);
-    if (page.status != ComposeStatus::Ok && form) {
-        // The overlay matters more than the form under it: print the page without the form image.
-        form.reset();
-        page = composeAtHighestScale(in, nullptr, limits);
-        page.formImageLeftOut = page.status == ComposeStatus::Ok;
-    }
-    return page;
+    if (!form.image.isNull())
+        drawFormImage(painter, form.image, placeFormImageForPrint(in));
+    drawFigures(painter, in);
 }
 
 } // namespace tw::print

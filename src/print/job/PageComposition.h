@@ -1,65 +1,64 @@
-// The page bitmap of a print job: the form image and every figure row at a multiple of screen resolution.
+// What a printed sheet holds beneath its texts: the form image in its place and the figure rows, drawn on the device itself at its own resolution.
 #pragma once
 
 #include "print/job/PrintJobInput.h"
+#include "render/FigureRenderer.h"
 
 #include <QImage>
-#include <QRect>
-#include <QSize>
+#include <QRectF>
+
+class QPainter;
 
 namespace tw::print {
 
 // The program converts millimetres with 56.7 twips each.
 inline constexpr double kTwipsPerMm = 56.7;
 
-// Scales tried for the page bitmap, highest first: 4.0, 3.8, … 1.0.
-inline constexpr int kFirstScaleTenths = 40;
-inline constexpr int kLastScaleTenths = 10;
-inline constexpr int kScaleStepTenths = 2;
+// Figure rows go to print four times enlarged over the screen's pixels, as the print bitmap of
+// four times the screen's resolution always took them: its hatch spacing (16 of its pixels, 60
+// twips) and hatch lines (3 of its pixels) are what prints, now in the device's own pixels.
+inline constexpr double kPrintRowScale = 4.0;
 
-// What the composition may allocate for the page bitmap and the turned form image.
+// What a job may hold in memory: a form image whose decoded pixels would take more than this is
+// left out (the overlay prints without it), and no page image (a PNG, a preview) larger than this
+// is made.
 struct ComposeLimits {
     qint64 maxImageBytes = qint64(256) * 1024 * 1024; // 4 bytes per pixel
 };
 
-// How the form image goes onto the page bitmap at one scale.
+// Where the form image lies on the sheet and how it is turned first.
 struct FormPlacement {
     int quarterTurn = 0;        // 0, 90 (counter-clockwise) or -90 before stretching
-    QRect target;               // bitmap pixels
+    QRectF target;              // twips from the sheet's top-left corner
     bool bottomAligned = false; // landscape non-A4 paper with a portrait image: placed up from the paper's bottom
 };
 
-enum class ComposeStatus {
-    Ok,
-    NoBitmap, // not even the smallest page bitmap (or the form image on it) could be made
+// The form image of `in` on the sheet: magnified and shifted as set for the copier, turned to the
+// paper's orientation by its shape as found when the page was set up.
+FormPlacement placeFormImageForPrint(const PrintJobInput& in);
+
+// The form image as a job prints it: read once, with its own pixels and kind (1-bit, grey or
+// colour), whatever the resolution of the device.
+struct PrintedForm {
+    QImage image;         // null when the job prints none, or it could not be read or held
+    bool leftOut = false; // read, but larger than the job may hold: the page goes without it
 };
 
-struct ComposedPage {
-    ComposeStatus status = ComposeStatus::NoBitmap;
-    QImage image;               // RGB32, the A4 page in the paper's orientation; null on NoBitmap
-    double scale = 0.0;         // s: the bitmap is the page at s times the screen's pixel size
-    bool formImageRead = false; // the form image was read and placed
-    bool formImageLeftOut = false; // read, but could not be placed at any scale: the page is without it
-    bool bottomAligned = false;
-};
-
-// The page bitmap's size at scale s: the page's twips over the screen's twips per pixel, times s,
-// halves away from zero (3175 × 4491 for portrait A4 at 15 twips per pixel and s = 4).
-QSize pageBitmapSize(const PrintJobInput& in, double scale);
-
-// Where the form image of `in` lies on the page bitmap at scale s, and how it is turned first.
-FormPlacement placeFormImageForPrint(const PrintJobInput& in, double scale);
+// Reads the form image the job prints (none when it prints none; a file that cannot be read
+// leaves the page white beneath the overlay, as before).
+PrintedForm readPrintedForm(const PrintJobInput& in, const ComposeLimits& limits = {});
 
 // The figure row multiplied by s: both points and the width, halves to even; the rest unchanged.
 overlay::FigureRow scaledFigureRow(const overlay::FigureRow& row, double scale);
 
-// Composes the page bitmap: from white, the form image when the job prints it (magnified, shifted,
-// turned to the paper's orientation), then every figure row in table order. The scale goes down
-// from 4.0 in steps of 0.2 while the bitmap or the placed form image cannot be made within
-// `limits`; a form image that cannot be read leaves the page white under the figures, and one that
-// cannot be placed even at 1.0 is left out (formImageLeftOut) so that the overlay still prints. On a
-// bottom-aligned page only the form image sits on the paper's bottom edge: figures, like the
-// texts, keep the place they have on the page on screen.
-ComposedPage composePage(const PrintJobInput& in, const ComposeLimits& limits = {});
+// How rows scaled by kPrintRowScale are drawn in the pixels of a device of `dpi` dots per inch.
+render::TargetScale printTargetScale(const PrintJobInput& in, double dpi);
+
+// Draws the form image and then every figure row in table order, on a painter whose unit is one
+// twip from the sheet's top-left corner (its transform says where that is on the device). The form
+// image is stretched over its place (smoothly where the device sets pixels; a PDF or a printer
+// takes it whole, at its own resolution and kind); the figures are drawn in the device's own
+// pixels, so that a 1-dot line is one clean line at any resolution, and their pictures whole.
+void paintSheetBeneathTexts(QPainter& painter, const PrintJobInput& in, const PrintedForm& form);
 
 } // namespace tw::print

@@ -1,8 +1,12 @@
 #include "print/job/PageExport.h"
 
 #include "platform/Rounding.h"
+#include "print/job/PageBitmapMemory.h"
+#include "print/job/PdfImageSwap.h"
 #include "print/job/PrintJob.h"
 
+#include <QBuffer>
+#include <QHash>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -13,6 +17,7 @@
 #include <QTransform>
 
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 namespace tw::print {
@@ -60,43 +65,100 @@ bool dpiInRange(int dpi)
     return dpi >= kMinDpi && dpi <= kMaxDpi;
 }
 
+// The page's size in pixels at `dpi`, halves to even.
+QSize pagePixels(const PrintJobInput& in, int dpi)
+{
+    const QSize page = in.geometry.pageTwips();
+    return {platform::roundHalfEven(page.width() * dpi / kTwipsPerInch),
+            platform::roundHalfEven(page.height() * dpi / kTwipsPerInch)};
+}
+
+// Too large an image is known before anything is drawn.
+bool pageImageTooLarge(const PrintJobInput& in, int dpi, const ComposeLimits& limits)
+{
+    const QSize pixels = pagePixels(in, dpi);
+    return qint64(pixels.width()) * pixels.height() * 4 > limits.maxImageBytes;
+}
+
 QString dpiMessage()
 {
     return QStringLiteral("The resolution must be %1 to %2 dpi.").arg(kMinDpi).arg(kMaxDpi);
+}
+
+struct PdfPages {
+    QByteArray bytes;
+    QList<GreyPdfImage> grey; // stand-ins drawn for grey form images, to be swapped
+    bool formImageLeftOut = false;
+};
+
+// The pages as Qt's PDF writer writes them: one device unit one twip, the A4 sheet of each page
+// in its orientation. With greyStandIns a grey form image is drawn as a stand-in (one per picture).
+std::optional<PdfPages> writePdfPages(const PageSequence& pages, const ComposeLimits& limits, bool greyStandIns)
+{
+    PdfPages out;
+    QBuffer buffer(&out.bytes);
+    buffer.open(QIODevice::WriteOnly);
+    PrintedFormCache forms(limits);
+    PrintJobInput in = pages.input(0);
+    QHash<qint64, int> standInOf; // the grey picture's cache key: its stand-in in out.grey
+    QPdfWriter writer(&buffer);
+    writer.setTitle(in.documentName);
+    writer.setCreator(QStringLiteral("Tracewellplus"));
+    writer.setResolution(int(kTwipsPerInch)); // one device unit = one twip
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
+                                     in.landscape() ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                     QMarginsF(0, 0, 0, 0)));
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return std::nullopt;
+    for (qsizetype page = 0; page < pages.count; ++page) {
+        if (page > 0) {
+            in = pages.input(page);
+            writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
+                                             in.landscape() ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                             QMarginsF(0, 0, 0, 0)));
+            writer.newPage();
+        }
+        PrintedForm form = forms.formFor(in);
+        out.formImageLeftOut = out.formImageLeftOut || form.leftOut;
+        // A colour scan goes in as Qt's writer takes it, JPEG at its own resolution; a stand-in
+        // must stay exactly its pixels to be found again.
+        const bool standIn = greyStandIns && isGreyPicture(form.image);
+        if (standIn) {
+            const qint64 key = form.image.cacheKey();
+            if (!standInOf.contains(key)) {
+                standInOf.insert(key, int(out.grey.size()));
+                out.grey.append(greyPdfImage(form.image, int(out.grey.size())));
+            }
+            form.image = out.grey.at(standInOf.value(key)).standIn;
+        }
+        painter.setWorldTransform(sheetTransform(in, kTwipsPerInch));
+        painter.setRenderHint(QPainter::LosslessImageRendering, standIn);
+        paintPrintPage(painter, form, in, QPoint(0, 0));
+    }
+    painter.end();
+    return out;
 }
 
 } // namespace
 
 QImage renderPageImage(const PrintJobInput& in, int dpi, const ComposeLimits& limits, bool* formImageLeftOut)
 {
-    if (!dpiInRange(dpi))
+    if (!dpiInRange(dpi) || pageImageTooLarge(in, dpi, limits))
         return {};
-    const QSize page = in.geometry.pageTwips();
-    // Too large an image is known before the bitmap is composed.
-    if (qint64(platform::roundHalfEven(page.width() * dpi / kTwipsPerInch)) *
-            platform::roundHalfEven(page.height() * dpi / kTwipsPerInch) * 4 > limits.maxImageBytes)
-        return {};
-    const ComposedPage composed = composePage(in, limits);
-    if (composed.status != ComposeStatus::Ok)
-        return {};
+    const PrintedForm form = readPrintedForm(in, limits);
     if (formImageLeftOut)
-        *formImageLeftOut = composed.formImageLeftOut;
-    return renderComposedPage(in, composed, dpi, limits);
+        *formImageLeftOut = form.leftOut;
+    return renderPageImage(in, form, dpi, limits);
 }
 
-QImage renderComposedPage(const PrintJobInput& in, const ComposedPage& composed, int dpi, const ComposeLimits& limits)
+QImage renderPageImage(const PrintJobInput& in, const PrintedForm& form, int dpi, const ComposeLimits& limits)
 {
-    if (!dpiInRange(dpi) || composed.status != ComposeStatus::Ok)
+    if (!dpiInRange(dpi) || pageImageTooLarge(in, dpi, limits))
         return {};
-    const QSize page = in.geometry.pageTwips();
-    const QSize pixels(platform::roundHalfEven(page.width() * dpi / kTwipsPerInch),
-                       platform::roundHalfEven(page.height() * dpi / kTwipsPerInch));
-    if (qint64(pixels.width()) * pixels.height() * 4 > limits.maxImageBytes)
-        return {};
-    QImage out(pixels, QImage::Format_RGB32);
+    QImage out = allocatePageBitmap(pagePixels(in, dpi)); // white
     if (out.isNull())
         return {};
-    out.fill(Qt::white);
     const int dotsPerMetre = platform::roundHalfEven(dpi / 0.0254);
     out.setDotsPerMeterX(dotsPerMetre);
     out.setDotsPerMeterY(dotsPerMetre);
@@ -104,7 +166,23 @@ QImage renderComposedPage(const PrintJobInput& in, const ComposedPage& composed,
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setWorldTransform(sheetTransform(in, dpi));
-    paintPrintPage(painter, composed.image, in, QPoint(0, 0));
+    paintPrintPage(painter, form, in, QPoint(0, 0));
+    painter.end();
+    return out;
+}
+
+QImage renderPaperImage(const PrintJobInput& in, QSize paperTwips, QSize pixels, const ComposeLimits& limits)
+{
+    if (paperTwips.isEmpty() || pixels.isEmpty() || qint64(pixels.width()) * pixels.height() * 4 > limits.maxImageBytes)
+        return {};
+    QImage out = allocatePageBitmap(pixels); // white
+    if (out.isNull())
+        return {};
+    QPainter painter(&out);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.scale(double(pixels.width()) / paperTwips.width(), double(pixels.height()) / paperTwips.height());
+    paintPrintPage(painter, readPrintedForm(in, limits), in, QPoint(0, 0));
     painter.end();
     return out;
 }
@@ -118,48 +196,22 @@ ExportResult exportPagesPdf(const PageSequence& pages, const QString& path, cons
 {
     if (pages.count <= 0 || !pages.input)
         return failure(QStringLiteral("There are no pages to write."));
-    ComposedPageCache cache(limits);
-    PrintJobInput in = pages.input(0);
-    if (cache.pageFor(in).status != ComposeStatus::Ok)
-        return failure(noPageMessage());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return cannotWrite(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-    bool formImageLeftOut = false;
-    {
-        QPdfWriter writer(&file);
-        writer.setTitle(in.documentName);
-        writer.setCreator(QStringLiteral("Tracewellplus"));
-        writer.setResolution(int(kTwipsPerInch)); // one device unit = one twip
-        const QPageLayout layout(QPageSize(QPageSize::A4), in.landscape() ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                 QMarginsF(0, 0, 0, 0));
-        writer.setPageLayout(layout);
-        QPainter painter;
-        if (!painter.begin(&writer))
-            return cannotWrite(QStringLiteral("Cannot start the PDF %1.").arg(path));
-        for (qsizetype page = 0; page < pages.count; ++page) {
-            if (page > 0) {
-                in = pages.input(page);
-                writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
-                                                 in.landscape() ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                                 QMarginsF(0, 0, 0, 0)));
-                writer.newPage();
-            }
-            const ComposedPage& composed = cache.pageFor(in);
-            if (composed.status != ComposeStatus::Ok) {
-                painter.end();
-                file.cancelWriting();
-                return failure(noPageMessage());
-            }
-            formImageLeftOut = formImageLeftOut || composed.formImageLeftOut;
-            painter.setWorldTransform(sheetTransform(in, kTwipsPerInch));
-            paintPrintPage(painter, composed.image, in, QPoint(0, 0));
-        }
-        painter.end();
+    // A grey form image goes in as grey, which Qt's writer cannot make: it is drawn as a stand-in
+    // and swapped for its own grey image; should that fail the PDF is written with the picture as
+    // Qt writes it.
+    std::optional<PdfPages> written = writePdfPages(pages, limits, true);
+    if (written && !written->grey.isEmpty()) {
+        const QByteArray swapped = swapGreyImages(written->bytes, written->grey);
+        written = swapped.isEmpty() ? writePdfPages(pages, limits, false) : PdfPages{swapped, {}, written->formImageLeftOut};
     }
-    if (!file.commit())
+    if (!written)
+        return cannotWrite(QStringLiteral("Cannot start the PDF %1.").arg(path));
+    if (file.write(written->bytes) != written->bytes.size() || !file.commit())
         return cannotWrite(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-    return {true, {}, formImageLeftOut};
+    return {true, {}, written->formImageLeftOut};
 }
 
 ExportResult exportPagePng(const PrintJobInput& in, const QString& path, int dpi, const ComposeLimits& limits)
@@ -186,15 +238,15 @@ ExportResult exportPagesPng(const PageSequence& pages, const std::function<QStri
             QFile::remove(p.written);
         return result;
     };
-    ComposedPageCache cache(limits);
+    PrintedFormCache forms(limits);
     bool formImageLeftOut = false;
     for (qsizetype page = 0; page < pages.count; ++page) {
         const PrintJobInput in = pages.input(page);
-        const ComposedPage& composed = cache.pageFor(in);
-        const QImage image = renderComposedPage(in, composed, dpi, limits);
+        const PrintedForm& form = forms.formFor(in);
+        const QImage image = renderPageImage(in, form, dpi, limits);
         if (image.isNull())
             return undo(failure(noPageMessage()));
-        formImageLeftOut = formImageLeftOut || composed.formImageLeftOut;
+        formImageLeftOut = formImageLeftOut || form.leftOut;
         const QString path = pathOf(page);
         QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
         file.setAutoRemove(false);

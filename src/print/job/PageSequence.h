@@ -1,4 +1,4 @@
-// Several pages in one job or file: their inputs, and the page bitmap kept while the pages share it.
+// Several pages in one job or one file: their inputs, and the form image read once while the pages share it.
 #pragma once
 
 #include "print/job/PageComposition.h"
@@ -20,28 +20,25 @@ struct PageSequence {
 // job after that page.
 using PageProgress = std::function<bool(qsizetype done, qsizetype total)>;
 
-// True when composePage makes the same bitmap for both inputs: the same form image and placement,
-// paper, screen units, figure rows and pictures. Texts, the job's name, copies and calibration do
-// not go into the bitmap (they are drawn over it), so pages that differ only there share one.
-bool sameComposition(const PrintJobInput& a, const PrintJobInput& b);
-
-// The page bitmap of the last page composed, kept for the next pages while they compose alike.
-class ComposedPageCache {
+// The form image of the last page, kept for the next pages while they print the same one (none,
+// or the same file; where it lies, the figures and the texts are each page's own). The same
+// picture on every page lets a PDF or a printer hold it once for the whole job.
+class PrintedFormCache {
 public:
-    explicit ComposedPageCache(const ComposeLimits& limits) : m_limits(limits) {}
+    explicit PrintedFormCache(const ComposeLimits& limits) : m_limits(limits) {}
 
-    // The bitmap for `in`: the kept one when `in` composes like the page it was made for, else a
-    // new one (which then is kept).
-    const ComposedPage& pageFor(const PrintJobInput& in);
-    // How many times a bitmap was composed.
-    int compositions() const { return m_compositions; }
+    // The form image for `in`: the kept one when `in` prints the same, else read anew (and kept).
+    const PrintedForm& formFor(const PrintJobInput& in);
+    // How many times a form image was read.
+    int reads() const { return m_reads; }
 
 private:
     ComposeLimits m_limits;
     bool m_have = false;
-    PrintJobInput m_for;
-    ComposedPage m_page;
-    int m_compositions = 0;
+    bool m_printsForm = false;
+    QString m_path;
+    PrintedForm m_form;
+    int m_reads = 0;
 };
 
 } // namespace tw::print

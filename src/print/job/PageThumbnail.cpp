@@ -18,12 +18,22 @@ ExportResult failure(const QString& message)
     return {false, message};
 }
 
-// The figures at scale 1.0, the screen's pixel size: the smallest page bitmap the print job
-// makes, and already several times the thumbnail's size.
-ComposeLimits screenScaleOnly(const PrintJobInput& in)
+// The figures at the screen's pixel size, already several times the thumbnail's size: a white
+// page of screen pixels with every figure row drawn on it.
+QImage figuresAtScreenSize(const PrintJobInput& in)
 {
-    const QSize bitmap = pageBitmapSize(in, kLastScaleTenths / 10.0);
-    return {qint64(bitmap.width()) * bitmap.height() * 4};
+    const QSize page = in.geometry.pageTwips();
+    const int tppX = std::max(1, in.twipsPerPixelX);
+    const int tppY = std::max(1, in.twipsPerPixelY);
+    QImage figures(platform::roundHalfAway(double(page.width()) / tppX),
+                   platform::roundHalfAway(double(page.height()) / tppY), QImage::Format_RGB32);
+    if (figures.isNull())
+        return {};
+    figures.fill(Qt::white);
+    QPainter painter(&figures);
+    painter.scale(1.0 / tppX, 1.0 / tppY);
+    paintSheetBeneathTexts(painter, in, {});
+    return figures;
 }
 
 } // namespace
@@ -48,23 +58,19 @@ QImage renderPageThumbnail(const PrintJobInput& page, int size)
     const QSize pixels = thumbnailSize(in, size);
     if (pixels.isEmpty())
         return {};
-    const ComposedPage composed = composePage(in, screenScaleOnly(in));
-    if (composed.status != ComposeStatus::Ok)
+    const QImage screen = figuresAtScreenSize(in);
+    if (screen.isNull())
         return {};
-
-    QImage out(pixels, QImage::Format_RGB32);
+    // Averaged down: a line one pixel wide at screen size stays a grey line, not gaps.
+    QImage out = screen.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (out.isNull())
         return {};
-    out.fill(Qt::white);
-    // Averaged down first: a line one pixel wide at screen size stays a grey line, not gaps.
-    const QImage figures = composed.image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     const QSize twips = in.geometry.pageTwips();
     QPainter painter(&out);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.scale(double(pixels.width()) / twips.width(), double(pixels.height()) / twips.height());
-    paintPrintPage(painter, figures, in, QPoint(0, 0));
+    drawPageTexts(painter, in, QPoint(0, 0));
     painter.end();
     return out;
 }

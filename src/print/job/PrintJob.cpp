@@ -16,7 +16,9 @@ namespace {
 
 constexpr double kTwipsPerInch = 1440.0;
 
-void drawTexts(QPainter& painter, const PrintJobInput& in, QPoint offsets)
+} // namespace
+
+void drawPageTexts(QPainter& painter, const PrintJobInput& in, QPoint offsets)
 {
     const int tx = shiftTwips(in.shiftXmm);
     const int ty = shiftTwips(in.shiftYmm);
@@ -36,6 +38,8 @@ void drawTexts(QPainter& painter, const PrintJobInput& in, QPoint offsets)
                         overlay.rotation(i));
     }
 }
+
+namespace {
 
 // Full page: the painter's origin is the sheet's corner. One unit = one twip from the printable
 // area; a calibrated printer gets the page through its correction, in device pixels from the
@@ -59,12 +63,13 @@ qint16 shiftTwips(double mm)
     return platform::wrap16(platform::Int(mm * kTwipsPerMm + 0.5));
 }
 
-void paintPrintPage(QPainter& painter, const QImage& pageImage, const PrintJobInput& in, QPoint offsets)
+void paintPrintPage(QPainter& painter, const PrintedForm& form, const PrintJobInput& in, QPoint offsets)
 {
-    const QSize page = in.geometry.pageTwips();
-    if (!pageImage.isNull())
-        painter.drawImage(QRectF(-offsets.x(), -offsets.y(), page.width(), page.height()), pageImage);
-    drawTexts(painter, in, offsets);
+    painter.save();
+    painter.translate(-offsets.x(), -offsets.y());
+    paintSheetBeneathTexts(painter, in, form);
+    painter.restore();
+    drawPageTexts(painter, in, offsets);
 }
 
 PrintResult GoPrint5(const PrintJobInput& in, QPrinter& printer, const ComposeLimits& limits)
@@ -72,7 +77,6 @@ PrintResult GoPrint5(const PrintJobInput& in, QPrinter& printer, const ComposeLi
     const PagesResult pages = printPages({1, [&in](qsizetype) { return in; }}, printer, {}, limits);
     PrintResult result;
     result.status = pages.status;
-    result.scale = pages.scale;
     result.formImageLeftOut = pages.formImageLeftOut;
     return result;
 }
@@ -83,14 +87,8 @@ PagesResult printPages(const PageSequence& pages, QPrinter& printer, const PageP
     PagesResult result;
     if (pages.count <= 0 || !pages.input)
         return result;
-    ComposedPageCache cache(limits);
+    PrintedFormCache forms(limits);
     PrintJobInput in = pages.input(0);
-    if (cache.pageFor(in).status != ComposeStatus::Ok) {
-        result.status = PrintResult::Status::PageImageFailed;
-        result.compositions = cache.compositions();
-        return result;
-    }
-    result.scale = cache.pageFor(in).scale;
 
     const int copies = std::clamp(in.copies, 1, 999);
     printer.setDocName(in.documentName);
@@ -103,26 +101,21 @@ PagesResult printPages(const PageSequence& pages, QPrinter& printer, const PageP
     QPainter painter;
     if (!painter.begin(&printer)) {
         result.status = PrintResult::Status::PrinterNotStarted;
-        result.compositions = cache.compositions();
         return result;
     }
     result.status = PrintResult::Status::Ok;
     for (qsizetype page = 0; page < pages.count; ++page) {
         if (page > 0)
             in = pages.input(page);
-        const ComposedPage& composed = cache.pageFor(in);
-        if (composed.status != ComposeStatus::Ok) {
-            result.status = PrintResult::Status::PageImageFailed;
-            break;
-        }
-        result.formImageLeftOut = result.formImageLeftOut || composed.formImageLeftOut;
+        const PrintedForm& form = forms.formFor(in);
+        result.formImageLeftOut = result.formImageLeftOut || form.leftOut;
         const QPoint offsets(in.geometry.offsetX, in.geometry.offsetY);
         for (int sheet = 0; sheet < sheetsPerPage; ++sheet) {
             if (page > 0 || sheet > 0)
                 printer.newPage();
             painter.save();
             painter.setWorldTransform(pageTransform(in, printer));
-            paintPrintPage(painter, composed.image, in, offsets);
+            paintPrintPage(painter, form, in, offsets);
             painter.restore();
         }
         ++result.pagesPrinted;
@@ -132,7 +125,7 @@ PagesResult printPages(const PageSequence& pages, QPrinter& printer, const PageP
         }
     }
     painter.end();
-    result.compositions = cache.compositions();
+    result.formReads = forms.reads();
     return result;
 }
 

@@ -1,4 +1,4 @@
-// The print job: the page bitmap sent over the sheet, then the texts with the printer's fonts.
+// The print job: the form image and the figures drawn on the printer at its own resolution, then the texts with the printer's fonts.
 #pragma once
 
 #include "print/job/PageComposition.h"
@@ -17,11 +17,9 @@ struct PrintResult {
     enum class Status {
         Ok,
         PrinterNotStarted, // the printer (or its output file) could not be opened
-        PageImageFailed,   // not even a white page bitmap could be made at scale 1.0; nothing was printed
     };
     Status status = Status::PrinterNotStarted;
-    double scale = 0.0;            // the page bitmap's scale
-    bool formImageLeftOut = false; // the form image could not be placed at any scale; the overlay printed alone
+    bool formImageLeftOut = false; // the form image was too large to hold; the overlay printed alone
     bool ok() const { return status == Status::Ok; }
 };
 
@@ -29,10 +27,13 @@ struct PrintResult {
 qint16 shiftTwips(double mm);
 
 // Paints one page on a painter whose unit is one twip, y downwards, with its origin at the top-left
-// of the printable area, `offsets` twips right of and below the sheet's top-left corner: the page
-// image stretched over the A4 page from (−offsets.x, −offsets.y), so that it lies on the sheet's
-// corner, then every text item at Left − offset + Tx, Top − offset + Ty.
-void paintPrintPage(QPainter& painter, const QImage& pageImage, const PrintJobInput& in, QPoint offsets);
+// of the printable area, `offsets` twips right of and below the sheet's top-left corner: the form
+// image and the figures of the A4 page from (−offsets.x, −offsets.y), so that the page lies on the
+// sheet's corner (paintSheetBeneathTexts, at the device's own resolution), then every text item at
+// Left − offset + Tx, Top − offset + Ty.
+void paintPrintPage(QPainter& painter, const PrintedForm& form, const PrintJobInput& in, QPoint offsets);
+// The texts alone, as paintPrintPage writes them.
+void drawPageTexts(QPainter& painter, const PrintJobInput& in, QPoint offsets);
 
 // Prints the page on `printer`: copies from in.copies, the job named in.documentName, the page
 // in the paper's orientation. The printer is used in full-page mode, whose origin is the sheet's
@@ -47,18 +48,16 @@ struct PagesResult {
     qsizetype pagesPrinted = 0;    // pages of the sequence sent, each with its copies
     bool cancelled = false;        // the progress callback stopped the job
     bool formImageLeftOut = false; // on at least one page
-    double scale = 0.0;            // the first page bitmap's scale
-    int compositions = 0;          // page bitmaps composed for the job
+    int formReads = 0;             // times a form image was read for the job
     bool ok() const { return status == PrintResult::Status::Ok; }
 };
 
 // Prints the pages as one job on `printer`, each as GoPrint5 prints its page (placement, texts,
 // calibration, copies), newPage() between them. The job's name, orientation and copies are the
-// first page's. A page bitmap is composed only when a page composes unlike the one before (see
-// sameComposition), so pages that differ only in their texts share one. `progress`, when set, is
-// called after each page; false ends the job there, cleanly, with the pages drawn so far. A page
-// whose bitmap cannot be made ends the job the same way with PageImageFailed (nothing is sent
-// when it is the first).
+// first page's. The form image is read only when a page prints another one than the page before
+// (see PrintedFormCache), so the pages of a merge share one, which the printer gets once.
+// `progress`, when set, is called after each page; false ends the job there, cleanly, with the
+// pages drawn so far.
 PagesResult printPages(const PageSequence& pages, QPrinter& printer, const PageProgress& progress = {},
                        const ComposeLimits& limits = {});
 

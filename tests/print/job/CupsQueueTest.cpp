@@ -439,3 +439,31 @@ TEST(CupsQueue, BoxedDigitsAndAVerticalAddressPrintThroughTheQueueInTheirCells)
     std::cout << "[          ] pdftotext of the queue's PDF " << (charactersKept ? "reads" : "does not read")
               << " the characters back\n";
 }
+
+TEST(CupsQueue, A300DpiPictureAndA1524MmSealPrintAsSharpAsTheyCameIn)
+{
+    const QString queue = checkQueue();
+    const QString outputFolder = qEnvironmentVariable("TW_CUPS_CHECK_OUTPUT");
+    if (queue.isEmpty() || outputFolder.isEmpty())
+        GTEST_SKIP() << "needs a private CUPS queue; tools/cups-print-check sets one up";
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(queue);
+    ASSERT_TRUE(printer.isValid());
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    const PaperGeometry geometry = paperGeometryFor(measurePrinter(printer), recordFromPrinter(printer));
+    PrintJobInput in = truePicturesPage(geometry.offsetX, geometry.offsetY);
+    in.geometry = geometry;
+    ASSERT_TRUE(GoPrint5(in, printer).ok());
+
+    const QString pdf = waitForJobPdf(outputFolder, in.documentName, 60);
+    ASSERT_FALSE(pdf.isEmpty()) << "no PDF arrived in " << outputFolder.toStdString();
+    QTemporaryDir work;
+    const QRect area = truePicturesArea600();
+    // Read as a printer's raster filter draws it at 600 dpi (poppler smooths pictures it enlarges
+    // less than four times, a printer's Ghostscript does not).
+    const QImage read = rasterisePdfGreyAreaWithGhostscript(pdf, 600, work.path(), area);
+    ASSERT_FALSE(read.isNull()) << "Ghostscript is needed";
+    expectTruePictures(read, area.topLeft());
+}

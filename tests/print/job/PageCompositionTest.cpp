@@ -1,4 +1,4 @@
-// The page bitmap of the print job: scale, form image placement and turning, figures.
+// What the sheet holds beneath its texts: the form image placed, turned and kept at its own pixels, the figures at the device's resolution.
 #include "PrintJobTestSupport.h"
 
 #include "print/job/PageComposition.h"
@@ -51,6 +51,15 @@ protected:
     QTemporaryDir m_dir;
 };
 
+// The sheet at four times the screen's resolution (384 dpi), where a page pixel is what a pixel of
+// the print bitmap of four times the screen's pixels was: 3175 × 4491 for portrait A4.
+constexpr int kDpi = 384;
+
+QImage sheet(const PrintJobInput& in, int dpi = kDpi, const ComposeLimits& limits = {}, bool* leftOut = nullptr)
+{
+    return renderPageImage(in, dpi, limits, leftOut);
+}
+
 } // namespace
 
 TEST_F(PageCompositionTest, PageWithoutFormImageIsWhiteWithFigures)
@@ -65,16 +74,13 @@ TEST_F(PageCompositionTest, PageWithoutFormImageIsWhiteWithFigures)
         in.IncludeFormImage = c.include;
         in.overlay.addFigure(filledBox(1500, 1500, 3000, 3000));
 
-        const ComposedPage page = composePage(in);
-        ASSERT_EQ(page.status, ComposeStatus::Ok);
-        EXPECT_DOUBLE_EQ(page.scale, 4.0);
-        EXPECT_FALSE(page.formImageRead);
-        // 4 × 11907 / 15 and 4 × 16840 / 15 pixels, halves away from zero.
-        EXPECT_EQ(page.image.size(), QSize(3175, 4491));
-        // The only ink is the box at 1500 … 3000 twips × 4 / 15.
-        EXPECT_EQ(inkBounds(page.image), QRect(QPoint(400, 400), QPoint(799, 799)))
+        EXPECT_TRUE(readPrintedForm(in).image.isNull());
+        const QImage page = sheet(in);
+        EXPECT_EQ(page.size(), QSize(3175, 4491));
+        // The only ink is the box at 1500 … 3000 twips × 384 / 1440.
+        EXPECT_EQ(inkBounds(page), QRect(QPoint(400, 400), QPoint(799, 799)))
             << "present " << c.present << " include " << c.include;
-        EXPECT_TRUE(isColour(page.image, 10, 10, kWhite));
+        EXPECT_TRUE(isColour(page, 10, 10, kWhite));
     }
 }
 
@@ -86,55 +92,53 @@ TEST_F(PageCompositionTest, MagnifiedAndShiftedFormImageIsEnlargedAndShiftedButF
     in.shiftXmm = 10.0;
     in.shiftYmm = 5.0;
 
-    const ComposedPage page = composePage(in);
-    ASSERT_EQ(page.status, ComposeStatus::Ok);
-    EXPECT_TRUE(page.formImageRead);
-    // Left = 10 × 56.7 × 4 / 15 = 151.2 → 151; top = 5 × 56.7 × 4 / 15 = 75.6 → 76.
-    const FormPlacement placement = placeFormImageForPrint(in, page.scale);
-    EXPECT_EQ(placement.target, QRect(151, 76, 4763, 6736));
-    EXPECT_TRUE(isColour(page.image, 149, 1000, kWhite));
-    EXPECT_TRUE(isColour(page.image, 153, 1000, kRed));
-    EXPECT_TRUE(isColour(page.image, 1000, 74, kWhite));
-    EXPECT_TRUE(isColour(page.image, 1000, 78, kRed));
+    // 10 mm and 5 mm right and down, 150 % of the page: in twips from the sheet's corner.
+    const FormPlacement placement = placeFormImageForPrint(in);
+    EXPECT_EQ(placement.target, QRectF(567, 283.5, 11907 * 1.5, 16840 * 1.5));
+    const QImage page = sheet(in);
+    // Left = 567 twips × 384 / 1440 = 151.2 pixels; top = 75.6.
+    EXPECT_TRUE(isColour(page, 149, 1000, kWhite));
+    EXPECT_TRUE(isColour(page, 153, 1000, kRed));
+    EXPECT_TRUE(isColour(page, 1000, 74, kWhite));
+    EXPECT_TRUE(isColour(page, 1000, 78, kRed));
     // Enlarged past the page's right and bottom edges.
-    EXPECT_TRUE(isColour(page.image, 3174, 4490, kRed));
+    EXPECT_TRUE(isColour(page, 3174, 4490, kRed));
     // The box stays where it lies on the page.
-    EXPECT_TRUE(isColour(page.image, 398, 600, kRed));
-    EXPECT_TRUE(isColour(page.image, 401, 600, kBlack));
-    EXPECT_TRUE(isColour(page.image, 799, 799, kBlack));
-    EXPECT_TRUE(isColour(page.image, 801, 600, kRed));
+    EXPECT_TRUE(isColour(page, 398, 600, kRed));
+    EXPECT_TRUE(isColour(page, 401, 600, kBlack));
+    EXPECT_TRUE(isColour(page, 799, 799, kBlack));
+    EXPECT_TRUE(isColour(page, 801, 600, kRed));
 }
 
 TEST_F(PageCompositionTest, WideFormImageOnPortraitPaperIsTurnedToFillThePage)
 {
     // Red left half, blue right half: a quarter turn counter-clockwise brings the right half up.
     const PrintJobInput in = withForm(twoColourImage(200, 100, true, kRed, kBlue));
-    const ComposedPage page = composePage(in);
-    ASSERT_EQ(page.status, ComposeStatus::Ok);
-    EXPECT_EQ(placeFormImageForPrint(in, 4.0).quarterTurn, 90);
-    EXPECT_TRUE(isColour(page.image, 1500, 500, kBlue));
-    EXPECT_TRUE(isColour(page.image, 1500, 4000, kRed));
-    EXPECT_TRUE(isColour(page.image, 2, 2, kBlue));
-    EXPECT_TRUE(isColour(page.image, 3172, 4488, kRed));
+    EXPECT_EQ(placeFormImageForPrint(in).quarterTurn, 90);
+    const QImage page = sheet(in);
+    EXPECT_TRUE(isColour(page, 1500, 500, kBlue));
+    EXPECT_TRUE(isColour(page, 1500, 4000, kRed));
+    EXPECT_TRUE(isColour(page, 2, 2, kBlue));
+    EXPECT_TRUE(isColour(page, 3172, 4488, kRed));
 }
 
 TEST_F(PageCompositionTest, PortraitFormImageOnLandscapePaperIsTurnedBack)
 {
     // Red top half, blue bottom half: a quarter turn clockwise brings the top to the right.
     const PrintJobInput in = withForm(twoColourImage(100, 200, false, kRed, kBlue), true);
-    const ComposedPage page = composePage(in);
-    ASSERT_EQ(page.status, ComposeStatus::Ok);
-    EXPECT_EQ(page.image.size(), QSize(4491, 3175));
-    EXPECT_EQ(placeFormImageForPrint(in, 4.0).quarterTurn, -90);
-    EXPECT_FALSE(page.bottomAligned);
-    EXPECT_TRUE(isColour(page.image, 4000, 1500, kRed));
-    EXPECT_TRUE(isColour(page.image, 500, 1500, kBlue));
+    const FormPlacement placement = placeFormImageForPrint(in);
+    EXPECT_EQ(placement.quarterTurn, -90);
+    EXPECT_FALSE(placement.bottomAligned);
+    const QImage page = sheet(in);
+    EXPECT_EQ(page.size(), QSize(4491, 3175));
+    EXPECT_TRUE(isColour(page, 4000, 1500, kRed));
+    EXPECT_TRUE(isColour(page, 500, 1500, kBlue));
 }
 
 TEST_F(PageCompositionTest, WideFormImageOnLandscapeAndPortraitImageOnPortraitAreNotTurned)
 {
-    EXPECT_EQ(placeFormImageForPrint(withForm(twoColourImage(200, 100, true, kRed, kBlue), true), 4.0).quarterTurn, 0);
-    EXPECT_EQ(placeFormImageForPrint(withForm(twoColourImage(100, 200, true, kRed, kBlue)), 4.0).quarterTurn, 0);
+    EXPECT_EQ(placeFormImageForPrint(withForm(twoColourImage(200, 100, true, kRed, kBlue), true)).quarterTurn, 0);
+    EXPECT_EQ(placeFormImageForPrint(withForm(twoColourImage(100, 200, true, kRed, kBlue))).quarterTurn, 0);
 }
 
 TEST_F(PageCompositionTest, PortraitImageOnLandscapePaperOtherThanA4SitsOnThePapersBottom)
@@ -145,49 +149,22 @@ TEST_F(PageCompositionTest, PortraitImageOnLandscapePaperOtherThanA4SitsOnThePap
     in.geometry.paperHeight = 10318;
     in.overlay.addFigure(filledBox(1500, 1500, 3000, 3000));
 
-    const FormPlacement placement = placeFormImageForPrint(in, 4.0);
+    const FormPlacement placement = placeFormImageForPrint(in);
     EXPECT_TRUE(placement.bottomAligned);
-    // 10318 / 15 × 4 − 4 × 11907 / 15 = −423.7 → −424; its bottom on the paper's bottom edge.
-    EXPECT_EQ(placement.target.top(), -424);
-    EXPECT_NEAR(placement.target.top() + placement.target.height(), 4.0 * 10318 / 15, 1.0);
+    // 10318 − 11907 twips: its bottom on the paper's bottom edge.
+    EXPECT_DOUBLE_EQ(placement.target.top(), 10318.0 - 11907.0);
+    EXPECT_DOUBLE_EQ(placement.target.bottom(), 10318.0);
 
-    const ComposedPage page = composePage(in);
-    ASSERT_EQ(page.status, ComposeStatus::Ok);
-    EXPECT_TRUE(page.bottomAligned);
-    EXPECT_TRUE(isColour(page.image, 2000, 2745, kRed));
-    EXPECT_TRUE(isColour(page.image, 2000, 2760, kWhite));
+    const QImage page = sheet(in);
+    // The paper's bottom is 10318 × 384 / 1440 = 2751.5 pixels down.
+    EXPECT_TRUE(isColour(page, 2000, 2745, kRed));
+    EXPECT_TRUE(isColour(page, 2000, 2760, kWhite));
     // Figures stay where they lie on the page.
-    EXPECT_EQ(inkBounds(page.image, 60, QRect(0, 0, 1000, 1000)), QRect(QPoint(400, 400), QPoint(799, 799)));
+    EXPECT_EQ(inkBounds(page, 60, QRect(0, 0, 1000, 1000)), QRect(QPoint(400, 400), QPoint(799, 799)));
 
     in.geometry.paperSizeCode = kA4PaperCode;
-    EXPECT_FALSE(placeFormImageForPrint(in, 4.0).bottomAligned);
-    EXPECT_EQ(placeFormImageForPrint(in, 4.0).target.top(), 0);
-}
-
-TEST_F(PageCompositionTest, ScaleIsLoweredWhileThePageBitmapDoesNotFit)
-{
-    PrintJobInput in = a4Input();
-    in.overlay.addFigure(filledBox(1500, 1500, 3000, 3000));
-    ComposeLimits limits;
-    // 1588 × 2245 pixels (s = 2.0) fit, 1746 × 2470 (s = 2.2) do not.
-    limits.maxImageBytes = qint64(1588) * 2245 * 4;
-    const ComposedPage page = composePage(in, limits);
-    ASSERT_EQ(page.status, ComposeStatus::Ok);
-    EXPECT_DOUBLE_EQ(page.scale, 2.0);
-    EXPECT_EQ(page.image.size(), QSize(1588, 2245));
-    EXPECT_EQ(inkBounds(page.image), QRect(QPoint(200, 200), QPoint(399, 399)));
-}
-
-TEST_F(PageCompositionTest, NoBitmapWhenEvenScaleOneDoesNotFit)
-{
-    ComposeLimits limits;
-    limits.maxImageBytes = qint64(794) * 1123 * 4 - 1;
-    const ComposedPage page = composePage(a4Input(), limits);
-    EXPECT_EQ(page.status, ComposeStatus::NoBitmap);
-    EXPECT_TRUE(page.image.isNull());
-
-    limits.maxImageBytes += 1;
-    EXPECT_DOUBLE_EQ(composePage(a4Input(), limits).scale, 1.0);
+    EXPECT_FALSE(placeFormImageForPrint(in).bottomAligned);
+    EXPECT_DOUBLE_EQ(placeFormImageForPrint(in).target.top(), 0.0);
 }
 
 TEST_F(PageCompositionTest, UnreadableFormImageLeavesThePageWhiteUnderTheFigures)
@@ -199,54 +176,57 @@ TEST_F(PageCompositionTest, UnreadableFormImageLeavesThePageWhiteUnderTheFigures
     file.close();
     in.overlay.addFigure(filledBox(1500, 1500, 3000, 3000));
 
-    const ComposedPage page = composePage(in);
-    ASSERT_EQ(page.status, ComposeStatus::Ok);
-    EXPECT_FALSE(page.formImageRead);
-    EXPECT_FALSE(page.formImageLeftOut); // unreadable is not too large: nothing to tell
-    EXPECT_DOUBLE_EQ(page.scale, 4.0);
-    EXPECT_EQ(inkBounds(page.image), QRect(QPoint(400, 400), QPoint(799, 799)));
+    const PrintedForm form = readPrintedForm(in);
+    EXPECT_TRUE(form.image.isNull());
+    EXPECT_FALSE(form.leftOut); // unreadable is not too large: nothing to tell
+    EXPECT_EQ(inkBounds(sheet(in)), QRect(QPoint(400, 400), QPoint(799, 799)));
 }
 
-TEST_F(PageCompositionTest, FormImageThatCannotBePlacedAtAnyScaleIsLeftOutAndTheFiguresStillPrint)
+TEST_F(PageCompositionTest, FormImageTooLargeToHoldIsLeftOutAndTheFiguresStillPrint)
 {
-    // A wide image on portrait paper is turned first; its turned copy (1500 × 3000 pixels) never
-    // fits, while the bare page bitmap fits up to s = 2.0 (1588 × 2245 pixels).
     QImage wide(3000, 1500, QImage::Format_RGB32);
     wide.fill(kRed);
     PrintJobInput in = withForm(wide);
     in.overlay.addFigure(filledBox(1500, 1500, 3000, 3000));
     ComposeLimits limits;
-    limits.maxImageBytes = qint64(1588) * 2245 * 4;
+    limits.maxImageBytes = qint64(3000) * 1500 * 4 - 1;
 
-    const ComposedPage page = composePage(in, limits);
-    ASSERT_EQ(page.status, ComposeStatus::Ok);
-    EXPECT_TRUE(page.formImageLeftOut);
-    EXPECT_FALSE(page.formImageRead);
-    EXPECT_DOUBLE_EQ(page.scale, 2.0);
-    EXPECT_EQ(page.image.size(), QSize(1588, 2245));
-    EXPECT_TRUE(isColour(page.image, 10, 10, kWhite));
-    EXPECT_TRUE(isColour(page.image, 1500, 2200, kWhite));
-    EXPECT_EQ(inkBounds(page.image), QRect(QPoint(200, 200), QPoint(399, 399)));
+    const PrintedForm form = readPrintedForm(in, limits);
+    EXPECT_TRUE(form.leftOut);
+    EXPECT_TRUE(form.image.isNull());
+    bool leftOut = false;
+    const QImage page = sheet(in, 96, limits, &leftOut);
+    EXPECT_TRUE(leftOut);
+    EXPECT_TRUE(isColour(page, 10, 10, kWhite));
+    EXPECT_EQ(inkBounds(page), QRect(QPoint(100, 100), QPoint(199, 199)));
 
-    // With room for the turned copy the same page keeps its form image.
-    limits.maxImageBytes = qint64(1500) * 3000 * 4;
-    const ComposedPage withRoom = composePage(in, limits);
-    ASSERT_EQ(withRoom.status, ComposeStatus::Ok);
-    EXPECT_FALSE(withRoom.formImageLeftOut);
-    EXPECT_TRUE(withRoom.formImageRead);
-    EXPECT_TRUE(isColour(withRoom.image, 10, 10, kRed));
+    // With room for it the same page keeps its form image, turned, without a turned copy.
+    limits.maxImageBytes = qint64(3000) * 1500 * 4;
+    EXPECT_FALSE(readPrintedForm(in, limits).leftOut);
+    EXPECT_TRUE(isColour(sheet(in, 96, limits), 10, 10, kRed));
 }
 
-TEST_F(PageCompositionTest, NoPageAtAllWhenEvenTheBarePageBitmapDoesNotFitBesideAFormImage)
+TEST_F(PageCompositionTest, TheFormImageKeepsItsOwnPixelsAndKind)
 {
-    QImage wide(300, 150, QImage::Format_RGB32);
-    wide.fill(kRed);
-    ComposeLimits limits;
-    limits.maxImageBytes = qint64(794) * 1123 * 4 - 1;
-    const ComposedPage page = composePage(withForm(wide), limits);
-    EXPECT_EQ(page.status, ComposeStatus::NoBitmap);
-    EXPECT_FALSE(page.formImageLeftOut);
-    EXPECT_TRUE(page.image.isNull());
+    // A 1-bit scan whose colour table starts with white comes out black first, the same picture;
+    // grey and colour come as they are.
+    QImage mono(64, 32, QImage::Format_Mono);
+    mono.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    mono.fill(0);
+    for (int y = 0; y < 32; ++y)
+        mono.setPixel(5, y, 1); // a black line
+    const PrintedForm form = readPrintedForm(withForm(mono));
+    ASSERT_EQ(form.image.format(), QImage::Format_Mono);
+    EXPECT_EQ(form.image.size(), QSize(64, 32));
+    EXPECT_EQ(form.image.color(0) | 0xFF000000u, qRgb(0, 0, 0));
+    EXPECT_EQ(form.image.pixel(5, 3) | 0xFF000000u, qRgb(0, 0, 0));
+    EXPECT_EQ(form.image.pixel(6, 3) | 0xFF000000u, qRgb(255, 255, 255));
+
+    QImage grey(80, 60, QImage::Format_Grayscale8);
+    grey.fill(128);
+    const QImage readGrey = readPrintedForm(withForm(grey)).image;
+    EXPECT_TRUE(readGrey.isGrayscale());
+    EXPECT_EQ(readGrey.size(), QSize(80, 60));
 }
 
 TEST(PageComposition, FigureRowIsScaledInColumnsOneToFiveOnly)
@@ -266,32 +246,39 @@ TEST(PageComposition, FigureRowIsScaledInColumnsOneToFiveOnly)
         EXPECT_EQ(scaledFigureRow(c.row, c.scale), c.expected);
 }
 
-TEST(PageComposition, PageBitmapFollowsTheScreensTwipsPerPixel)
+TEST(PageComposition, FiguresLandAtTheirPlaceWhateverTheScreensTwipsPerPixel)
 {
+    // Drawn from a screen of 12 twips per pixel, a box at 1500 … 3000 twips lands at 1500 … 3000.
     PrintJobInput in = a4Input();
     in.twipsPerPixelX = 12;
     in.twipsPerPixelY = 12;
-    // A figure drawn at x × s / 12 must still land at its place on the A4 page.
-    EXPECT_EQ(pageBitmapSize(in, 4.0), QSize(3969, 5613));
-    in.geometry.orientation = 2;
-    EXPECT_EQ(pageBitmapSize(in, 1.0), QSize(1403, 992));
+    in.overlay.addFigure(filledBox(1500, 1500, 3000, 3000));
+    EXPECT_EQ(inkBounds(renderPageImage(in, kDpi)), QRect(QPoint(400, 400), QPoint(799, 799)));
+    EXPECT_DOUBLE_EQ(printTargetScale(in, 600).pixelRatio, 600.0 * 12 / 5760);
 }
 
-TEST_F(PageCompositionTest, AnExportThatLeavesTheFormImageOutSaysSo)
+TEST(PageComposition, At600DpiA1DotLineIsOneCleanLineOf600DpiPixelsAndHatchingKeepsItsSpacing)
 {
-    QImage wide(3000, 1500, QImage::Format_RGB32);
-    wide.fill(kRed);
-    const PrintJobInput in = withForm(wide);
-    ComposeLimits limits;
-    limits.maxImageBytes = qint64(1588) * 2245 * 4;
-    QTemporaryDir dir;
-    const ExportResult pdf = exportPagePdf(in, dir.filePath(QStringLiteral("page.pdf")), limits);
-    ASSERT_TRUE(pdf.ok) << pdf.message.toStdString();
-    EXPECT_TRUE(pdf.formImageLeftOut);
-    const ExportResult png = exportPagePng(in, dir.filePath(QStringLiteral("page.png")), 72, limits);
-    ASSERT_TRUE(png.ok) << png.message.toStdString();
-    EXPECT_TRUE(png.formImageLeftOut);
-
-    limits.maxImageBytes = qint64(1500) * 3000 * 4;
-    EXPECT_FALSE(exportPagePdf(in, dir.filePath(QStringLiteral("whole.pdf")), limits).formImageLeftOut);
+    // A 1-dot line is 15 twips wide: 6 pixels at 600 dpi, nothing blurred beside them.
+    PrintJobInput in = a4Input();
+    in.overlay.addFigure({1, 1440, 2400, 4320, 2400, 1, 0, 0, 0, 0});
+    in.overlay.addFigure({5, 1440, 4800, 4320, 5760, 1, 0, 0, 0, 0}); // horizontal hatching
+    const QImage page = renderPageImage(in, 600);
+    ASSERT_EQ(page.size(), QSize(4961, 7017));
+    int inked = 0;
+    for (int y = 990; y < 1010; ++y) {
+        const QRgb p = page.pixel(1000, y);
+        EXPECT_TRUE(p == qRgb(0, 0, 0) || p == qRgb(255, 255, 255)) << y;
+        inked += p == qRgb(0, 0, 0);
+    }
+    EXPECT_EQ(inked, 6);
+    // Hatch lines every 60 twips (25 pixels), each 5 pixels wide (3 at 384 dpi).
+    QList<int> tops;
+    for (int y = 1995; y < 2410; ++y)
+        if (page.pixel(1000, y) == qRgb(0, 0, 0) && page.pixel(1000, y - 1) != qRgb(0, 0, 0))
+            tops << y;
+    ASSERT_GE(tops.size(), 10);
+    for (int k = 1; k < tops.size(); ++k)
+        EXPECT_EQ(tops[k] - tops[k - 1], 25);
+    EXPECT_EQ(inkBounds(page, 128, QRect(990, tops[3] - 2, 20, 12)).height(), 5);
 }

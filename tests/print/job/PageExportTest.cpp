@@ -4,6 +4,7 @@
 #include "print/job/ExportArguments.h"
 #include "print/job/PageExport.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -52,6 +53,73 @@ TEST(PageExport, PdfKeepsTheTextsAsTextAndTheBoxesInPlace)
     ASSERT_TRUE(result.ok) << result.message.toStdString();
     if (!checkKnownPagePdf(pdf, dir.path()))
         GTEST_SKIP() << "pdftoppm or pdftotext (poppler-utils) is not installed";
+}
+
+namespace {
+
+// The dictionaries of the image objects of a PDF, up to their streams.
+QList<QByteArray> imageDictionaries(const QString& pdf)
+{
+    QFile file(pdf);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    QList<QByteArray> found;
+    for (qsizetype at = bytes.indexOf("/Subtype /Image"); at >= 0; at = bytes.indexOf("/Subtype /Image", at + 1))
+        found.append(bytes.mid(at, bytes.indexOf("stream", at) - at));
+    return found;
+}
+
+// A page with its form image written as a PNG in `format` (grey ramp, 1-bit or colour).
+PrintJobInput pageWithForm(const QTemporaryDir& dir, const QImage& form)
+{
+    PrintJobInput in = knownPage(0, 0);
+    in.formImagePath = dir.filePath(QStringLiteral("form.png"));
+    EXPECT_TRUE(form.save(in.formImagePath, "PNG"));
+    in.formImagePresent = in.IncludeFormImage = true;
+    return in;
+}
+
+} // namespace
+
+TEST(PageExport, TheFormImageGoesIntoThePdfAtItsOwnResolutionAndKind)
+{
+    // A grey scan stays grey, a 1-bit one 1-bit, a colour one colour: each at its own pixels.
+    QImage grey(300, 424, QImage::Format_Grayscale8);
+    for (int y = 0; y < grey.height(); ++y)
+        for (int x = 0; x < grey.width(); ++x)
+            grey.scanLine(y)[x] = uchar(y < 212 ? 176 : 224);
+    QImage mono(640, 905, QImage::Format_Mono);
+    mono.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    mono.fill(1);
+    QImage colour(250, 354, QImage::Format_RGB32);
+    colour.fill(qRgb(230, 200, 120));
+    struct Case {
+        const char* name;
+        QImage form;
+        QByteArray kind;
+    };
+    for (const Case& c : {Case{"grey", grey, "/BitsPerComponent 8\n/ColorSpace /DeviceGray"},
+                          Case{"1-bit", mono, "/BitsPerComponent 1\n/ColorSpace /DeviceGray"},
+                          Case{"colour", colour, "/BitsPerComponent 8\n/ColorSpace /DeviceRGB"}}) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+        ASSERT_TRUE(exportPagePdf(pageWithForm(dir, c.form), pdf).ok);
+        const QList<QByteArray> images = imageDictionaries(pdf);
+        ASSERT_EQ(images.size(), 1);
+        EXPECT_TRUE(images[0].contains("/Width " + QByteArray::number(c.form.width()) + "\n")) << images[0].constData();
+        EXPECT_TRUE(images[0].contains("/Height " + QByteArray::number(c.form.height()) + "\n"));
+        EXPECT_TRUE(images[0].contains(c.kind)) << images[0].constData();
+        // The page still reads: its boxes and texts where they belong, the form beneath.
+        if (!checkKnownPagePdf(pdf, dir.path()))
+            GTEST_SKIP() << "pdftoppm or pdftotext (poppler-utils) is not installed";
+        if (c.form.format() == QImage::Format_Grayscale8) {
+            const QImage page = rasterisePdf(pdf, 50, dir.path());
+            EXPECT_TRUE(isColour(page, 10, 20, qRgb(176, 176, 176), 6));
+            EXPECT_TRUE(isColour(page, 10, page.height() - 20, qRgb(224, 224, 224), 6));
+        }
+    }
 }
 
 TEST(PageExport, UnwritableOutputIsReported)

@@ -1,4 +1,4 @@
-// Several pages as one job or one file: pages, progress and stopping, the shared page bitmap.
+// Several pages as one job or one file: pages, progress and stopping, the form image read and held once.
 #include "PrintJobTestSupport.h"
 
 #include "print/job/PageExport.h"
@@ -80,26 +80,39 @@ bool extraBoxInked(const QString& pdf, int page, const QString& work)
 
 } // namespace
 
-TEST(PageSequence, PagesThatDifferOnlyInTheirTextsShareOneBitmapAndPrintAsOneJobInOrder)
+TEST(PageSequence, PagesPrintAsOneJobInOrderAndShareTheirFormImageWhichThePdfHoldsOnce)
 {
     if (!havePoppler())
         GTEST_SKIP() << "poppler-utils are needed";
     QTemporaryDir dir;
+    const QString form = dir.filePath(QStringLiteral("form.png"));
+    QImage grey(120, 170, QImage::Format_RGB32);
+    grey.fill(qRgb(200, 210, 220));
+    ASSERT_TRUE(grey.save(form));
+    PageSequence pages = captionPages(kCaptions);
+    pages.input = [inner = pages.input, form](qsizetype page) {
+        PrintJobInput in = inner(page);
+        in.formImagePath = form;
+        in.formImagePresent = in.IncludeFormImage = true;
+        return in;
+    };
     const QString pdf = dir.filePath(QStringLiteral("job.pdf"));
     std::vector<std::pair<qsizetype, qsizetype>> calls;
     const auto printer = pdfPrinter(pdf);
-    const PagesResult result = printPages(captionPages(kCaptions), *printer, [&calls](qsizetype done, qsizetype total) {
+    const PagesResult result = printPages(pages, *printer, [&calls](qsizetype done, qsizetype total) {
         calls.emplace_back(done, total);
         return true;
     });
     ASSERT_TRUE(result.ok());
     EXPECT_EQ(result.pagesPrinted, 3);
     EXPECT_FALSE(result.cancelled);
-    EXPECT_EQ(result.compositions, 1);
-    EXPECT_DOUBLE_EQ(result.scale, 4.0);
+    EXPECT_EQ(result.formReads, 1);
     const std::vector<std::pair<qsizetype, qsizetype>> expected{{1, 3}, {2, 3}, {3, 3}};
     EXPECT_EQ(calls, expected);
     EXPECT_EQ(pageTexts(pdf), kCaptions);
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().count("/Subtype /Image"), 1);
 }
 
 TEST(PageSequence, ProgressSayingStopEndsTheJobCleanlyAfterThatPage)
@@ -126,7 +139,7 @@ TEST(PageSequence, ProgressSayingStopEndsTheJobCleanlyAfterThatPage)
     }
 }
 
-TEST(PageSequence, APageWhoseFiguresDifferGetsABitmapOfItsOwn)
+TEST(PageSequence, EachPageDrawsItsOwnFigures)
 {
     if (!havePoppler())
         GTEST_SKIP() << "poppler-utils are needed";
@@ -135,7 +148,7 @@ TEST(PageSequence, APageWhoseFiguresDifferGetsABitmapOfItsOwn)
     const auto printer = pdfPrinter(pdf);
     const PagesResult result = printPages(captionPages(kCaptions, 2), *printer);
     ASSERT_TRUE(result.ok());
-    EXPECT_EQ(result.compositions, 2);
+    EXPECT_EQ(result.formReads, 0);
     ASSERT_EQ(pdfPageCount(pdf), 3);
     EXPECT_FALSE(extraBoxInked(pdf, 1, dir.path()));
     EXPECT_FALSE(extraBoxInked(pdf, 2, dir.path()));
@@ -163,64 +176,39 @@ TEST(PageSequence, WhereThePrinterCannotMakeCopiesEachPageComesCopiesTimesBefore
     EXPECT_EQ(pageTexts(pdf), (QStringList{"Alpha", "Alpha", "Bravo", "Bravo", "Charlie", "Charlie"}));
 }
 
-TEST(PageSequence, AFirstPageThatCannotBeComposedSendsNothing)
+TEST(PageSequence, TheFormImageIsReadAgainOnlyWhenAPagePrintsAnotherOne)
 {
     QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("job.pdf"));
-    const auto printer = pdfPrinter(pdf);
-    ComposeLimits tiny;
-    tiny.maxImageBytes = 64;
-    bool asked = false;
-    const PagesResult result = printPages(captionPages(kCaptions), *printer, [&asked](qsizetype, qsizetype) {
-        asked = true;
-        return true;
-    }, tiny);
-    EXPECT_EQ(result.status, PrintResult::Status::PageImageFailed);
-    EXPECT_EQ(result.pagesPrinted, 0);
-    EXPECT_FALSE(asked);
-    EXPECT_FALSE(QFileInfo::exists(pdf));
-}
+    const auto writeForm = [&dir](const char* name, QRgb colour) {
+        QImage image(30, 40, QImage::Format_RGB32);
+        image.fill(colour);
+        const QString path = dir.filePath(QLatin1String(name));
+        EXPECT_TRUE(image.save(path));
+        return path;
+    };
+    const QString red = writeForm("red.png", qRgb(255, 0, 0));
+    const QString blue = writeForm("blue.png", qRgb(0, 0, 255));
+    PrintJobInput in = captionPage(QStringLiteral("x"));
+    in.formImagePresent = in.IncludeFormImage = true;
+    in.formImagePath = red;
 
-TEST(PageSequence, OnlyWhatGoesIntoTheBitmapMakesPagesComposeUnlike)
-{
-    struct Case {
-        const char* change;
-        std::function<void(PrintJobInput&)> apply;
-        bool same;
-    };
-    const std::vector<Case> cases{
-        {"caption", [](PrintJobInput& in) { in.overlay.text(0).caption = QStringLiteral("他の値"); }, true},
-        {"rotation", [](PrintJobInput& in) { in.overlay.textRotation()[0] = 90; }, true},
-        {"job name and copies", [](PrintJobInput& in) { in.documentName = "x"; in.copies = 3; }, true},
-        {"calibration", [](PrintJobInput& in) { in.calibration = PrintCalibration{1.0, 1.0, 1.0, 1.0}; }, true},
-        {"form image not printed", [](PrintJobInput& in) { in.formImagePath = "/elsewhere.png"; in.magnification = 120; }, true},
-        {"figure moved", [](PrintJobInput& in) { in.overlay.figures().row(0)[1] += 15; }, false},
-        {"figure added", [](PrintJobInput& in) { in.overlay.addFigure(filledBox(0, 0, 100, 100)); }, false},
-        {"picture added", [](PrintJobInput& in) { in.overlay.pictures().add(QImage(4, 4, QImage::Format_RGB32)); }, false},
-        {"orientation", [](PrintJobInput& in) { in.geometry.orientation = 2; }, false},
-        {"offsets", [](PrintJobInput& in) { in.geometry.offsetX += 1; }, false},
-        {"screen units", [](PrintJobInput& in) { in.twipsPerPixelX = 12; }, false},
-        {"form image printed", [](PrintJobInput& in) { in.formImagePresent = true; in.IncludeFormImage = true; }, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.change);
-        const PrintJobInput a = captionPage(QStringLiteral("{{氏名}}"));
-        PrintJobInput b = a;
-        c.apply(b);
-        EXPECT_EQ(sameComposition(a, b), c.same);
-    }
-    // The printed form image: its file and placement count.
-    PrintJobInput a = captionPage(QStringLiteral("x"));
-    a.formImagePresent = a.IncludeFormImage = true;
-    a.formImagePath = QStringLiteral("/form.png");
-    for (const auto& change : std::vector<std::function<void(PrintJobInput&)>>{
-             [](PrintJobInput& in) { in.formImagePath = "/other.png"; },
-             [](PrintJobInput& in) { in.magnification = 90; }, [](PrintJobInput& in) { in.shiftYmm = 1.5; },
-             [](PrintJobInput& in) { in.formImageWide = true; }}) {
-        PrintJobInput b = a;
-        change(b);
-        EXPECT_FALSE(sameComposition(a, b));
-    }
+    PrintedFormCache forms({});
+    EXPECT_EQ(forms.formFor(in).image.pixel(1, 1), qRgb(255, 0, 0));
+    // Texts, figures and the form's placement are the page's own: the picture is the same.
+    PrintJobInput other = in;
+    other.overlay.text(0).caption = QStringLiteral("他の値");
+    other.overlay.addFigure(filledBox(0, 0, 100, 100));
+    other.magnification = 120;
+    forms.formFor(other);
+    EXPECT_EQ(forms.reads(), 1);
+    other.formImagePath = blue;
+    EXPECT_EQ(forms.formFor(other).image.pixel(1, 1), qRgb(0, 0, 255));
+    EXPECT_EQ(forms.reads(), 2);
+    other.IncludeFormImage = false;
+    EXPECT_TRUE(forms.formFor(other).image.isNull());
+    EXPECT_EQ(forms.reads(), 2);
+    EXPECT_EQ(forms.formFor(in).image.pixel(1, 1), qRgb(255, 0, 0));
+    EXPECT_EQ(forms.reads(), 3);
 }
 
 TEST(PageExport, PagesGoIntoOnePdfInOrderAndAFailedExportLeavesTheFileAsItWas)
@@ -237,9 +225,8 @@ TEST(PageExport, PagesGoIntoOnePdfInOrderAndAFailedExportLeavesTheFileAsItWas)
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     const QByteArray before = old.readAll();
     old.close();
-    ComposeLimits tiny;
-    tiny.maxImageBytes = 64;
-    EXPECT_FALSE(exportPagesPdf(captionPages(kCaptions), pdf, tiny).ok);
+    // A sequence that gives no page writes nothing.
+    EXPECT_FALSE(exportPagesPdf(PageSequence{0, captionPages(kCaptions).input}, pdf).ok);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), before);
 }

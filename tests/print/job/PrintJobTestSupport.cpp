@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -194,6 +195,26 @@ QImage rasterisePdfGreyArea(const QString& pdfPath, int dpi, const QString& work
     return rasterise(pdfPath, dpi, workDir, true, pagePixels);
 }
 
+QImage rasterisePdfGreyAreaWithGhostscript(const QString& pdfPath, int dpi, const QString& workDir,
+                                           const QRect& pagePixels)
+{
+    const QString tool = findTool(QStringLiteral("gs"));
+    if (tool.isEmpty())
+        return {};
+    const QString png = QDir(workDir).filePath(QStringLiteral("gs-page.png"));
+    QProcess process;
+    process.start(tool, {QStringLiteral("-q"), QStringLiteral("-dSAFER"), QStringLiteral("-dBATCH"),
+                         QStringLiteral("-dNOPAUSE"), QStringLiteral("-sDEVICE=pnggray"),
+                         QStringLiteral("-r%1").arg(dpi), QStringLiteral("-dFirstPage=1"), QStringLiteral("-dLastPage=1"),
+                         QStringLiteral("-sOutputFile=") + png, pdfPath});
+    if (!process.waitForFinished(120000) || process.exitCode() != 0)
+        return {};
+    if (QImageReader::allocationLimit() < 512)
+        QImageReader::setAllocationLimit(512);
+    const QImage page(png);
+    return page.isNull() ? QImage() : page.copy(pagePixels);
+}
+
 QImage rasterisePdfPage(const QString& pdfPath, int page, int dpi, const QString& workDir)
 {
     return rasterise(pdfPath, dpi, workDir, true, {}, page);
@@ -359,6 +380,104 @@ bool checkKnownPagePdf(const QString& pdfPath, const QString& workDir, bool rema
         EXPECT_NEAR(pixelsToMm(ink.top(), kCheckDpi), topMm + 1.0, 1.0);
     }
     return true;
+}
+
+} // namespace tw::print::testsupport
+
+namespace tw::print::testsupport {
+
+namespace {
+
+constexpr int kTrueDpi = 600;
+constexpr int kStripesLeft = 1134, kStripesTop = 1701;      // 20 mm, 30 mm
+constexpr int kStripesWidth = 189 * 15, kStripesHeight = 94 * 15;
+constexpr int kSealLeft = 5670, kSealTop = 1701, kSealTwips = 864; // 100 mm, 30 mm, 15.24 mm
+
+int at600(double twips)
+{
+    return int(std::floor(twips * kTrueDpi / 1440.0));
+}
+
+} // namespace
+
+PrintJobInput truePicturesPage(int offsetX, int offsetY)
+{
+    PrintJobInput in = a4Input(offsetX, offsetY);
+    QImage stripes(591, 295, QImage::Format_RGB32);
+    for (int y = 0; y < stripes.height(); ++y)
+        for (int x = 0; x < stripes.width(); ++x)
+            stripes.setPixel(x, y, x % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    QImage seal(180, 180, QImage::Format_RGB32);
+    seal.fill(qRgb(200, 0, 0));
+    const qint16 stripesIndex = in.overlay.pictures().add(stripes);
+    const qint16 sealIndex = in.overlay.pictures().add(seal);
+    in.overlay.addFigure({overlay::FigureKind::Picture, kStripesLeft, kStripesTop, kStripesLeft + kStripesWidth,
+                          kStripesTop + kStripesHeight, 0, stripesIndex, 0, 0, 0});
+    in.overlay.addFigure({overlay::FigureKind::StampedPicture, kSealLeft, kSealTop, kSealLeft + kSealTwips,
+                          kSealTop + kSealTwips, 0, sealIndex, 0xFFFFFF, 0, 0});
+    in.documentName = QStringLiteral("twcheckTruePictures");
+    return in;
+}
+
+QRect truePicturesArea600()
+{
+    return QRect(QPoint(at600(kStripesLeft) - 40, at600(kStripesTop) - 40),
+                 QPoint(at600(kSealLeft + kSealTwips) + 40, at600(kStripesTop + kStripesHeight) + 40));
+}
+
+void expectTruePictures(const QImage& area, QPoint areaOrigin)
+{
+    ASSERT_FALSE(area.isNull());
+    const auto grey = [&](int x, int y) { return qGray(area.pixel(x - areaOrigin.x(), y - areaOrigin.y())); };
+    const auto dark = [&](int x, int y) { return grey(x, y) < 128; };
+    // Along the middle row of the stripes, from their box's left edge to its right edge. A pixel
+    // is black below 64, white above 192; one between (where a PDF viewer smooths an edge) keeps
+    // the side it follows, but no more than one between goes to an edge.
+    const int y = at600(kStripesTop + kStripesHeight / 2.0);
+    const int from = at600(kStripesLeft) + 1;
+    const int to = at600(kStripesLeft + kStripesWidth) - 1;
+    std::vector<int> runs;
+    int run = 0;
+    int between = 0;
+    bool black = grey(from, y) < 128;
+    for (int x = from; x <= to; ++x) {
+        const int g = grey(x, y);
+        if (g >= 64 && g <= 192) {
+            ++between;
+            EXPECT_LE(between, 1) << "an edge blurred over " << between << " pixels at " << x;
+            ++run;
+            continue;
+        }
+        between = 0;
+        if ((g < 64) == black) {
+            ++run;
+            continue;
+        }
+        runs.push_back(run);
+        run = 1;
+        black = g < 64;
+    }
+    ASSERT_FALSE(runs.empty());
+    runs.erase(runs.begin()); // the first run may be cut by where the count began
+    const int longest = *std::max_element(runs.begin(), runs.end());
+    EXPECT_LE(longest, 2) << "a step of " << longest << " pixels: the picture was enlarged from fewer pixels";
+    EXPECT_GE(int(runs.size()), 585) << "stripes lost";
+    EXPECT_LE(int(runs.size()), 591);
+
+    // The seal's ink: 15.24 mm square where it lies.
+    int left = INT_MAX, right = INT_MIN, top = INT_MAX, bottom = INT_MIN;
+    for (int sy = at600(kSealTop) - 20; sy <= at600(kSealTop + kSealTwips) + 20; ++sy)
+        for (int sx = at600(kSealLeft) - 20; sx <= at600(kSealLeft + kSealTwips) + 20; ++sx)
+            if (dark(sx, sy)) {
+                left = std::min(left, sx);
+                right = std::max(right, sx);
+                top = std::min(top, sy);
+                bottom = std::max(bottom, sy);
+            }
+    ASSERT_NE(left, INT_MAX) << "no seal";
+    EXPECT_NEAR(pixelsToMm(right + 1 - left, kTrueDpi), 15.24, 0.05);
+    EXPECT_NEAR(pixelsToMm(bottom + 1 - top, kTrueDpi), 15.24, 0.05);
+    EXPECT_NEAR(pixelsToMm(left, kTrueDpi), 100.0, 0.1);
 }
 
 } // namespace tw::print::testsupport

@@ -37,6 +37,10 @@ QImage rasterisePdf(const QString& pdfPath, int dpi, const QString& workDir);
 QImage rasterisePdfGrey(const QString& pdfPath, int dpi, const QString& workDir);
 // Only the given pixels of the first page at `dpi`, in grey: much faster than the whole page.
 QImage rasterisePdfGreyArea(const QString& pdfPath, int dpi, const QString& workDir, const QRect& pagePixels);
+// The first page of a PDF in grey at `dpi` as a printer's raster filter draws it (Ghostscript,
+// pictures enlarged pixel by pixel), cut to `pagePixels`; null when gs is missing or fails.
+QImage rasterisePdfGreyAreaWithGhostscript(const QString& pdfPath, int dpi, const QString& workDir,
+                                           const QRect& pagePixels);
 // Page `page` (1-based) of a PDF in grey at `dpi`; null when that fails.
 QImage rasterisePdfPage(const QString& pdfPath, int page, int dpi, const QString& workDir);
 // The number of pages of a PDF (pdfinfo), or -1 when it cannot be read.
@@ -91,5 +95,21 @@ PrintJobInput knownPage(int offsetX, int offsetY);
 // text line with as many characters as kKnownLatinText. Skips (returns false) when a poppler tool
 // is missing.
 bool checkKnownPagePdf(const QString& pdfPath, const QString& workDir, bool remadeFromPostScript = false);
+
+} // namespace tw::print::testsupport
+
+namespace tw::print::testsupport {
+
+// A page with what an inserted 300-dpi picture and a scanned 300-dpi seal put on it: 591 × 295
+// pixels of 1-pixel black and white stripes (50 × 25 mm) in the box of their screen size (189 × 94
+// screen pixels, as placing them makes it) from (20 mm, 30 mm), and a red seal of 180 pixels at
+// 300 dpi in its box of 864 twips (15.24 mm) from (100 mm, 30 mm), white around it transparent.
+PrintJobInput truePicturesPage(int offsetX, int offsetY);
+// The pixels of the sheet at 600 dpi that hold both, to rasterise only them.
+QRect truePicturesArea600();
+// Checks those pixels read at 600 dpi (any colour; judged in grey): every stripe one run of at
+// most two pixels, as many runs as stripes (no steps of three pixels or more), and the seal
+// 15.24 mm ± 0.05 mm wide and high. `areaOrigin` is the sheet's pixel of the area's top-left.
+void expectTruePictures(const QImage& area, QPoint areaOrigin);
 
 } // namespace tw::print::testsupport

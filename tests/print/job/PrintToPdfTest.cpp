@@ -3,6 +3,7 @@
 
 #include "print/job/PrintJob.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
@@ -46,7 +47,6 @@ TEST(PrintJob, BoxesLandWithin02MmOfTheirPlaceOnTheSheetWhateverThePhysicalOffse
         const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
         const PrintResult result = printToPdf(knownPage(offsets.x(), offsets.y()), pdf);
         ASSERT_TRUE(result.ok());
-        EXPECT_DOUBLE_EQ(result.scale, 4.0);
         ASSERT_TRUE(QFileInfo(pdf).size() > 0);
         if (!checkKnownPagePdf(pdf, dir.path()))
             GTEST_SKIP() << "pdftoppm or pdftotext (poppler-utils) is not installed";
@@ -130,18 +130,24 @@ TEST(PrintJob, PrinterThatCannotStartIsReportedAndNothingIsWritten)
     EXPECT_FALSE(QFileInfo::exists(pdf));
 }
 
-TEST(PrintJob, PageThatCannotBeComposedPrintsNothing)
+TEST(PrintJob, TheFiguresAndTextsNeedNoPageImageAndPrintWhateverTheMemoryLimit)
 {
+    // Nothing the size of the page is made: the figures go to the printer as lines and shapes.
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
     ComposeLimits limits;
     limits.maxImageBytes = 1000;
     const PrintResult result = printToPdf(knownPage(240, 240), pdf, limits);
-    EXPECT_EQ(result.status, PrintResult::Status::PageImageFailed);
-    EXPECT_FALSE(QFileInfo::exists(pdf));
+    ASSERT_TRUE(result.ok());
+    EXPECT_FALSE(result.formImageLeftOut);
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().count("/Subtype /Image"), 0);
+    if (!checkKnownPagePdf(pdf, dir.path()))
+        GTEST_SKIP() << "pdftoppm or pdftotext (poppler-utils) is not installed";
 }
 
-TEST(PrintJob, FormImageTooLargeForAnyScalePrintsTheOverlayWithoutItAndSaysSo)
+TEST(PrintJob, FormImageTooLargeToHoldPrintsTheOverlayWithoutItAndSaysSo)
 {
     QTemporaryDir dir;
     QImage wide(3000, 1500, QImage::Format_RGB32);
@@ -152,14 +158,13 @@ TEST(PrintJob, FormImageTooLargeForAnyScalePrintsTheOverlayWithoutItAndSaysSo)
     in.formImagePresent = true;
     in.IncludeFormImage = true;
     in.formImageWide = true;
-    ComposeLimits limits; // the page bitmap fits up to s = 2.0, the turned form image never
-    limits.maxImageBytes = qint64(1588) * 2245 * 4;
+    ComposeLimits limits; // one pixel short of holding the form image
+    limits.maxImageBytes = qint64(3000) * 1500 * 4 - 1;
 
     const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
     const PrintResult result = printToPdf(in, pdf, limits);
     ASSERT_EQ(result.status, PrintResult::Status::Ok);
     EXPECT_TRUE(result.formImageLeftOut);
-    EXPECT_DOUBLE_EQ(result.scale, 2.0);
     ASSERT_TRUE(QFileInfo::exists(pdf));
     if (!checkKnownPagePdf(pdf, dir.path()))
         GTEST_SKIP() << "pdftoppm or pdftotext (poppler-utils) is not installed";
@@ -181,7 +186,7 @@ TEST(PrintJob, PhysicalOffsetOf100TwipsStartsThePageImage100TwipsLeftOfThePrinta
         surface.fill(Qt::white);
         QPainter painter(&surface);
         painter.scale(0.1, 0.1);
-        paintPrintPage(painter, composePage(in).image, in, QPoint(offset, offset));
+        paintPrintPage(painter, readPrintedForm(in), in, QPoint(offset, offset));
         painter.end();
         return surface;
     };
