@@ -40,8 +40,9 @@ void chooseUserFont(document::Session& session)
     platform::FontChoice& choice = session.fontChoice;
     if (platform::ShowFontDialog(session.prompts(), font.name, font.colour, platform::roundHalfEven(font.size), font.bold,
                        font.italic, font.strikethrough, font.underline, choice)) {
-        font = {choice.name, double(choice.size), choice.bold, choice.italic, choice.strikethrough, choice.underline,
-                choice.colour};
+        // The font dialog chooses the face and its decoration; the writing (縦書き, 文字枠) stays.
+        font = {choice.name, double(choice.size), choice.bold,      choice.italic,
+                choice.strikethrough, choice.underline, choice.colour, font.writing};
     }
     session.options.userFontValues = font;
     document::storeUserFont(session.settings(), font);

@@ -63,6 +63,19 @@ TEST_F(OptionCommands, UserFontAppliesTheConfirmedChoice)
     EXPECT_EQ(stored("ForeColor"), "255");
 }
 
+TEST_F(OptionCommands, ChoosingTheUserFontKeepsTheWritingTheNextTextGets)
+{
+    session->entryFont.writing.vertical = true;
+    session->entryFont.writing.pitchTenths = 50;
+    session->entryFont.writing.boxCount = 7;
+    prompts.queueFont({QStringLiteral("ＭＳ ゴシック"), 16, false, false, false, false, 0});
+    chooseUserFont(*session);
+    EXPECT_EQ(session->entryFont.name, QStringLiteral("ＭＳ ゴシック"));
+    EXPECT_TRUE(session->entryFont.writing.vertical);
+    EXPECT_EQ(session->entryFont.writing.pitchTenths, 50);
+    EXPECT_EQ(session->entryFont.writing.boxCount, 7);
+}
+
 TEST_F(OptionCommands, CancelledUserFontStillStoresTheCurrentFont)
 {
     session->entryFont.size = 10.5;
