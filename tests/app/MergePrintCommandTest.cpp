@@ -135,7 +135,7 @@ TEST_F(MergePrintCommand, CancelledPrintDialogPrintsNothingAndLeavesTheMergeDial
             merge->printButton()->click();
             stayedOpen = merge->result() != QDialog::Accepted;
             merge->cancelButton()->click();
-        } else if (auto* print = qobject_cast<print::PrintDialog*>(&dialog)) {
+        } else if (qobject_cast<print::PrintDialog*>(&dialog)) {
             dialog.reject();
         }
         return dialog.result();

@@ -32,7 +32,7 @@ TEST_F(OptionCommands, PlacementAndDefaultSizeWaitForTheClose)
 TEST_F(OptionCommands, DefaultFontResetsTheEntryBoxAndStoresTheDefaults)
 {
     session->options.userFont = true;
-    session->entryFont = {QStringLiteral("IPAGothic"), 20, true, true, true, true, 0xFF};
+    session->entryFont = {QStringLiteral("IPAGothic"), 20, true, true, true, true, 0xFF, {}};
     int refreshed = 0;
     session->hooks.refreshEntryFontControls = [&] { ++refreshed; };
     chooseDefaultFont(*session);

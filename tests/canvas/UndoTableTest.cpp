@@ -315,10 +315,12 @@ void expectSame(const PageState& expected, const PageState& actual, unsigned exc
     }
     EXPECT_EQ(actual.rows, expected.rows);
     const bool statusExempt = exceptions & (afterUndo ? StatusAfterUndo : StatusAfterRedo);
-    if (!statusExempt)
+    if (!statusExempt) {
         EXPECT_EQ(actual.status, expected.status);
-    if (!(afterUndo && (exceptions & ToolModeAfterUndo)))
+    }
+    if (!(afterUndo && (exceptions & ToolModeAfterUndo))) {
         EXPECT_EQ(actual.toolMode, expected.toolMode);
+    }
     EXPECT_EQ(actual.enabledCommands, expected.enabledCommands);
     EXPECT_EQ(UndoFixture::differingPixels(actual.page, expected.page), 0);
 }

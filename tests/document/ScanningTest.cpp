@@ -161,8 +161,9 @@ TEST_P(ScanRecordPerMode, AFormScanFillsTheRecordFromTheSettingsOfItsMode)
     EXPECT_DOUBLE_EQ(asked.widthMm, 210.0);
     EXPECT_NEAR(asked.heightMm, 297.0, 1e-4);
     EXPECT_EQ(asked.checkListed, c.fromEditor) << "the copier's first try opens the stored name straight away";
-    if (c.pixType == 0)
+    if (c.pixType == 0) {
         EXPECT_EQ(asked.threshold, 140);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

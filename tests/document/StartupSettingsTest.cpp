@@ -162,7 +162,7 @@ TEST(StartupSettings, DefaultFontStoresTheProportionalFaceAndPlainStyles)
 {
     tw::test::IsolatedEnvironment env;
     SettingsStore store(env.path() + "/Trawell.ini");
-    tw::render::EntryFont user{QStringLiteral("IPAGothic"), 18, true, true, true, true, 255};
+    tw::render::EntryFont user{QStringLiteral("IPAGothic"), 18, true, true, true, true, 255, {}};
     storeUserFont(store, user);
     storeDefaultFont(store);
     EXPECT_EQ(store.read("Startup", "UserFont", "?"), "False");

@@ -79,8 +79,9 @@ TEST_F(InstallFolders, ProgramFolderComesFirstThenItsInstallationThenTheBuiltFor
     EXPECT_EQ(data.at(1), prefix() + "/share/tracewellplus");
     for (const QString& folder : data)
         EXPECT_EQ(data.count(folder), 1) << folder.toStdString();
-    if (data.size() > 2)
+    if (data.size() > 2) {
         EXPECT_TRUE(data.at(2).endsWith("/tracewellplus"));
+    }
 
     const QStringList helpers = helperProgramFolders(bin() + "/");
     ASSERT_GE(helpers.size(), 2);

@@ -59,8 +59,9 @@ TEST_P(PictureTransparencyOf, IsReadFromTheRealChunksAndBlocks)
     const TransparencyCase& c = GetParam();
     const PictureTransparency t = c.gif ? gifTransparency(c.bytes) : pngTransparency(c.bytes);
     EXPECT_EQ(t.kind, c.kind);
-    if (c.kind == TransparencyKind::KeyColour)
+    if (c.kind == TransparencyKind::KeyColour) {
         EXPECT_EQ(t.keyColour, c.key);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -419,7 +419,7 @@ bool processRuns(pid_t pid)
 // child too, and so does its normal end.
 TEST_F(RunPdfPageConverterTest, WhatTheConverterStartedEndsWithIt)
 {
-    for (const QByteArray end : {QByteArray("exec sleep 600"), QByteArray("exit 0")}) {
+    for (const QByteArray& end : {QByteArray("exec sleep 600"), QByteArray("exit 0")}) {
         SCOPED_TRACE(end.constData());
         installScript("trap '' TERM\nsleep 600 &\necho $! > child.pid\n" + end);
         const PdfRunResult result = run(threePages(), QStringLiteral("1"), 1000);

@@ -87,8 +87,8 @@ struct PagePart {
     QPoint origin;
 
     PagePart(const QString& pdf, const QTemporaryDir& dir)
-        : origin(pixelsCovering(kArea, kDpi).topLeft())
-        , image(rasterisePdfGreyArea(pdf, kDpi, dir.path(), pixelsCovering(kArea, kDpi)))
+        : image(rasterisePdfGreyArea(pdf, kDpi, dir.path(), pixelsCovering(kArea, kDpi)))
+        , origin(pixelsCovering(kArea, kDpi).topLeft())
     {
     }
     QRectF ink(const QRectF& aroundMm) const { return inkRectMmInArea(image, origin, kDpi, aroundMm); }

@@ -317,11 +317,6 @@ std::unique_ptr<QPrinter> queuePrinter(const QString& queue)
     return printer;
 }
 
-QRectF mmRect(const MmRect& r)
-{
-    return QRectF(QPointF(r.left, r.top), QPointF(r.right, r.bottom));
-}
-
 } // namespace
 
 TEST(CupsQueue, CalibratedBoxLandsWhereTheCalibrationAsksAndUncalibratedWhereTheJobPutsIt)
