@@ -107,6 +107,9 @@ bool keepFormImage(const QString& from, const QString& to, platform::FileIdentit
     ::unlink(linked.constData());
     if (::link(QFile::encodeName(from).constData(), linked.constData()) == 0) {
         if (::rename(linked.constData(), QFile::encodeName(to).constData()) == 0) {
+            // Where the target already was this very file (a set restored and kept again), rename
+            // does nothing and leaves the second name behind.
+            ::unlink(linked.constData());
             *source = platform::fileIdentity(to);
             *size = source->size;
             return source->exists;

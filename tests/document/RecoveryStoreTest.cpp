@@ -2,6 +2,7 @@
 #include "RecoveryFixture.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLockFile>
 
 using namespace tw;
@@ -94,6 +95,25 @@ TEST_F(RecoverySets, TheKeptFormImageOutlivesTheStore)
     ASSERT_TRUE(QFile::remove(session->formImage.path));
     EXPECT_EQ(bytesOf(kept), scanned);
     EXPECT_TRUE(readRecoveryManifest(setFolder()));
+}
+
+// Restoring a set's form image over a store that is still the same file (the set was written from
+// it) leaves the store as it was and no second name of it beside the store.
+TEST_F(RecoverySets, RestoringTheFormImageOverTheSameFileLeavesNothingBeside)
+{
+    fillUnsavedWork();
+    const QByteArray scanned = bytesOf(session->formImage.path);
+    ASSERT_TRUE(write().ok);
+    const std::optional<RecoveredWork> work = readRecoveredWork(findRecoverableSets(recoveryFolder()).first());
+    ASSERT_TRUE(work);
+    const QString storeFolder = QFileInfo(session->formImage.path).absolutePath();
+    const QStringList before = filesIn(storeFolder);
+    QString why;
+    ASSERT_TRUE(restoreFormImageFile(*work, session->formImage.path, &why)) << why.toStdString();
+    EXPECT_EQ(bytesOf(session->formImage.path), scanned);
+    EXPECT_EQ(filesIn(storeFolder), before);
+    ASSERT_TRUE(write(work->manifest).ok);
+    EXPECT_EQ(filesIn(setFolder()).filter(QStringLiteral(".link")), QStringList());
 }
 
 // A write that ended half-way leaves files the manifest does not name; a set whose named files
