@@ -225,8 +225,13 @@ private:
         if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
             if (m_files.empty())
                 return;
-            dialog->selectFile(m_files.front());
+            const QString name = m_files.front();
             m_files.pop_front();
+            dialog->selectFile(name);
+            // selectFile leaves the name field alone once it has the focus, which it gets at a
+            // moment of its own: put the name there as typed, as a user would.
+            if (auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                field->setText(name);
             // As the user's Enter on the name: the dialog checks and accepts it the way it does then.
             QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
             return;
