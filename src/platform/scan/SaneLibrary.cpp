@@ -1,6 +1,7 @@
 #include "platform/scan/SaneLibrary.h"
 
 #include "platform/LibraryCalls.h"
+#include "platform/scan/ThreadUnwinder.h"
 
 namespace tw::scan {
 
@@ -17,6 +18,7 @@ bool complete(const SaneCalls& c)
 const SaneCalls* loadSane()
 {
     static const SaneCalls calls = [] {
+        loadThreadUnwinder();
         static QLibrary library(QStringLiteral("sane"), 1);
         SaneCalls c;
         if (!library.load())
