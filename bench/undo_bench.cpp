@@ -244,7 +244,7 @@ qint64 historyBytes(const document::UndoHistory& history)
         bytes += r.copyRecords.capacity() * qint64(sizeof(document::TextSnapshot));
         for (const document::TextSnapshot& copy : r.copyRecords)
             bytes += ownBytes(copy);
-        bytes += r.allMove.textValues.capacity() * qint64(sizeof(float))
+        bytes += r.allMove.textValues.capacity() * qint64(sizeof(QPair<int, float>))
             + r.allMove.imageValues.capacity() * qint64(sizeof(QPair<int, float>));
     }
     return bytes;

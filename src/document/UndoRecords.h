@@ -98,7 +98,7 @@ struct ReadoutMemory {
 // (the figure rows, whole twips, come back exactly by the opposite step).
 struct AllMoveRecord {
     int direction = -1;
-    QList<float> textValues;                  // left or top of text i
+    QList<QPair<int, float>> textValues;      // text number and its left or top
     QList<QPair<int, float>> imageValues;     // rotated image number and its left or top
 
     bool operator==(const AllMoveRecord&) const = default;
