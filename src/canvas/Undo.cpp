@@ -580,7 +580,7 @@ bool Redo(document::Session& session, CanvasHost& host)
 
 void ToggleUndo(document::Session& session, CanvasHost& host)
 {
-    if (session.history.lastMoveWasUndo() && session.history.canRedo())
+    if (session.history.toggleRedoes())
         Redo(session, host);
     else
         Undo(session, host);

@@ -124,7 +124,7 @@ void UndoHistory::dropStepToRedo()
 
 quint8 UndoHistory::lastAction() const
 {
-    if (m_lastMoveWasUndo && canRedo())
+    if (toggleRedoes())
         return m_steps.at(m_done).code;
     return canUndo() ? m_steps.at(m_done - 1).code : quint8(0);
 }

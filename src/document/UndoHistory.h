@@ -81,6 +81,8 @@ public:
 
     // The tool button's toggle: after an undo it redoes, otherwise it undoes.
     bool lastMoveWasUndo() const { return m_lastMoveWasUndo; }
+    // The tool button's next press redoes: the last move was an undo and there is a step to redo.
+    bool toggleRedoes() const { return m_lastMoveWasUndo && canRedo(); }
     // The code of the step the tool button acts on next; 0 when there is none.
     quint8 lastAction() const;
 
