@@ -36,7 +36,6 @@ public:
 
     int depth() const { return m_depth; }
     int count() const { return int(m_steps.size()); }
-    int doneCount() const { return m_done; }
     const UndoStep& step(int i) const { return m_steps.at(i); }
 
     // A new edit. It joins the newest step instead when both carry the same join key and the
