@@ -356,8 +356,23 @@ private:
         checkRowLength();
     }
 
+    // The row's limits, looked at closely only once its bytes pass the quick bound: a row's cells
+    // are never more than its bytes (each cell counts its terminator), so until the header is read
+    // the bound is the number of columns allowed, after it the row's limit itself.
     bool checkRowLength()
     {
+        return m_rowBytes <= m_quickRowBytes || checkRowLimits();
+    }
+
+    Q_NEVER_INLINE bool checkRowLimits()
+    {
+        if (!m_haveHeader && m_table.pendingCellCount() > kMaxCsvColumns) {
+            fail(CsvErrorKind::TooManyColumns, m_recordLine,
+                 QStringLiteral("%1: 列が %2 個を超えています。CSV ファイルを確かめてください。")
+                     .arg(lineText(m_recordLine))
+                     .arg(kMaxCsvColumns));
+            return false;
+        }
         if (m_rowBytes <= kMaxCsvRowBytes)
             return true;
         fail(CsvErrorKind::RowTooLong, m_recordLine,
@@ -394,6 +409,7 @@ private:
             }
             m_table.setColumns(names);
             m_haveHeader = true;
+            m_quickRowBytes = kMaxCsvRowBytes;
             return;
         }
         if (text == 0) {
@@ -431,6 +447,7 @@ private:
     qint64 m_cellBytes = 0; // of the open cell
     qint64 m_rowBytes = 0;  // of the open row, with its cells' terminators
     qint64 m_rowText = 0;   // of the open row, its cells' text alone
+    qint64 m_quickRowBytes = kMaxCsvColumns; // see checkRowLength()
     std::optional<CsvError> m_error;
 };
 
