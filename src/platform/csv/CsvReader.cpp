@@ -21,31 +21,6 @@ constexpr qsizetype kDetectBytes = qsizetype(64) << 10;
 
 QString lineText(qint64 line) { return QStringLiteral("%1 行目").arg(line); }
 
-// The first byte of a two-byte character of code page 932.
-bool isCp932LeadByte(uchar b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-
-// Where the last whole character of cp932 bytes that start on a character ends: `size`, or one
-// byte less when the last byte begins a pair. Walking forward from a known character start, a
-// lead byte takes the byte after it. A byte below 0x40 is never the second byte of a pair, so the
-// walk starts after the last such byte when one lies near the end (the usual case: commas and line
-// breaks); otherwise at the start. Either way each byte is looked at a bounded number of times,
-// however long the line: the bytes left over are at most one.
-qsizetype cp932CharacterEnd(const uchar* s, qsizetype size)
-{
-    constexpr qsizetype kLookBack = 4096;
-    qsizetype from = 0;
-    for (qsizetype i = size; i > 0 && i > size - kLookBack; --i) {
-        if (s[i - 1] < 0x40) {
-            from = i;
-            break;
-        }
-    }
-    qsizetype i = from;
-    while (i < size)
-        i += isCp932LeadByte(s[i]) ? 2 : 1;
-    return i > size ? size - 1 : size;
-}
-
 CsvError makeError(CsvErrorKind kind, qint64 line, const QString& message)
 {
     return CsvError{kind, line, message};
@@ -123,7 +98,7 @@ private:
     {
         qsizetype cut = m_input.size();
         if (!last)
-            cut = cp932CharacterEnd(reinterpret_cast<const uchar*>(m_input.constData()), m_input.size());
+            cut = platform::cp932::wholeCharactersEnd(m_input);
         m_output = platform::cp932::decodeToUtf8(QByteArrayView(m_input).first(cut));
         // The code page has no U+FFFD, so one in the text marks bytes that are not cp932.
         const qsizetype bad = m_output.indexOf("\xEF\xBF\xBD");
