@@ -621,7 +621,8 @@ bool RenderFigureRow(QPainter& painter, DrawTarget target, const overlay::Figure
         drawOpaquePicture(painter, picture(sources.pictures, row[6]), x1, y1, x2, y2, sources.reductions);
         break;
     case Kind::CheckMark:
-        drawCheckMark(painter, checkMarkPicture(), x1, y1, x2, y2, keyColourOf(row[7], row[8], row[9]));
+        drawCheckMark(painter, checkMarkPicture(), x1, y1, x2, y2, keyColourOf(row[7], row[8], row[9]),
+                      sources.reductions);
         break;
     case Kind::AlphaPicture:
         drawMaskedPicture(painter, picture(sources.pictures, row[6]), picture(sources.alphas, row[7]),

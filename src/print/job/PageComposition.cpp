@@ -2,6 +2,7 @@
 
 #include "platform/Rounding.h"
 #include "platform/image/ImageFile.h"
+#include "render/PictureDrawing.h"
 
 #include <QImageReader>
 #include <QPainter>
@@ -60,7 +61,7 @@ void drawFormImage(QPainter& painter, const QImage& form, const FormPlacement& p
     painter.restore();
 }
 
-void drawFigures(QPainter& painter, const PrintJobInput& in)
+void drawFigures(QPainter& painter, const PrintJobInput& in, render::PictureReductions* pictures)
 {
     const overlay::FigureTable& figures = in.overlay.figures();
     const int rows = std::min<int>(figures.count(), figures.storedRows());
@@ -74,7 +75,7 @@ void drawFigures(QPainter& painter, const PrintJobInput& in)
     painter.save();
     painter.scale(1.0 / devicePerTwip, 1.0 / devicePerTwip); // one unit: one device pixel
     const render::TargetScale scale = printTargetScale(in, devicePerTwip * kTwipsPerInch);
-    const render::FigureSources sources{&in.overlay.pictures(), &in.overlay.alphas()};
+    const render::FigureSources sources{&in.overlay.pictures(), &in.overlay.alphas(), nullptr, pictures};
     for (int i = 0; i < rows; ++i)
         render::RenderFigureRow(painter, render::DrawTarget::Print, scaledFigureRow(figures.row(i), kPrintRowScale),
                                 scale, sources);
@@ -141,11 +142,12 @@ render::TargetScale printTargetScale(const PrintJobInput& in, double dpi)
     return {tppX, tppY, dpi * tppX / (kTwipsPerInch * kPrintRowScale)};
 }
 
-void paintSheetBeneathTexts(QPainter& painter, const PrintJobInput& in, const PrintedForm& form)
+void paintSheetBeneathTexts(QPainter& painter, const PrintJobInput& in, const PrintedForm& form,
+                            render::PictureReductions* pictures)
 {
     if (!form.image.isNull())
         drawFormImage(painter, form.image, placeFormImageForPrint(in));
-    drawFigures(painter, in);
+    drawFigures(painter, in, pictures);
 }
 
 } // namespace tw::print

@@ -4,6 +4,7 @@
 #include "print/job/PageBitmapMemory.h"
 #include "print/job/PdfImageSwap.h"
 #include "print/job/PrintJob.h"
+#include "render/PictureDrawing.h"
 
 #include <QBuffer>
 #include <QHash>
@@ -99,6 +100,7 @@ std::optional<PdfPages> writePdfPages(const PageSequence& pages, const ComposeLi
     QBuffer buffer(&out.bytes);
     buffer.open(QIODevice::WriteOnly);
     PrintedFormCache forms(limits);
+    render::PictureReductions pictures(limits.maxImageBytes);
     PrintJobInput in = pages.input(0);
     QHash<qint64, int> standInOf; // the grey picture's cache key: its stand-in in out.grey
     QPdfWriter writer(&buffer);
@@ -134,7 +136,7 @@ std::optional<PdfPages> writePdfPages(const PageSequence& pages, const ComposeLi
         }
         painter.setWorldTransform(sheetTransform(in, kTwipsPerInch));
         painter.setRenderHint(QPainter::LosslessImageRendering, standIn);
-        paintPrintPage(painter, form, in, QPoint(0, 0));
+        paintPrintPage(painter, form, in, QPoint(0, 0), &pictures);
     }
     painter.end();
     return out;
@@ -152,7 +154,8 @@ QImage renderPageImage(const PrintJobInput& in, int dpi, const ComposeLimits& li
     return renderPageImage(in, form, dpi, limits);
 }
 
-QImage renderPageImage(const PrintJobInput& in, const PrintedForm& form, int dpi, const ComposeLimits& limits)
+QImage renderPageImage(const PrintJobInput& in, const PrintedForm& form, int dpi, const ComposeLimits& limits,
+                       render::PictureReductions* pictures)
 {
     if (!dpiInRange(dpi) || pageImageTooLarge(in, dpi, limits))
         return {};
@@ -166,7 +169,7 @@ QImage renderPageImage(const PrintJobInput& in, const PrintedForm& form, int dpi
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setWorldTransform(sheetTransform(in, dpi));
-    paintPrintPage(painter, form, in, QPoint(0, 0));
+    paintPrintPage(painter, form, in, QPoint(0, 0), pictures);
     painter.end();
     return out;
 }
@@ -239,11 +242,12 @@ ExportResult exportPagesPng(const PageSequence& pages, const std::function<QStri
         return result;
     };
     PrintedFormCache forms(limits);
+    render::PictureReductions pictures(limits.maxImageBytes);
     bool formImageLeftOut = false;
     for (qsizetype page = 0; page < pages.count; ++page) {
         const PrintJobInput in = pages.input(page);
         const PrintedForm& form = forms.formFor(in);
-        const QImage image = renderPageImage(in, form, dpi, limits);
+        const QImage image = renderPageImage(in, form, dpi, limits, &pictures);
         if (image.isNull())
             return undo(failure(noPageMessage()));
         formImageLeftOut = formImageLeftOut || form.leftOut;
