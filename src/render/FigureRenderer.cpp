@@ -483,16 +483,19 @@ void KeyedStretchCopy(QPainter& painter, qint32 x, qint32 y, qint32 w, qint32 h,
     const qint64 absH = std::abs(qint64(h));
     const qint64 left = std::min<qint64>(x, qint64(x) + w);
     const qint64 top = std::min<qint64>(y, qint64(y) + h);
-    // Only the part of the destination that lies on the surface is worked out (in the painter's
-    // coordinates, which a print through a calibration shifts and stretches a little).
-    QRect surface(0, 0, painter.device()->width(), painter.device()->height());
-    const QTransform toDevice = painter.combinedTransform();
-    if (!toDevice.isIdentity() && toDevice.isInvertible())
-        surface = toDevice.inverted().mapRect(QRectF(surface)).toAlignedRect();
-    const qint64 fromX = std::max<qint64>(left, surface.left());
-    const qint64 fromY = std::max<qint64>(top, surface.top());
-    const qint64 toX = std::min<qint64>(left + absW, qint64(surface.left()) + surface.width());
-    const qint64 toY = std::min<qint64>(top + absH, qint64(surface.top()) + surface.height());
+    // Only the part of the destination that lies on the surface, within the clip, is worked out
+    // (in the painter's coordinates, which a print through a calibration shifts and stretches a
+    // little), in whole units that cover it. A transform that cannot be undone shows nothing.
+    const std::optional<QRectF> area = drawableArea(painter, 0);
+    if (!area)
+        return;
+    static constexpr double kFar = double(qint64(1) << 40); // beyond any destination, within 64 bits
+    const auto down = [](double v) { return qint64(std::floor(std::clamp(v, -kFar, kFar))); };
+    const auto up = [](double v) { return qint64(std::ceil(std::clamp(v, -kFar, kFar))); };
+    const qint64 fromX = std::max<qint64>(left, down(area->left()));
+    const qint64 fromY = std::max<qint64>(top, down(area->top()));
+    const qint64 toX = std::min<qint64>(left + absW, up(area->right()));
+    const qint64 toY = std::min<qint64>(top + absH, up(area->bottom()));
     if (fromX >= toX || fromY >= toY)
         return;
     const QImage pixels = source.format() == QImage::Format_ARGB32 || source.format() == QImage::Format_RGB32
