@@ -1,6 +1,7 @@
 #include "render/FigureRenderer.h"
 
 #include "overlay/PictureStore.h"
+#include "render/KeyedPixels.h"
 #include "render/OutlineStamps.h"
 #include "render/PictureDrawing.h"
 #include "render/RowClipping.h"
@@ -498,16 +499,12 @@ void KeyedStretchCopy(QPainter& painter, qint32 x, qint32 y, qint32 w, qint32 h,
     const qint64 toY = std::min<qint64>(top + absH, up(area->bottom()));
     if (fromX >= toX || fromY >= toY)
         return;
-    const QImage pixels = source.format() == QImage::Format_ARGB32 || source.format() == QImage::Format_RGB32
-                              ? source
-                              : source.convertToFormat(QImage::Format_ARGB32);
+    // Key-coloured (and fully transparent) pixels leave the destination as it is.
+    const KeyedPixels keyed(source, keyColour);
+    const QImage& pixels = keyed.source;
     const qint64 srcW = pixels.width();
     const qint64 srcH = pixels.height();
-    const QRgb key = qRgb(int(keyColour & 0xFF), int((keyColour >> 8) & 0xFF),
-                          int((keyColour >> 16) & 0xFF)) & 0x00FFFFFFu;
-    const bool sourceAlpha = pixels.hasAlphaChannel();
-    // Key-coloured (and fully transparent) pixels leave the destination as it is.
-    const auto transparent = [&](QRgb p) { return (p & 0x00FFFFFFu) == key || (sourceAlpha && qAlpha(p) == 0); };
+    const auto transparent = [&keyed](QRgb p) { return keyed.transparent(p); };
 
     // Nearest source pixel for each destination pixel (a negative size mirrors that axis).
     const std::vector<SourceRun> columnRuns = sourceRuns(fromX, toX, left, absW, srcW, w < 0);
@@ -527,10 +524,8 @@ void KeyedStretchCopy(QPainter& painter, qint32 x, qint32 y, qint32 w, qint32 h,
         const auto* in = reinterpret_cast<const QRgb*>(pixels.constScanLine(run.source));
         for (qint64 dy = run.from; dy < run.to; ++dy) {
             auto* out = reinterpret_cast<QRgb*>(stretched.scanLine(int(dy - fromY)));
-            for (size_t i = 0; i < columns.size(); ++i) {
-                const QRgb p = in[columns[i]];
-                out[i] = transparent(p) ? 0u : (p | 0xFF000000u);
-            }
+            for (size_t i = 0; i < columns.size(); ++i)
+                out[i] = keyed.shown(in[columns[i]]);
         }
     }
     painter.save();

@@ -2,6 +2,7 @@
 
 #include "platform/image/ImageSurface.h"
 #include "render/FigureRenderer.h"
+#include "render/KeyedPixels.h"
 
 #include <QPaintEngine>
 #include <QSet>
@@ -43,28 +44,6 @@ QSize reducedSize(QSize picture, QSize box)
         return {};
     return {std::min(picture.width(), box.width()), std::min(picture.height(), box.height())};
 }
-
-// A keyed picture's pixels as premultiplied ARGB: transparent where the key colour is (or where
-// the picture itself is fully transparent), opaque elsewhere.
-struct KeyedPixels {
-    QImage source; // RGB32 or ARGB32
-    QRgb key = 0;  // red, green, blue
-    bool sourceAlpha = false;
-
-    KeyedPixels(const QImage& picture, quint32 keyColour)
-        : source(picture.format() == QImage::Format_ARGB32 || picture.format() == QImage::Format_RGB32
-                     ? picture
-                     : picture.convertToFormat(QImage::Format_ARGB32)),
-          key(qRgb(int(keyColour & 0xFF), int((keyColour >> 8) & 0xFF), int((keyColour >> 16) & 0xFF)) & 0x00FFFFFFu),
-          sourceAlpha(source.hasAlphaChannel())
-    {
-    }
-    QRgb operator()(const QRgb* line, int x) const
-    {
-        const QRgb p = line[x];
-        return (p & 0x00FFFFFFu) == key || (sourceAlpha && qAlpha(p) == 0) ? 0u : (p | 0xFF000000u);
-    }
-};
 
 // The mean of two or four 32-bit pixels, channel by channel (premultiplied pixels stay so).
 inline QRgb mean2(QRgb a, QRgb b)
