@@ -4,7 +4,6 @@
 #include "platform/image/ImageFile.h"
 #include "render/PictureDrawing.h"
 
-#include <QImageReader>
 #include <QPainter>
 #include <QTransform>
 
@@ -108,20 +107,15 @@ PrintedForm readPrintedForm(const PrintJobInput& in, const ComposeLimits& limits
     PrintedForm form;
     if (!in.printsFormImage())
         return form;
-    // Its size is known before it is decoded: one too large to hold is not decoded at all.
-    const QSize declared = QImageReader(in.formImagePath).size();
-    if (declared.isValid() && qint64(declared.width()) * declared.height() * 4 > limits.maxImageBytes) {
+    // The loader tells the size the file declares, and decodes none too large for any job.
+    image::LoadAttempt attempt = image::tryLoadImage(in.formImagePath);
+    if (attempt.failure == image::LoadFailure::TooLarge
+        || (attempt.loaded && attempt.declaredWidth * attempt.declaredHeight * 4 > limits.maxImageBytes)) {
         form.leftOut = true;
         return form;
     }
-    auto loaded = image::loadImage(in.formImagePath);
-    if (!loaded || loaded->image.isNull())
-        return form;
-    if (qint64(loaded->image.width()) * loaded->image.height() * 4 > limits.maxImageBytes) {
-        form.leftOut = true;
-        return form;
-    }
-    form.image = blackFirst(loaded->image);
+    if (attempt.loaded && !attempt.loaded->image.isNull())
+        form.image = blackFirst(attempt.loaded->image);
     return form;
 }
 
