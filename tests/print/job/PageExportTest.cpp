@@ -125,15 +125,18 @@ TEST(PageExport, TheFormImageGoesIntoThePdfAtItsOwnResolutionAndKind)
 
 namespace {
 
-// A picture of a few colours with some detail, so that its pixels make most of a PDF that holds it.
+// A picture of a few colours scattered at random, so that its pixels make most of a PDF that holds it.
 QImage sealPicture(QImage::Format format)
 {
+    const QRgb colours[] = {qRgba(255, 255, 255, 255), qRgba(200, 0, 0, 255), qRgba(120, 0, 40, 255),
+                            qRgba(120, 0, 40, 0)};
     QImage seal(240, 240, format);
+    quint32 random = 12345;
     for (int y = 0; y < seal.height(); ++y)
-        for (int x = 0; x < seal.width(); ++x)
-            seal.setPixel(x, y, (x / 3 + y / 5) % 3 == 0 ? qRgba(255, 255, 255, 255)
-                                : (x * y) % 7 < 3              ? qRgba(200, 0, 0, 255)
-                                                               : qRgba(120, 0, 40, (x + y) % 2 ? 255 : 0));
+        for (int x = 0; x < seal.width(); ++x) {
+            random = random * 1103515245u + 12345u;
+            seal.setPixel(x, y, colours[(random >> 16) % 4]);
+        }
     return seal;
 }
 
@@ -184,8 +187,9 @@ TEST(PageExport, PicturesOfEveryPageOfAPdfAreHeldOnce)
         const qsizetype onePage = imageDictionaries(one).size();
         EXPECT_GE(onePage, 1);
         EXPECT_EQ(imageDictionaries(ten).size(), onePage);
-        if (!c.picture.isNull()) // the tick is too small to tell by the file's size
+        if (!c.picture.isNull()) { // the tick is too small to tell by the file's size
             EXPECT_LT(QFileInfo(ten).size(), QFileInfo(one).size() * 3 / 2);
+        }
         if (pdfPageCount(ten) < 0)
             continue; // poppler-utils is not installed
         EXPECT_EQ(pdfPageCount(ten), 10);
