@@ -218,6 +218,32 @@ TEST(PageExport, PngPagesDrawTheirPicturesAsASinglePageDoes)
         EXPECT_EQ(QImage(path(page)).convertToFormat(QImage::Format_RGB32), alone) << page;
 }
 
+TEST(PageExport, AGreyFormImageOnALaterPageStillGoesInAsGrey)
+{
+    // The first page has a colour form, the second a grey one: the PDF holds both pages, the grey
+    // scan as grey, the colour one as colour.
+    QTemporaryDir dir;
+    QImage colour(250, 354, QImage::Format_RGB32);
+    colour.fill(qRgb(230, 200, 120));
+    QImage grey(300, 424, QImage::Format_Grayscale8);
+    grey.fill(176);
+    const PrintJobInput first = pageWithForm(dir, colour);
+    PrintJobInput second = first;
+    second.formImagePath = dir.filePath(QStringLiteral("grey.png"));
+    ASSERT_TRUE(grey.save(second.formImagePath, "PNG"));
+    const QString pdf = dir.filePath(QStringLiteral("pages.pdf"));
+    const ExportResult result =
+        exportPagesPdf({2, [&](qsizetype page) { return page == 0 ? first : second; }}, pdf);
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    const QList<QByteArray> images = imageDictionaries(pdf);
+    ASSERT_EQ(images.size(), 2);
+    EXPECT_TRUE(images[0].contains("/ColorSpace /DeviceRGB") || images[1].contains("/ColorSpace /DeviceRGB"));
+    EXPECT_TRUE(images[0].contains("/ColorSpace /DeviceGray") || images[1].contains("/ColorSpace /DeviceGray"));
+    if (pdfPageCount(pdf) >= 0) {
+        EXPECT_EQ(pdfPageCount(pdf), 2);
+    }
+}
+
 TEST(PageExport, UnwritableOutputIsReported)
 {
     QTemporaryDir dir;
