@@ -1,6 +1,7 @@
 #include "print/job/PageComposition.h"
 
 #include "platform/Rounding.h"
+#include "platform/ScreenUnits.h"
 #include "platform/image/ImageFile.h"
 #include "render/PictureDrawing.h"
 
@@ -88,7 +89,8 @@ FormPlacement placeFormImageForPrint(const PrintJobInput& in)
     const double m = in.magnification / 100.0;
     const QSize page = in.geometry.pageTwips();
     FormPlacement out;
-    out.target = QRectF(in.shiftXmm * kTwipsPerMm, in.shiftYmm * kTwipsPerMm, page.width() * m, page.height() * m);
+    out.target = QRectF(in.shiftXmm * platform::kTwipsPerMm, in.shiftYmm * platform::kTwipsPerMm, page.width() * m,
+                        page.height() * m);
     if (!in.landscape() && in.formImageWide)
         out.quarterTurn = 90;
     else if (in.landscape() && !in.formImageWide)
@@ -97,7 +99,7 @@ FormPlacement placeFormImageForPrint(const PrintJobInput& in)
     if (in.landscape() && !in.formImageWide && in.paperCode() != kA4PaperCode) {
         // The image's bottom sits on the paper's bottom edge, as on the screen.
         out.bottomAligned = true;
-        out.target.moveTop(double(in.geometry.paperHeight) + in.shiftYmm * kTwipsPerMm - kPageShortTwips * m);
+        out.target.moveTop(double(in.geometry.paperHeight) + in.shiftYmm * platform::kTwipsPerMm - kPageShortTwips * m);
     }
     return out;
 }

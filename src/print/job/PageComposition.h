@@ -11,9 +11,6 @@ class QPainter;
 
 namespace tw::print {
 
-// The program converts millimetres with 56.7 twips each.
-inline constexpr double kTwipsPerMm = 56.7;
-
 // Figure rows go to print four times enlarged over the screen's pixels, as the print bitmap of
 // four times the screen's resolution always took them: its hatch spacing (16 of its pixels, 60
 // twips) and hatch lines (3 of its pixels) are what prints, now in the device's own pixels.

@@ -1,6 +1,7 @@
 #include "print/job/PrintJob.h"
 
 #include "platform/Rounding.h"
+#include "platform/ScreenUnits.h"
 #include "print/job/PrinterText.h"
 #include "render/PictureDrawing.h"
 
@@ -61,7 +62,7 @@ QTransform pageTransform(const PrintJobInput& in, const QPrinter& printer)
 
 qint16 shiftTwips(double mm)
 {
-    return platform::wrap16(platform::Int(mm * kTwipsPerMm + 0.5));
+    return platform::wrap16(platform::Int(mm * platform::kTwipsPerMm + 0.5));
 }
 
 void paintPrintPage(QPainter& painter, const PrintedForm& form, const PrintJobInput& in, QPoint offsets,
