@@ -211,12 +211,6 @@ WholePicture PictureReductions::maskedWhole(const QImage& picture, const QImage&
                 [&] { return wholeMasked(picture, mask); });
 }
 
-void PictureReductions::clear()
-{
-    m_entries.clear();
-    m_bytes = 0;
-}
-
 WholePicture PictureReductions::remembered(const Key& key)
 {
     auto it = m_entries.find(key);

@@ -40,7 +40,6 @@ public:
 
     int count() const { return int(m_entries.size()); }
     qint64 bytes() const { return m_bytes; }
-    void clear();
 
 private:
     enum class Kind : quint8 { Opaque, Keyed, Masked };
