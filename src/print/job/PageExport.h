@@ -48,8 +48,10 @@ ExportResult exportPagePdf(const PrintJobInput& in, const QString& path, const C
 ExportResult exportPagePng(const PrintJobInput& in, const QString& path, int dpi,
                            const ComposeLimits& limits = {});
 
-// The page at `dpi` with a form image already read for it (see renderPageImage).
-QImage renderPageImage(const PrintJobInput& in, const PrintedForm& form, int dpi, const ComposeLimits& limits = {});
+// The page at `dpi` with a form image already read for it (see renderPageImage); the pictures of
+// its figures are kept in `pictures` when given, for the next pages.
+QImage renderPageImage(const PrintJobInput& in, const PrintedForm& form, int dpi, const ComposeLimits& limits = {},
+                       render::PictureReductions* pictures = nullptr);
 
 // Writes the pages into one PDF, one page each in its order, the texts kept as text, the figures as
 // lines and shapes, pictures and the form image at their own resolution; pages share their form
