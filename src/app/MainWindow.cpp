@@ -87,6 +87,23 @@ const QCursor& magnifierCursor()
     return cursor;
 }
 
+// What the user does with the keys, the mouse, a pen or a finger; a pointer passing over is not.
+bool isUserInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::Wheel:
+    case QEvent::TabletPress:
+    case QEvent::TouchBegin:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 MainWindow::MainWindow(document::Session& session, QWidget* parent) : QMainWindow(parent), m_session(session)
@@ -657,6 +674,10 @@ bool MainWindow::event(QEvent* event)
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    // Qt tells no cancelled logout (nor a save of the session that ends nothing): the user's own
+    // key or click says the session goes on, and a close after it is theirs and asks as usual.
+    if (m_sessionEnding && isUserInput(event->type()))
+        m_sessionEnding = false;
     if (event->type() == QEvent::Wheel) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && widget->window() == this) {
