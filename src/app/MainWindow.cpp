@@ -27,7 +27,6 @@
 #include "platform/WindowPlacement.h"
 #include "print/job/PageExport.h"
 #include "render/PageCanvas.h"
-#include "render/PageRenderer.h"
 #include "scanning/ProgressScanRunner.h"
 
 #include <QAction>
@@ -481,7 +480,10 @@ PreviewEnvironment MainWindow::previewEnvironment() const
 QImage MainWindow::pageImage(QSize devicePixels) const
 {
     const QSize paper(m_session.paper.paperWidth, m_session.paper.paperHeight);
-    return print::renderPaperImage(document::printJobInput(m_session), paper, devicePixels);
+    const print::PrintJobInput in = document::printJobInput(m_session);
+    if (!m_previewForm)
+        return print::renderPaperImage(in, paper, devicePixels);
+    return print::renderPaperImage(in, *m_previewForm, paper, devicePixels);
 }
 
 void MainWindow::placePreviewWidgets()
@@ -547,10 +549,8 @@ void MainWindow::showPreview()
     setBackground(m_body, kPreviewGrey);
     m_corner->hide();
     m_actions.value(QStringLiteral("mnuZoomOut"))->setEnabled(false);
-    // The preview stretches the canvas image, so the live text labels and turned texts are drawn into
-    // it first; in the tools that burn the texts in already they are there.
-    if (render::PageRenderer::textsLive(m_session.toolMode))
-        m_session.renderer.ForShape();
+    // The page is drawn again at every size and zoom; its form image is decoded once for them all.
+    m_previewForm = print::readPrintedForm(document::printJobInput(m_session));
     m_preview.FitPreview(previewEnvironment());
     placePreviewWidgets();
 }
@@ -561,6 +561,7 @@ void MainWindow::leavePreview()
     m_session.previewZoomStep = 1;
     m_preview.leave();
     QApplication::restoreOverrideCursor();
+    m_previewForm.reset();
     m_previewBox->clear();
     m_previewBox->hide();
     m_hscroll2->hide();

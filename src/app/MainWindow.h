@@ -5,6 +5,7 @@
 #include "app/PageLayout.h"
 #include "app/PreviewView.h"
 #include "app/ToolBars.h"
+#include "print/job/PageComposition.h"
 
 #include <QHash>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <QSet>
 
 #include <memory>
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -158,6 +160,7 @@ private:
     QScrollBar* m_hscroll2 = nullptr;
     QScrollBar* m_vscroll2 = nullptr;
     PreviewView m_preview;
+    std::optional<print::PrintedForm> m_previewForm; // the form image the preview draws, read when it opens
     EditLayout m_layout;
     QHash<QString, QAction*> m_actions;
     QList<QMenu*> m_editingMenus;
