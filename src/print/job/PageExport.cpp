@@ -187,6 +187,12 @@ QImage renderPageImage(const PrintJobInput& in, const PrintedForm& form, int dpi
 
 QImage renderPaperImage(const PrintJobInput& in, QSize paperTwips, QSize pixels, const ComposeLimits& limits)
 {
+    return renderPaperImage(in, readPrintedForm(in, limits), paperTwips, pixels, limits);
+}
+
+QImage renderPaperImage(const PrintJobInput& in, const PrintedForm& form, QSize paperTwips, QSize pixels,
+                        const ComposeLimits& limits)
+{
     if (paperTwips.isEmpty() || pixels.isEmpty() || qint64(pixels.width()) * pixels.height() * 4 > limits.maxImageBytes)
         return {};
     QImage out = allocatePageBitmap(pixels); // white
@@ -196,7 +202,7 @@ QImage renderPaperImage(const PrintJobInput& in, QSize paperTwips, QSize pixels,
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.scale(double(pixels.width()) / paperTwips.width(), double(pixels.height()) / paperTwips.height());
-    paintPrintPage(painter, readPrintedForm(in, limits), in, QPoint(0, 0));
+    paintPrintPage(painter, form, in, QPoint(0, 0));
     painter.end();
     return out;
 }
