@@ -23,6 +23,7 @@
 #include "platform/image/ImageFile.h"
 #include "platform/Prompts.h"
 #include "platform/Rounding.h"
+#include "platform/ScreenPictures.h"
 #include "platform/ScreenUnits.h"
 #include "platform/WindowPlacement.h"
 #include "print/job/PageExport.h"
@@ -491,13 +492,13 @@ void MainWindow::placePreviewWidgets()
     const QRect box = toPixels(m_preview.box());
     const QSize drawn(px(m_preview.drawnSize().width()), py(m_preview.drawnSize().height()));
     const double ratio = devicePixelRatioF();
-    QPixmap picture(render::devicePixels(box.size(), ratio));
+    QPixmap picture(platform::devicePixels(box.size(), ratio));
     picture.setDevicePixelRatio(ratio);
     picture.fill(kWindowGrey);
     {
         QPainter painter(&picture);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        const QImage page = pageImage(render::devicePixels(drawn, ratio));
+        const QImage page = pageImage(platform::devicePixels(drawn, ratio));
         if (!page.isNull())
             painter.drawImage(QRectF(QPointF(0, 0), QSizeF(drawn)), page);
     }

@@ -2,6 +2,7 @@
 
 #include "platform/Cp932.h"
 #include "platform/Rounding.h"
+#include "platform/ScreenPictures.h"
 #include "platform/ScreenUnits.h"
 #include "platform/image/ImageFile.h"
 #include "platform/image/ImageTransform.h"
@@ -272,7 +273,7 @@ RotatedText rotatedTextPicture(const overlay::TextItem& item, QSize labelTwips, 
     result.startTwips = start;
 
     // A picture too large to hold is left empty; the element is still placed.
-    const QSize staged = devicePixels(result.rotationBox, scale.pixelRatio);
+    const QSize staged = platform::devicePixels(result.rotationBox, scale.pixelRatio);
     if (withPicture && !result.rotationBox.isEmpty()
         && !image::exceedsDecodeLimit(staged.width(), staged.height())) {
         QImage staging(staged, QImage::Format_RGB32);

@@ -389,15 +389,6 @@ qint16 HatchStep(DrawTarget target, const TargetScale& scale)
         platform::roundHalfEven(twips * scale.pixelRatio / std::max(1, scale.twipsPerPixelX)));
 }
 
-QSize devicePixels(QSize screenPixels, double pixelRatio)
-{
-    if (pixelRatio == 1.0 || screenPixels.isEmpty())
-        return screenPixels;
-    // A hair below a whole number is that number: 794 × 1.25 must not become 993.
-    const auto up = [pixelRatio](int v) { return std::max(1, int(std::ceil(v * pixelRatio - 1e-6))); };
-    return {up(screenPixels.width()), up(screenPixels.height())};
-}
-
 qint32 targetWidth(qint32 dots, const TargetScale& scale)
 {
     if (dots <= 0 || scale.pixelRatio == 1.0)

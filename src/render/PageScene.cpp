@@ -1,6 +1,7 @@
 #include "render/PageScene.h"
 
 #include "overlay/TextItem.h"
+#include "platform/ScreenPictures.h"
 #include "platform/ScreenUnits.h"
 #include "render/FigureRenderer.h"
 
@@ -39,7 +40,7 @@ PageScene::PageScene()
 
 void PageScene::setPageSizePixels(const QSize& size)
 {
-    const QSize device = devicePixels(size, m_pixelRatio);
+    const QSize device = platform::devicePixels(size, m_pixelRatio);
     if (m_pageSize == size && m_drawing.size() == device)
         return;
     m_pageSize = size;
