@@ -85,7 +85,35 @@ MergeJob& job()
     return instance;
 }
 
-void BM_MergeIntoOnePdf(benchmark::State& state)
+// A red seal of 300 × 300 pixels, white around it (its key colour).
+QImage makeSeal()
+{
+    QImage seal(300, 300, QImage::Format_RGB32);
+    seal.fill(Qt::white);
+    {
+        QPainter painter(&seal);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(200, 30, 30), 14));
+        painter.drawEllipse(QRect(20, 20, 260, 260));
+        painter.setFont(QFont(QStringLiteral("ＭＳ ゴシック"), 60));
+        painter.drawText(QRect(20, 20, 260, 260), Qt::AlignCenter, QStringLiteral("山田"));
+    }
+    return seal;
+}
+
+// The merge's page with a seal on it (kind 101, its white transparent), as a sealed letter.
+const print::PrintJobInput& sealedBase()
+{
+    static const print::PrintJobInput sealed = [] {
+        print::PrintJobInput in = job().base;
+        const qint16 seal = in.overlay.pictures().add(makeSeal());
+        in.overlay.addFigure({overlay::FigureKind::StampedPicture, 8000, 2200, 9134, 3334, 0, seal, 0xFFFFFF, 0, 0});
+        return in;
+    }();
+    return sealed;
+}
+
+void mergeIntoOnePdf(benchmark::State& state, const print::PrintJobInput& base, const char* what)
 {
     const qsizetype rows = state.range(0);
     MergeJob& merge = job();
@@ -103,7 +131,7 @@ void BM_MergeIntoOnePdf(benchmark::State& state)
         qint64 last = 0;
         // Each page's time runs from the end of the one before (the first holds reading the form image).
         const print::PagesResult result = print::printPages(
-            print::mergeRowPages(merge.base, merge.table, 0, rows - 1), printer, [&](qsizetype, qsizetype) {
+            print::mergeRowPages(base, merge.table, 0, rows - 1), printer, [&](qsizetype, qsizetype) {
                 const qint64 now = clock.nsecsElapsed();
                 pageMs.push_back(double(now - last) / 1e6);
                 last = now;
@@ -121,13 +149,25 @@ void BM_MergeIntoOnePdf(benchmark::State& state)
         const double median = sorted[sorted.size() / 2];
         state.counters["median_ms_per_page"] = median;
         state.counters["first_page_ms"] = pageMs.front();
-        std::printf("merge %lld rows: median %.2f ms per page (target <= 60), first page %.1f ms, total %.0f ms, "
+        std::printf("merge %lld rows%s: median %.2f ms per page (target <= 60), first page %.1f ms, total %.0f ms, "
                     "peak rise %.1f MB, %d form image read(s), PDF %.1f MB\n",
-                    static_cast<long long>(rows), median, pageMs.front(), double(clock.nsecsElapsed()) / 1e6,
+                    static_cast<long long>(rows), what, median, pageMs.front(), double(clock.nsecsElapsed()) / 1e6,
                     peak.riseMB(), result.formReads, double(QFileInfo(pdf).size()) / (1024.0 * 1024.0));
     }
 }
+
+void BM_MergeIntoOnePdf(benchmark::State& state)
+{
+    mergeIntoOnePdf(state, job().base, "");
+}
 BENCHMARK(BM_MergeIntoOnePdf)->Arg(100)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The same with a seal on every page: the PDF holds the seal once.
+void BM_MergeWithSealIntoOnePdf(benchmark::State& state)
+{
+    mergeIntoOnePdf(state, sealedBase(), " with a seal");
+}
+BENCHMARK(BM_MergeWithSealIntoOnePdf)->Arg(100)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // One caption of N fields filled from a row of N columns (fields c0 … cN-1 in the caption's
 // order, the columns in the same order): finding each field's column and cell, and putting
@@ -175,7 +215,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     platform::registerFaceSubstitutions();
-    job(); // the form image and the table are made before any case is measured
+    sealedBase(); // the form image, the seal and the table are made before any case is measured
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -23,11 +23,11 @@
 #include "platform/image/ImageFile.h"
 #include "platform/Prompts.h"
 #include "platform/Rounding.h"
+#include "platform/ScreenPictures.h"
 #include "platform/ScreenUnits.h"
 #include "platform/WindowPlacement.h"
 #include "print/job/PageExport.h"
 #include "render/PageCanvas.h"
-#include "render/PageRenderer.h"
 #include "scanning/ProgressScanRunner.h"
 
 #include <QAction>
@@ -85,6 +85,23 @@ const QCursor& magnifierCursor()
 {
     static const QCursor cursor = drawMagnifierCursor();
     return cursor;
+}
+
+// What the user does with the keys, the mouse, a pen or a finger; a pointer passing over is not.
+bool isUserInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::Wheel:
+    case QEvent::TabletPress:
+    case QEvent::TouchBegin:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -464,7 +481,10 @@ PreviewEnvironment MainWindow::previewEnvironment() const
 QImage MainWindow::pageImage(QSize devicePixels) const
 {
     const QSize paper(m_session.paper.paperWidth, m_session.paper.paperHeight);
-    return print::renderPaperImage(document::printJobInput(m_session), paper, devicePixels);
+    const print::PrintJobInput in = document::printJobInput(m_session);
+    if (!m_previewForm)
+        return print::renderPaperImage(in, paper, devicePixels);
+    return print::renderPaperImage(in, *m_previewForm, paper, devicePixels);
 }
 
 void MainWindow::placePreviewWidgets()
@@ -472,13 +492,13 @@ void MainWindow::placePreviewWidgets()
     const QRect box = toPixels(m_preview.box());
     const QSize drawn(px(m_preview.drawnSize().width()), py(m_preview.drawnSize().height()));
     const double ratio = devicePixelRatioF();
-    QPixmap picture(render::devicePixels(box.size(), ratio));
+    QPixmap picture(platform::devicePixels(box.size(), ratio));
     picture.setDevicePixelRatio(ratio);
     picture.fill(kWindowGrey);
     {
         QPainter painter(&picture);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        const QImage page = pageImage(render::devicePixels(drawn, ratio));
+        const QImage page = pageImage(platform::devicePixels(drawn, ratio));
         if (!page.isNull())
             painter.drawImage(QRectF(QPointF(0, 0), QSizeF(drawn)), page);
     }
@@ -530,10 +550,8 @@ void MainWindow::showPreview()
     setBackground(m_body, kPreviewGrey);
     m_corner->hide();
     m_actions.value(QStringLiteral("mnuZoomOut"))->setEnabled(false);
-    // The preview stretches the canvas image, so the live text labels and turned texts are drawn into
-    // it first; in the tools that burn the texts in already they are there.
-    if (render::PageRenderer::textsLive(m_session.toolMode))
-        m_session.renderer.ForShape();
+    // The page is drawn again at every size and zoom; its form image is decoded once for them all.
+    m_previewForm = print::readPrintedForm(document::printJobInput(m_session));
     m_preview.FitPreview(previewEnvironment());
     placePreviewWidgets();
 }
@@ -544,6 +562,7 @@ void MainWindow::leavePreview()
     m_session.previewZoomStep = 1;
     m_preview.leave();
     QApplication::restoreOverrideCursor();
+    m_previewForm.reset();
     m_previewBox->clear();
     m_previewBox->hide();
     m_hscroll2->hide();
@@ -657,6 +676,10 @@ bool MainWindow::event(QEvent* event)
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    // Qt tells no cancelled logout (nor a save of the session that ends nothing): the user's own
+    // key or click says the session goes on, and a close after it is theirs and asks as usual.
+    if (m_sessionEnding && isUserInput(event->type()))
+        m_sessionEnding = false;
     if (event->type() == QEvent::Wheel) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && widget->window() == this) {

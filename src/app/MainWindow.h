@@ -5,6 +5,7 @@
 #include "app/PageLayout.h"
 #include "app/PreviewView.h"
 #include "app/ToolBars.h"
+#include "print/job/PageComposition.h"
 
 #include <QHash>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <QSet>
 
 #include <memory>
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -77,7 +79,7 @@ public:
     copier::CopierPanel* copierPanel() const { return m_copierPanel; }
     scanning::ProgressScanRunner* scanRunner() const { return m_scanRunner.get(); }
     // The desktop asks to save before the session ends: settings and unsaved work are written, and
-    // a close that follows while nothing changed asks nothing.
+    // a close that follows while nothing changed asks nothing, until the user's next key or click.
     void prepareForSessionEnd();
     // The program ends without asking anyone (a signal, the session's end, an event loop that
     // ended without a clean close): settings stored, unsaved work written to the recovery folder,
@@ -158,6 +160,7 @@ private:
     QScrollBar* m_hscroll2 = nullptr;
     QScrollBar* m_vscroll2 = nullptr;
     PreviewView m_preview;
+    std::optional<print::PrintedForm> m_previewForm; // the form image the preview draws, read when it opens
     EditLayout m_layout;
     QHash<QString, QAction*> m_actions;
     QList<QMenu*> m_editingMenus;
@@ -169,7 +172,7 @@ private:
     CanvasWindowHost* m_canvasHost = nullptr;
     canvas::CanvasController* m_controller = nullptr;
     bool m_painted = false;
-    bool m_sessionEnding = false;  // the desktop asked to save before it ends the session
+    bool m_sessionEnding = false;  // the desktop asked to save before it ends the session; no input since
     bool m_closedCleanly = false;
     bool m_sessionEnded = false;
 };

@@ -388,12 +388,10 @@ void MainWindow::connectTextMenu()
         rotated(result->change);
         m_session.status.endPoint = platform::FormatPosition(result->endPointXTwips, result->endPointYTwips);
     });
+    // A change that changed nothing is not applied; an applied one has set the unsaved flag.
     auto writingChanged = [this](const std::optional<canvas::FontChange>& change, const QString& name) {
-        if (!change || !change->applied)
-            return;
-        if (m_session.overlay.text(change->item) != change->before)
+        if (change && change->applied)
             canvas::recordHeldSnapshot(m_session, change->lastAction, name);
-        m_session.overlay.setDirty(true);
     };
     on(QStringLiteral("mnuTextVertical"), [this, writingChanged] {
         const qint16 i = m_session.currentTextItem;

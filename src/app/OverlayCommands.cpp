@@ -176,11 +176,16 @@ void OpenOverlay(document::Session& session)
         return;
     }
     platform::rememberFolder(session.settings(), platform::kTxtPathKey, path);
+    openChosenOverlay(session, path);
+}
+
+bool openChosenOverlay(document::Session& session, const QString& path)
+{
     session.overlay.setPrintDocumentName(overlay::kNameAfterStart);
     ClearOverlay(session);
     if (!session.overlay.selection().entries.isEmpty())
         DeselectAll(session);
-    OpenOverlayFile(session, path);
+    return OpenOverlayFile(session, path);
 }
 
 bool OpenOverlayFile(document::Session& session, const QString& path)

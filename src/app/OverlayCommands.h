@@ -22,6 +22,10 @@ bool SaveOverlay(document::Session& session);
 // overlay and opens the file.
 void OpenOverlay(document::Session& session);
 
+// What the open command does with the file chosen, once unsaved changes were asked about: the
+// print document name starts afresh, the overlay is emptied and the file opened (OpenOverlayFile).
+bool openChosenOverlay(document::Session& session, const QString& path);
+
 // Reads an overlay file of any supported format into the (already emptied) overlay and rebuilds
 // the page from it. A file that cannot be opened at all is reported and leaves the overlay
 // empty; a damaged file keeps what could be read. Returns false only when nothing could be opened.

@@ -4,13 +4,12 @@
 #include "app/OverlayCommands.h"
 #include "document/DocumentCommands.h"
 #include "document/Session.h"
-#include "overlay/Overlay.h"
 #include "platform/Prompts.h"
+#include "platform/image/RegularFile.h"
 #include "platform/SettingsStore.h"
 
 #include <QAction>
 #include <QDir>
-#include <QFileInfo>
 #include <QMenu>
 
 namespace tw::app {
@@ -33,7 +32,9 @@ bool OpenRecentFile(document::Session& session, platform::RecentKind kind, const
 {
     const QString title = openTitle(kind);
     ClosePalettes(session);
-    if (!QFileInfo(path).isFile()) {
+    switch (image::regularFileCheck(path)) {
+    case image::FileOpenFailure::Missing:
+    case image::FileOpenFailure::Unreadable: // not even looked at (a folder on its way that may not be entered)
         session.prompts().message({QStringLiteral("ファイル「%1」が見つかりません。\n"
                                                   "移動または削除された可能性があります。"
                                                   "最近使ったファイルの一覧から削除しました。")
@@ -41,17 +42,18 @@ bool OpenRecentFile(document::Session& session, platform::RecentKind kind, const
                                    title, platform::PromptIcon::Warning, platform::PromptButtons::Ok});
         platform::removeRecentFile(session.settings(), kind, path);
         return false;
+    case image::FileOpenFailure::NotRegular:
+        // A folder, a device or a named pipe now has the name: it is never opened, nor is anything
+        // asked or emptied for it.
+        session.prompts().message({image::notRegularFileMessage(path), title, platform::PromptIcon::Warning,
+                                   platform::PromptButtons::Ok});
+        return false;
+    case image::FileOpenFailure::None:
+        break;
     }
     if (kind == platform::RecentKind::FormImage)
         return AskSaveFormImage(session, title) && OpenFormImageFile(session, path);
-    if (!AskSaveOverlay(session, title))
-        return false;
-    // As 文字（図形・画像）データを開く does after its dialog.
-    session.overlay.setPrintDocumentName(overlay::kNameAfterStart);
-    ClearOverlay(session);
-    if (!session.overlay.selection().entries.isEmpty())
-        DeselectAll(session);
-    return OpenOverlayFile(session, path);
+    return AskSaveOverlay(session, title) && openChosenOverlay(session, path);
 }
 
 QString recentFileCaption(int n, const QString& path)

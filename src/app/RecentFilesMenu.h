@@ -18,9 +18,10 @@ class Session;
 namespace tw::app {
 
 // Opens a file of a list as the menu entry does: a file no longer there is said
-// ("ファイル「…」が見つかりません。…") and taken off its list; otherwise, after asking about unsaved
-// changes of its kind, the overlay file or the form image is opened in place of the current one.
-// True when the file was opened.
+// ("ファイル「…」が見つかりません。…") and taken off its list; a folder, device or named pipe of that
+// name is said to be no file (image::notRegularFileMessage) and left alone; otherwise, after asking
+// about unsaved changes of its kind, the overlay file or the form image is opened in place of the
+// current one. True when the file was opened.
 bool OpenRecentFile(document::Session& session, platform::RecentKind kind, const QString& path);
 
 // The caption of entry n (1 … 8): "&n " and the path, its own "&" doubled so that it is not read as

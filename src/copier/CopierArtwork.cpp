@@ -23,7 +23,7 @@ const QColor kUnlit(48, 6, 4);
 
 QImage transparentImage(QSize size)
 {
-    QImage image = artworkSurface(size, QImage::Format_ARGB32_Premultiplied);
+    QImage image = platform::screenImage(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     return image;
 }
@@ -81,14 +81,9 @@ constexpr std::array<int, 10> kDigitSegments{0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D,
 
 } // namespace
 
-QImage artworkSurface(QSize size, QImage::Format format)
-{
-    return platform::screenImage(size, format);
-}
-
 QImage panelPicture(const QRect& glass)
 {
-    QImage image = artworkSurface(kPanelSize);
+    QImage image = platform::screenImage(kPanelSize);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient body(0, 0, 0, kPanelSize.height());
@@ -117,7 +112,7 @@ QImage panelPicture(const QRect& glass)
 
 QImage glassPicture(QSize size)
 {
-    QImage image = artworkSurface(size);
+    QImage image = platform::screenImage(size);
     QPainter p(&image);
     QLinearGradient glass(0, 0, size.width(), size.height());
     glass.setColorAt(0, kGlassLight);
@@ -157,7 +152,7 @@ QImage buttonPicture(ButtonFace face, bool down)
 
 QImage arrowPicture(bool up)
 {
-    QImage image = artworkSurface(kArrowSize);
+    QImage image = platform::screenImage(kArrowSize);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient key(0, 0, 0, kArrowSize.height());
@@ -181,7 +176,7 @@ QImage arrowPicture(bool up)
 
 QImage digitPicture(int digit)
 {
-    QImage image = artworkSurface(kDigitSize);
+    QImage image = platform::screenImage(kDigitSize);
     image.fill(kCounterGround);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);

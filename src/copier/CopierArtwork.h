@@ -19,10 +19,8 @@ inline constexpr QRect kButtonFace(8, 7, 52, 53);
 
 enum class ButtonFace { Colour, Grey, Print, Exit, Adjust };
 
-// A surface of `size` panel pixels for the artwork, holding as many pixels per panel pixel as the
-// screens' device pixel ratio (2 on a screen at 200 %), so that the panel is drawn at the screen's
-// own resolution; painted in panel pixels. Every picture below is made on one.
-QImage artworkSurface(QSize size, QImage::Format format = QImage::Format_RGB32);
+// Every picture below is made on a platform::screenImage of its size in panel pixels, so that the
+// panel is drawn at the screens' own resolution (2 pixels a panel pixel at 200 %).
 
 // The panel's body, with the bezel around the glass and the wells of the buttons and the
 // counter; `glass` is where the glass lies on it. No captions.

@@ -8,6 +8,7 @@
 #include "document/Printing.h"
 #include "document/Session.h"
 #include "platform/ButtonLook.h"
+#include "platform/ScreenPictures.h"
 
 #include <QPainter>
 
@@ -179,7 +180,7 @@ void CopierPanel::ShowSP_ajust()
 
 void CopierPanel::ShowDenkou()
 {
-    QImage counter = artworkSurface(kCounterSize);
+    QImage counter = platform::screenImage(kCounterSize);
     counter.fill(kCounterGround);
     QPainter p(&counter);
     const std::array<int, 3> cells = counterCells(m_copyCount);

@@ -115,10 +115,8 @@ bool AutoRecovery::lockSetFolder()
 {
     if (m_lock && m_lock->isLocked())
         return true;
-    if (!QDir().mkpath(m_setFolder))
+    if (!makePrivateFolder(m_recoveryFolder) || !makePrivateFolder(m_setFolder))
         return false;
-    QFile::setPermissions(m_recoveryFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QFile::setPermissions(m_setFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     m_lock = std::make_unique<QLockFile>(QDir(m_setFolder).filePath(kInUseLockName));
     m_lock->setStaleLockTime(0);
     if (m_lock->tryLock(0))
@@ -127,18 +125,25 @@ bool AutoRecovery::lockSetFolder()
     return false;
 }
 
-void AutoRecovery::launch()
+std::shared_ptr<AutoRecovery::Job> AutoRecovery::makeJob() const
 {
     auto job = std::make_shared<Job>();
     job->folder = m_setFolder;
     job->fingerprint = fingerprint();
     job->previous = m_manifest;
+    job->snapshot = takeRecoverySnapshot(m_session);
+    return job;
+}
+
+void AutoRecovery::launch()
+{
     if (!lockSetFolder()) {
-        job->result.error = QStringLiteral("フォルダ「%1」を作れませんでした。").arg(QDir::toNativeSeparators(m_setFolder));
-        collect(job);
+        auto failed = std::make_shared<Job>();
+        failed->result.error = folderNotMadeMessage(m_setFolder);
+        collect(failed);
         return;
     }
-    job->snapshot = takeRecoverySnapshot(m_session);
+    const std::shared_ptr<Job> job = makeJob();
     m_job = job;
     if (m_timer.isActive())
         m_timer.start(); // the next look a whole interval after this write
@@ -198,11 +203,7 @@ bool AutoRecovery::writeNow(int waitMs)
         return true;
     if (!lockSetFolder())
         return false;
-    auto job = std::make_shared<Job>();
-    job->folder = m_setFolder;
-    job->fingerprint = fingerprint();
-    job->previous = m_manifest;
-    job->snapshot = takeRecoverySnapshot(m_session);
+    const std::shared_ptr<Job> job = makeJob();
     job->result = writeRecoverySet(job->folder, job->snapshot, job->previous);
     collect(job);
     return job->result.ok;

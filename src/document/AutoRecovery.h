@@ -86,6 +86,8 @@ private:
     Fingerprint fingerprint() const;
     bool editUnderWay() const;
     bool lockSetFolder();
+    // The write of the work as it is now into the set folder, after the generation written last.
+    std::shared_ptr<Job> makeJob() const;
     void launch();
     void collect(std::shared_ptr<Job> job); // by value: it may drop m_job
     void removeOwnSet();

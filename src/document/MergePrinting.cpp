@@ -11,8 +11,6 @@
 
 namespace tw::document {
 
-namespace {
-
 bool rowsInTable(const csv::CsvTable& table, MergeRows rows)
 {
     return rows.first >= 0 && rows.first <= rows.last && rows.last < table.rowCount();
@@ -22,8 +20,6 @@ print::PageSequence mergePages(const print::PrintJobInput& base, const csv::CsvT
 {
     return print::mergeRowPages(base, table, rows.first, rows.last);
 }
-
-} // namespace
 
 QHash<QString, QString> mergeRowValues(const QStringList& fieldNames, const csv::CsvTable& table, qsizetype row)
 {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/csv/CsvTable.h"
+#include "print/job/PageSequence.h"
 #include "print/job/PrintJob.h"
 
 #include <QHash>
@@ -19,6 +20,12 @@ struct MergeRows {
     qsizetype first = 0; // 0-based data rows, inclusive
     qsizetype last = 0;
 };
+
+// Whether the rows are a range of the table's data rows.
+bool rowsInTable(const csv::CsvTable& table, MergeRows rows);
+
+// One page per row of the range: `base` with the row's values in the fields.
+print::PageSequence mergePages(const print::PrintJobInput& base, const csv::CsvTable& table, MergeRows rows);
 
 // The values of one row keyed by field name: every field that has a column of that name.
 // Fields without a column are left out (they stay as written on the page).

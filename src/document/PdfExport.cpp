@@ -3,7 +3,6 @@
 #include "document/Printing.h"
 #include "document/Session.h"
 #include "platform/InstallFolders.h"
-#include "print/job/MergePages.h"
 #include "print/job/PageExport.h"
 
 #include <QDir>
@@ -46,25 +45,24 @@ QString cannotWriteReason(const QString& path)
 
 } // namespace
 
-PdfExportResult writeSessionPdf(const Session& session, const QString& path, const PdfExportChoice& choice)
+PdfExportResult writeSessionPdf(Session& session, const QString& path, const PdfExportChoice& choice)
 {
     PdfExportResult result;
+    if (choice.table && !rowsInTable(*choice.table, choice.rows)) {
+        result.status = PdfExportResult::Status::RowsOutOfRange;
+        return result;
+    }
+    // The page is laid out on the printer's paper as measured: the start-up printer is waited for.
+    const PrintServices& printing = printServices(session);
     print::PrintJobInput input = printJobInput(session);
     input.IncludeFormImage = choice.includeFormImage;
     // The intended sheet: no printer's calibration, as twlexport without --printer.
     input.calibration.reset();
-    const print::ComposeLimits limits = session.printing ? session.printing->limits : print::ComposeLimits{};
 
     print::PageSequence pages{1, [&input](qsizetype) { return input; }};
-    if (choice.table) {
-        const MergeRows rows = choice.rows;
-        if (rows.first < 0 || rows.first > rows.last || rows.last >= choice.table->rowCount()) {
-            result.status = PdfExportResult::Status::RowsOutOfRange;
-            return result;
-        }
-        pages = print::mergeRowPages(input, *choice.table, rows.first, rows.last);
-    }
-    const print::ExportResult written = print::exportPagesPdf(pages, path, limits);
+    if (choice.table)
+        pages = mergePages(input, *choice.table, choice.rows);
+    const print::ExportResult written = print::exportPagesPdf(pages, path, printing.limits);
     if (!written.ok) {
         result.status = statusOf(written.failure);
         return result;

@@ -32,9 +32,10 @@ struct PdfExportResult {
 
 // Writes the page (or one page per row) into `path`, the A4 sheet in the paper's orientation with
 // everything where the printer would put it, texts kept as text, without any printer's
-// calibration, as twlexport does. The file appears only when complete: it is written under another
-// name beside it and then takes its name, so a failure leaves an older file of the name whole.
-PdfExportResult writeSessionPdf(const Session& session, const QString& path, const PdfExportChoice& choice);
+// calibration, as twlexport does. The start-up printer is waited for first (printServices), so
+// the paper is the printer's as measured. The file appears only when complete: it is written under
+// another name beside it and then takes its name, so a failure leaves an older file of the name whole.
+PdfExportResult writeSessionPdf(Session& session, const QString& path, const PdfExportChoice& choice);
 
 // The message for the user after a write: "" after a complete one (or that the form image was left
 // out, when it was); otherwise what went wrong and, when a file of that name was there before

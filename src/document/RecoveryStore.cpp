@@ -30,15 +30,6 @@ constexpr qint64 kManifestLimit = qint64(1) << 20; // a manifest is a few hundre
 
 QString native(const QString& path) { return QDir::toNativeSeparators(path); }
 
-// A folder of the user's own: the work it holds is as private as the documents it comes from.
-bool makePrivateFolder(const QString& folder)
-{
-    if (!QDir().mkpath(folder))
-        return false;
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return QFileInfo(folder).isDir();
-}
-
 // The renames of a folder reach the disk too, so that a power loss keeps the new manifest.
 void syncFolder(const QString& folder)
 {
@@ -251,6 +242,20 @@ void removeFilesNotIn(const QString& folder, const RecoveryManifest& m)
 
 } // namespace
 
+// A folder of the user's own: the work it holds is as private as the documents it comes from.
+bool makePrivateFolder(const QString& folder)
+{
+    if (!QDir().mkpath(folder))
+        return false;
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return QFileInfo(folder).isDir();
+}
+
+QString folderNotMadeMessage(const QString& folder)
+{
+    return QStringLiteral("フォルダ「%1」を作れませんでした。").arg(native(folder));
+}
+
 RecoverySnapshot takeRecoverySnapshot(const Session& session)
 {
     RecoverySnapshot s;
@@ -274,7 +279,7 @@ RecoveryWrite writeRecoverySet(const QString& folder, const RecoverySnapshot& sn
 {
     RecoveryWrite result;
     if (!makePrivateFolder(folder)) {
-        result.error = QStringLiteral("フォルダ「%1」を作れませんでした。").arg(native(folder));
+        result.error = folderNotMadeMessage(folder);
         return result;
     }
     RecoveryManifest& m = result.manifest;

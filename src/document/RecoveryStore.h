@@ -62,6 +62,12 @@ struct RecoveryWrite {
     QString error;
 };
 
+// Makes the folder (and those above it) and gives it to the user alone: the work it holds is as
+// private as the documents it comes from. False when it is not there as a folder after.
+bool makePrivateFolder(const QString& folder);
+// What the user is told when a folder for the work could not be made.
+QString folderNotMadeMessage(const QString& folder);
+
 // Writes the snapshot into the set folder as a new generation: its files first, each complete on
 // disk before it gets its name, then the manifest that names them (replacing the old one in one
 // step), then the older generation's files go. At every moment the manifest names a complete set,

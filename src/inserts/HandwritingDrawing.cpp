@@ -1,5 +1,6 @@
 #include "inserts/HandwritingDrawing.h"
 
+#include "platform/ScreenPictures.h"
 #include "platform/image/PenDrawing.h"
 #include "render/FigureRenderer.h"
 #include "render/PaletteLists.h"
@@ -42,9 +43,7 @@ const QList<PenColourEntry>& penColours()
 
 HandwritingDrawing::HandwritingDrawing(QSize size, const QString& tempFolder, double pixelRatio)
     : m_size(size), m_ratio(pixelRatio > 0 ? pixelRatio : 1.0),
-      m_area(m_ratio == 1.0 ? size : QSize(int(std::ceil(size.width() * m_ratio - 1e-6)),
-                                           int(std::ceil(size.height() * m_ratio - 1e-6))),
-             QImage::Format_RGB32),
+      m_area(platform::devicePixels(size, m_ratio), QImage::Format_RGB32),
       m_snapshots(tempFolder)
 {
     m_area.fill(kWhite);

@@ -7,7 +7,6 @@
 #include "inserts/ScaleDialog.h"
 #include "platform/dialogs/FileDialogs.h"
 #include "platform/image/Clipboard.h"
-#include "platform/image/RegularFile.h"
 #include "platform/BusyPointer.h"
 #include "platform/Prompts.h"
 #include "platform/WindowPlacement.h"
@@ -102,10 +101,6 @@ void InsertPictureFromFile(document::Session& session, PictureInsertHost& host)
         if (path.isEmpty()) {
             endInTextTool(session);
             return;
-        }
-        if (image::regularFileCheck(path) == image::FileOpenFailure::NotRegular) {
-            tell(session, image::notRegularFileMessage(path), platform::openDialogTitle(platform::kPurposeImageFile));
-            continue;
         }
         handover.picturePath = path;
         std::optional<ChosenPicture> chosen;

@@ -2,6 +2,7 @@
 
 #include "platform/image/ImageTransform.h"
 #include "platform/Rounding.h"
+#include "platform/ScreenPictures.h"
 
 #include <QPainter>
 
@@ -108,9 +109,7 @@ QSize turnedBoxTwips(QSize boxTwips, QSize picturePixels, QSize turnedPixels)
 
 QImage centredPreview(const QImage& picture, QSize previewPixels, double pixelRatio)
 {
-    const QSize pixels = pixelRatio == 1.0 ? previewPixels
-                                           : QSize(int(std::ceil(previewPixels.width() * pixelRatio - 1e-6)),
-                                                   int(std::ceil(previewPixels.height() * pixelRatio - 1e-6)));
+    const QSize pixels = platform::devicePixels(previewPixels, pixelRatio);
     QImage preview(pixels, QImage::Format_RGB32);
     if (preview.isNull())
         return {};

@@ -102,6 +102,27 @@ QByteArray encode(const QString& text)
     return out;
 }
 
+// Walking forward from a known character start, a lead byte takes the byte after it. A byte below
+// 0x40 is never the second byte of a pair, so the walk starts after the last such byte when one
+// lies near the end (the usual case: commas and line breaks); otherwise at the start.
+qsizetype wholeCharactersEnd(QByteArrayView bytes)
+{
+    constexpr qsizetype kLookBack = 4096;
+    const auto* s = reinterpret_cast<const uchar*>(bytes.data());
+    const qsizetype size = bytes.size();
+    qsizetype from = 0;
+    for (qsizetype i = size; i > 0 && i > size - kLookBack; --i) {
+        if (s[i - 1] < 0x40) {
+            from = i;
+            break;
+        }
+    }
+    qsizetype i = from;
+    while (i < size)
+        i += isLeadByte(s[i]) ? 2 : 1;
+    return i > size ? size - 1 : size;
+}
+
 QString decode(const QByteArray& bytes)
 {
     return QString::fromUtf8(decodeToUtf8(bytes));

@@ -17,4 +17,9 @@ QString decode(const QByteArray& bytes);
 // The same as UTF-8 bytes, for readers that keep text as UTF-8 (saves a round trip through QString).
 QByteArray decodeToUtf8(QByteArrayView bytes);
 
+// Where the last whole character of code page 932 bytes that start on a character ends:
+// bytes.size(), or one byte less when the last byte begins a pair (a reader of pieces keeps
+// that byte for the next piece). Looks at each byte a bounded number of times, however long the text.
+qsizetype wholeCharactersEnd(QByteArrayView bytes);
+
 } // namespace tw::platform::cp932

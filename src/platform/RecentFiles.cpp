@@ -26,22 +26,22 @@ qsizetype indexOfPath(const QStringList& list, const QString& path)
     return -1;
 }
 
-// Writes the list into keys 1 … kRecentFileLimit, touching only the keys whose value changes, so
-// that opening the file at the top again rewrites nothing.
+// Writes the list into keys 1 … kRecentFileLimit in one save, touching only the keys whose value
+// changes, so that opening the file at the top again rewrites nothing.
 bool storeList(SettingsStore& store, RecentKind kind, const QStringList& list)
 {
-    bool ok = true;
+    QList<SettingsStore::Change> changes;
     for (int n = 1; n <= kRecentFileLimit; ++n) {
         const QString key = recentFileKey(kind, n);
         if (n <= list.size()) {
             const QString& path = list.at(n - 1);
             if (!store.contains(kRecentFilesSection, key) || store.read(kRecentFilesSection, key) != path)
-                ok = store.write(kRecentFilesSection, key, path) && ok;
+                changes.append({key, path});
         } else if (store.contains(kRecentFilesSection, key)) {
-            ok = store.removeKey(kRecentFilesSection, key) && ok;
+            changes.append({key, std::nullopt});
         }
     }
-    return ok;
+    return store.change(kRecentFilesSection, changes);
 }
 
 } // namespace

@@ -7,15 +7,13 @@
 
 namespace tw::platform {
 
-namespace {
-
-QSize devicePixelsOf(QSize size, double ratio)
+QSize devicePixels(QSize widgetPixels, double pixelRatio)
 {
-    const auto up = [ratio](int v) { return std::max(1, int(std::ceil(v * ratio - 1e-6))); };
-    return {up(size.width()), up(size.height())};
+    if (pixelRatio == 1.0 || widgetPixels.isEmpty())
+        return widgetPixels;
+    const auto up = [pixelRatio](int v) { return std::max(1, int(std::ceil(v * pixelRatio - 1e-6))); };
+    return {up(widgetPixels.width()), up(widgetPixels.height())};
 }
-
-} // namespace
 
 double screenPixelRatio()
 {
@@ -25,7 +23,7 @@ double screenPixelRatio()
 QImage screenImage(QSize size, QImage::Format format)
 {
     const double ratio = screenPixelRatio();
-    QImage image(devicePixelsOf(size, ratio), format);
+    QImage image(devicePixels(size, ratio), format);
     image.setDevicePixelRatio(ratio);
     return image;
 }
@@ -33,7 +31,7 @@ QImage screenImage(QSize size, QImage::Format format)
 QPixmap screenPixmap(QSize size)
 {
     const double ratio = screenPixelRatio();
-    QPixmap pixmap(devicePixelsOf(size, ratio));
+    QPixmap pixmap(devicePixels(size, ratio));
     pixmap.setDevicePixelRatio(ratio);
     return pixmap;
 }

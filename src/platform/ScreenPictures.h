@@ -7,6 +7,11 @@
 
 namespace tw::platform {
 
+// A size in widget (screen) pixels as device pixels at a pixel ratio: each side rounded up (794 × 1.25
+// is 993) and at least 1, where a product a hair above a whole number by the ratio's rounding is that
+// number (50 × 1.1 is 55); at ratio 1, or for an empty size, the size itself.
+QSize devicePixels(QSize widgetPixels, double pixelRatio);
+
 // The highest device pixel ratio of the screens (1 without an application or on a plain screen).
 double screenPixelRatio();
 

@@ -1,4 +1,4 @@
-// Twips per screen pixel, read once from the primary screen, and the conversions that use it.
+// Twips per screen pixel, read once from the primary screen, and the conversions that use it; twips per millimetre.
 #pragma once
 
 #include <QLine>
@@ -6,6 +6,10 @@
 #include <QtGlobal>
 
 namespace tw::platform {
+
+// The program converts millimetres with 56.7 twips each (not the exact 56.69), as its users'
+// figures and stored shifts always took them.
+inline constexpr double kTwipsPerMm = 56.7;
 
 // Twips per pixel for a logical DPI: 1440 / dpi rounded halves-to-even (15 at 96 dpi).
 // A non-positive or unknown DPI counts as 96; the result is kept between 1 and 32767

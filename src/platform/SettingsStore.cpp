@@ -278,6 +278,13 @@ const SettingsStore::Entry* SettingsStore::findEntry(const QString& section, con
 
 bool SettingsStore::setEntry(const QString& section, const QString& key, Entry entry)
 {
+    putEntry(section, key, std::move(entry));
+    // A failed save keeps the new value for this run; the file stays as it was.
+    return save();
+}
+
+void SettingsStore::putEntry(const QString& section, const QString& key, Entry entry)
+{
     qsizetype s = sectionIndex(section);
     if (s < 0) {
         m_sections.append(Section{section, {}});
@@ -292,8 +299,14 @@ bool SettingsStore::setEntry(const QString& section, const QString& key, Entry e
         entry.key = key;
         entries.append(std::move(entry));
     }
-    // A failed save keeps the new value for this run; the file stays as it was.
-    return save();
+}
+
+bool SettingsStore::dropEntry(const QString& section, const QString& key)
+{
+    const qsizetype s = sectionIndex(section);
+    if (s < 0)
+        return false;
+    return m_sections[s].entries.removeIf([&](const Entry& e) { return sameName(e.key, key); }) > 0;
 }
 
 QString SettingsStore::read(const QString& section, const QString& key, const QString& defaultValue) const
@@ -334,11 +347,24 @@ bool SettingsStore::contains(const QString& section, const QString& key) const
 
 bool SettingsStore::removeKey(const QString& section, const QString& key)
 {
-    const qsizetype s = sectionIndex(section);
-    if (s < 0)
-        return true;
-    const auto removed = m_sections[s].entries.removeIf([&](const Entry& e) { return sameName(e.key, key); });
-    return removed == 0 || save();
+    return !dropEntry(section, key) || save();
+}
+
+bool SettingsStore::change(const QString& section, const QList<Change>& changes)
+{
+    bool changed = false;
+    for (const Change& c : changes) {
+        if (c.value) {
+            Entry e;
+            e.text = *c.value;
+            putEntry(section, c.key, std::move(e));
+            changed = true;
+        } else {
+            changed = dropEntry(section, c.key) || changed;
+        }
+    }
+    // As with one value, a failed save keeps the changes for this run.
+    return !changed || save();
 }
 
 bool SettingsStore::deleteSection(const QString& section)

@@ -51,6 +51,14 @@ public:
     QByteArray readBytes(const QString& section, const QString& key) const;
     bool writeBytes(const QString& section, const QString& key, const QByteArray& bytes);
 
+    // Several text values of one section set (a value) or removed (nullopt) in one save: the file
+    // holds all of the changes or, when the save fails, none of them. True when nothing changed.
+    struct Change {
+        QString key;
+        std::optional<QString> value;
+    };
+    bool change(const QString& section, const QList<Change>& changes);
+
     bool contains(const QString& section, const QString& key) const;
     // Both return true when the key or section is gone afterwards (also when it never was),
     // false only when the file could not be saved.
@@ -86,6 +94,8 @@ private:
     bool save();
     QByteArray serialise() const;
     bool setEntry(const QString& section, const QString& key, Entry entry);
+    void putEntry(const QString& section, const QString& key, Entry entry);
+    bool dropEntry(const QString& section, const QString& key);
     const Entry* findEntry(const QString& section, const QString& key) const;
     qsizetype sectionIndex(const QString& name) const;
 

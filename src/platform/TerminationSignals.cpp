@@ -21,6 +21,7 @@ constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
 int g_socket[2] = {-1, -1};            // [0] written by the handler, [1] read by the event loop
 volatile sig_atomic_t g_alarmArmed = 0;
 struct sigaction g_previous[3];
+bool g_installed[3] = {false, false, false}; // whether the handler is ours
 
 // Async-signal-safe only: write(), alarm(), errno.
 void onSignal(int number)
@@ -50,8 +51,12 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent)
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int k = 0; k < 3; ++k)
-        ::sigaction(kSignals[k], &action, &g_previous[k]);
+    for (int k = 0; k < 3; ++k) {
+        // A signal ignored when the program started (nohup, "&" from a script) stays ignored.
+        g_installed[k] = ::sigaction(kSignals[k], nullptr, &g_previous[k]) == 0 &&
+                         ((g_previous[k].sa_flags & SA_SIGINFO) || g_previous[k].sa_handler != SIG_IGN) &&
+                         ::sigaction(kSignals[k], &action, nullptr) == 0;
+    }
     m_active = true;
 }
 
@@ -59,8 +64,11 @@ TerminationSignals::~TerminationSignals()
 {
     if (!m_active)
         return;
-    for (int k = 0; k < 3; ++k)
-        ::sigaction(kSignals[k], &g_previous[k], nullptr);
+    for (int k = 0; k < 3; ++k) {
+        if (g_installed[k])
+            ::sigaction(kSignals[k], &g_previous[k], nullptr);
+        g_installed[k] = false;
+    }
     // The program got to its end on its own: the alarm is not needed any more.
     if (g_alarmArmed) {
         ::alarm(0);

@@ -13,6 +13,7 @@ namespace tw::platform {
 // writes the signal's number into a socket pair (nothing else is safe in a signal handler) and, at
 // the first signal, arms an alarm: a process whose event loop does not get to end it within
 // kAlarmSeconds is ended by SIGALRM. The event loop reads the number and emits `received`.
+// A signal the process was started ignoring (nohup, "&" from a script) is left alone and stays ignored.
 // One object per process; the handlers before it are put back, and the alarm taken back, when it goes.
 class TerminationSignals : public QObject {
     Q_OBJECT

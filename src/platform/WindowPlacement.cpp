@@ -27,8 +27,15 @@ QScreen* screenFor(const QWidget& window, QPoint at)
     return QGuiApplication::primaryScreen();
 }
 
-QSize outerSize(const QWidget& window)
+// A window not shown yet and never resized still has Qt's placeholder size (640 × 480, or 100 × 30
+// with a parent); showing it lays it out first. Laying it out now gives the size it will show at;
+// it stays "not resized", so that showing it still lays it out as before.
+QSize outerSize(QWidget& window)
 {
+    if (!window.isVisible() && !window.testAttribute(Qt::WA_Resized)) {
+        window.adjustSize();
+        window.setAttribute(Qt::WA_Resized, false);
+    }
     const QMargins frame = expectedFrameMargins(window);
     return window.size().grownBy(frame);
 }

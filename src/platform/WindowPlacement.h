@@ -21,6 +21,7 @@ QMargins expectedFrameMargins(const QWidget& window);
 // Moves a top-level window so that its frame's top-left corner is at `topLeft` (global pixels),
 // or as near to it as keeps the whole window, frame included, within the available area (the screen
 // less panels and docks) of the screen that holds that point (else the window's own screen).
+// A window not shown yet and not resized is laid out first (adjustSize), as showing it would.
 void placeWindow(QWidget& window, QPoint topLeft);
 
 // The window's top-left for its frame centred over `over` (global pixels), kept within the area.

@@ -2,6 +2,8 @@
 
 #include "platform/Cp932.h"
 #include "platform/Rounding.h"
+#include "platform/ScreenPictures.h"
+#include "platform/ScreenUnits.h"
 #include "platform/image/ImageFile.h"
 #include "platform/image/ImageTransform.h"
 #include "platform/image/PenDrawing.h"
@@ -63,10 +65,9 @@ void scaleToScreenPixels(QPainter& painter, const TargetScale& scale)
 std::shared_ptr<const WritingLayout> screenWriting(const overlay::TextItem& item, const QFont& font, double lineStep,
                                                    const TargetScale& scale)
 {
-    constexpr double kTwipsPerMm = 56.7;
     return layOutWriting(item.caption, item.writing,
-                         {font, lineStep, kTwipsPerMm / std::max(1, scale.twipsPerPixelX),
-                          kTwipsPerMm / std::max(1, scale.twipsPerPixelY)});
+                         {font, lineStep, platform::kTwipsPerMm / std::max(1, scale.twipsPerPixelX),
+                          platform::kTwipsPerMm / std::max(1, scale.twipsPerPixelY)});
 }
 
 } // namespace
@@ -272,7 +273,7 @@ RotatedText rotatedTextPicture(const overlay::TextItem& item, QSize labelTwips, 
     result.startTwips = start;
 
     // A picture too large to hold is left empty; the element is still placed.
-    const QSize staged = devicePixels(result.rotationBox, scale.pixelRatio);
+    const QSize staged = platform::devicePixels(result.rotationBox, scale.pixelRatio);
     if (withPicture && !result.rotationBox.isEmpty()
         && !image::exceedsDecodeLimit(staged.width(), staged.height())) {
         QImage staging(staged, QImage::Format_RGB32);

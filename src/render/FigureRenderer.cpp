@@ -1,6 +1,7 @@
 #include "render/FigureRenderer.h"
 
 #include "overlay/PictureStore.h"
+#include "render/KeyedPixels.h"
 #include "render/OutlineStamps.h"
 #include "render/PictureDrawing.h"
 #include "render/RowClipping.h"
@@ -388,15 +389,6 @@ qint16 HatchStep(DrawTarget target, const TargetScale& scale)
         platform::roundHalfEven(twips * scale.pixelRatio / std::max(1, scale.twipsPerPixelX)));
 }
 
-QSize devicePixels(QSize screenPixels, double pixelRatio)
-{
-    if (pixelRatio == 1.0 || screenPixels.isEmpty())
-        return screenPixels;
-    // A hair below a whole number is that number: 794 × 1.25 must not become 993.
-    const auto up = [pixelRatio](int v) { return std::max(1, int(std::ceil(v * pixelRatio - 1e-6))); };
-    return {up(screenPixels.width()), up(screenPixels.height())};
-}
-
 qint32 targetWidth(qint32 dots, const TargetScale& scale)
 {
     if (dots <= 0 || scale.pixelRatio == 1.0)
@@ -483,28 +475,27 @@ void KeyedStretchCopy(QPainter& painter, qint32 x, qint32 y, qint32 w, qint32 h,
     const qint64 absH = std::abs(qint64(h));
     const qint64 left = std::min<qint64>(x, qint64(x) + w);
     const qint64 top = std::min<qint64>(y, qint64(y) + h);
-    // Only the part of the destination that lies on the surface is worked out (in the painter's
-    // coordinates, which a print through a calibration shifts and stretches a little).
-    QRect surface(0, 0, painter.device()->width(), painter.device()->height());
-    const QTransform toDevice = painter.combinedTransform();
-    if (!toDevice.isIdentity() && toDevice.isInvertible())
-        surface = toDevice.inverted().mapRect(QRectF(surface)).toAlignedRect();
-    const qint64 fromX = std::max<qint64>(left, surface.left());
-    const qint64 fromY = std::max<qint64>(top, surface.top());
-    const qint64 toX = std::min<qint64>(left + absW, qint64(surface.left()) + surface.width());
-    const qint64 toY = std::min<qint64>(top + absH, qint64(surface.top()) + surface.height());
+    // Only the part of the destination that lies on the surface, within the clip, is worked out
+    // (in the painter's coordinates, which a print through a calibration shifts and stretches a
+    // little), in whole units that cover it. A transform that cannot be undone shows nothing.
+    const std::optional<QRectF> area = drawableArea(painter, 0);
+    if (!area)
+        return;
+    static constexpr double kFar = double(qint64(1) << 40); // beyond any destination, within 64 bits
+    const auto down = [](double v) { return qint64(std::floor(std::clamp(v, -kFar, kFar))); };
+    const auto up = [](double v) { return qint64(std::ceil(std::clamp(v, -kFar, kFar))); };
+    const qint64 fromX = std::max<qint64>(left, down(area->left()));
+    const qint64 fromY = std::max<qint64>(top, down(area->top()));
+    const qint64 toX = std::min<qint64>(left + absW, up(area->right()));
+    const qint64 toY = std::min<qint64>(top + absH, up(area->bottom()));
     if (fromX >= toX || fromY >= toY)
         return;
-    const QImage pixels = source.format() == QImage::Format_ARGB32 || source.format() == QImage::Format_RGB32
-                              ? source
-                              : source.convertToFormat(QImage::Format_ARGB32);
+    // Key-coloured (and fully transparent) pixels leave the destination as it is.
+    const KeyedPixels keyed(source, keyColour);
+    const QImage& pixels = keyed.source;
     const qint64 srcW = pixels.width();
     const qint64 srcH = pixels.height();
-    const QRgb key = qRgb(int(keyColour & 0xFF), int((keyColour >> 8) & 0xFF),
-                          int((keyColour >> 16) & 0xFF)) & 0x00FFFFFFu;
-    const bool sourceAlpha = pixels.hasAlphaChannel();
-    // Key-coloured (and fully transparent) pixels leave the destination as it is.
-    const auto transparent = [&](QRgb p) { return (p & 0x00FFFFFFu) == key || (sourceAlpha && qAlpha(p) == 0); };
+    const auto transparent = [&keyed](QRgb p) { return keyed.transparent(p); };
 
     // Nearest source pixel for each destination pixel (a negative size mirrors that axis).
     const std::vector<SourceRun> columnRuns = sourceRuns(fromX, toX, left, absW, srcW, w < 0);
@@ -524,10 +515,8 @@ void KeyedStretchCopy(QPainter& painter, qint32 x, qint32 y, qint32 w, qint32 h,
         const auto* in = reinterpret_cast<const QRgb*>(pixels.constScanLine(run.source));
         for (qint64 dy = run.from; dy < run.to; ++dy) {
             auto* out = reinterpret_cast<QRgb*>(stretched.scanLine(int(dy - fromY)));
-            for (size_t i = 0; i < columns.size(); ++i) {
-                const QRgb p = in[columns[i]];
-                out[i] = transparent(p) ? 0u : (p | 0xFF000000u);
-            }
+            for (size_t i = 0; i < columns.size(); ++i)
+                out[i] = keyed.shown(in[columns[i]]);
         }
     }
     painter.save();
@@ -621,7 +610,8 @@ bool RenderFigureRow(QPainter& painter, DrawTarget target, const overlay::Figure
         drawOpaquePicture(painter, picture(sources.pictures, row[6]), x1, y1, x2, y2, sources.reductions);
         break;
     case Kind::CheckMark:
-        drawCheckMark(painter, checkMarkPicture(), x1, y1, x2, y2, keyColourOf(row[7], row[8], row[9]));
+        drawCheckMark(painter, checkMarkPicture(), x1, y1, x2, y2, keyColourOf(row[7], row[8], row[9]),
+                      sources.reductions);
         break;
     case Kind::AlphaPicture:
         drawMaskedPicture(painter, picture(sources.pictures, row[6]), picture(sources.alphas, row[7]),

@@ -71,8 +71,6 @@ qint32 targetY(qint32 twips, const TargetScale& scale);
 qint16 HatchStep(DrawTarget target, const TargetScale& scale);
 // A line width in dots as target units: times the pixel ratio, at least 1; 0 or less stays.
 qint32 targetWidth(qint32 dots, const TargetScale& scale);
-// A size in screen pixels as device pixels at a pixel ratio, rounded up (the size itself at 1).
-QSize devicePixels(QSize screenPixels, double pixelRatio);
 
 class OutlineStamps;
 class PictureReductions;

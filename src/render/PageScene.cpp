@@ -1,7 +1,7 @@
 #include "render/PageScene.h"
 
 #include "overlay/TextItem.h"
-#include "platform/Rounding.h"
+#include "platform/ScreenPictures.h"
 #include "platform/ScreenUnits.h"
 #include "render/FigureRenderer.h"
 
@@ -40,7 +40,7 @@ PageScene::PageScene()
 
 void PageScene::setPageSizePixels(const QSize& size)
 {
-    const QSize device = devicePixels(size, m_pixelRatio);
+    const QSize device = platform::devicePixels(size, m_pixelRatio);
     if (m_pageSize == size && m_drawing.size() == device)
         return;
     m_pageSize = size;
@@ -195,8 +195,8 @@ QRect PageScene::devicePixelRect(const QRect& twips) const
     if (m_pixelRatio == 1.0)
         return pixelRect(twips);
     const auto device = [this](qint64 v, int tpp) {
-        return int(std::clamp<qint64>(platform::roundHalfEven(double(v) * m_pixelRatio / tpp),
-                                      std::numeric_limits<int>::min() / 2, std::numeric_limits<int>::max() / 2));
+        return std::clamp(platform::pixelsFromTwips(double(v) * m_pixelRatio, tpp), std::numeric_limits<int>::min() / 2,
+                          std::numeric_limits<int>::max() / 2);
     };
     return QRect(device(twips.x(), m_tppX), device(twips.y(), m_tppY), device(twips.width(), m_tppX),
                  device(twips.height(), m_tppY));

@@ -2,6 +2,7 @@
 
 #include "platform/image/ImageSurface.h"
 #include "render/FigureRenderer.h"
+#include "render/KeyedPixels.h"
 
 #include <QPaintEngine>
 #include <QSet>
@@ -43,28 +44,6 @@ QSize reducedSize(QSize picture, QSize box)
         return {};
     return {std::min(picture.width(), box.width()), std::min(picture.height(), box.height())};
 }
-
-// A keyed picture's pixels as premultiplied ARGB: transparent where the key colour is (or where
-// the picture itself is fully transparent), opaque elsewhere.
-struct KeyedPixels {
-    QImage source; // RGB32 or ARGB32
-    QRgb key = 0;  // red, green, blue
-    bool sourceAlpha = false;
-
-    KeyedPixels(const QImage& picture, quint32 keyColour)
-        : source(picture.format() == QImage::Format_ARGB32 || picture.format() == QImage::Format_RGB32
-                     ? picture
-                     : picture.convertToFormat(QImage::Format_ARGB32)),
-          key(qRgb(int(keyColour & 0xFF), int((keyColour >> 8) & 0xFF), int((keyColour >> 16) & 0xFF)) & 0x00FFFFFFu),
-          sourceAlpha(source.hasAlphaChannel())
-    {
-    }
-    QRgb operator()(const QRgb* line, int x) const
-    {
-        const QRgb p = line[x];
-        return (p & 0x00FFFFFFu) == key || (sourceAlpha && qAlpha(p) == 0) ? 0u : (p | 0xFF000000u);
-    }
-};
 
 // The mean of two or four 32-bit pixels, channel by channel (premultiplied pixels stay so).
 inline QRgb mean2(QRgb a, QRgb b)
@@ -192,55 +171,67 @@ void maskedRasterOps(QPainter& painter, const QImage& picture, const QImage& mas
 
 } // namespace
 
+template <typename Make>
+WholePicture PictureReductions::kept(const Key& key, Make make)
+{
+    WholePicture picture = remembered(key);
+    if (picture.image.isNull()) {
+        picture = make();
+        remember(key, picture);
+    }
+    return picture;
+}
+
 QImage PictureReductions::opaque(const QImage& picture, QSize size)
 {
-    const Key key{picture.cacheKey(), false, 0, size};
-    QImage image = remembered(key);
-    if (image.isNull()) {
-        image = reduceOpaque(picture, size);
-        remember(key, image);
-    }
-    return image;
+    return kept({Kind::Opaque, picture.cacheKey(), 0, 0, size},
+                [&] { return WholePicture{reduceOpaque(picture, size)}; }).image;
 }
 
 QImage PictureReductions::keyed(const QImage& picture, quint32 keyColour, QSize size)
 {
-    const Key key{picture.cacheKey(), true, keyColour & 0xFFFFFFu, size};
-    QImage image = remembered(key);
-    if (image.isNull()) {
-        image = reduceKeyed(picture, keyColour, size);
-        remember(key, image);
-    }
-    return image;
+    return kept({Kind::Keyed, picture.cacheKey(), 0, keyColour & 0xFFFFFFu, size},
+                [&] { return WholePicture{reduceKeyed(picture, keyColour, size)}; }).image;
 }
 
-void PictureReductions::clear()
+WholePicture PictureReductions::opaqueWhole(const QImage& picture)
 {
-    m_entries.clear();
-    m_bytes = 0;
+    return kept({Kind::Opaque, picture.cacheKey(), 0, 0, {}}, [&] { return wholeOpaque(picture); });
 }
 
-QImage PictureReductions::remembered(const Key& key)
+QImage PictureReductions::keyedWhole(const QImage& picture, quint32 keyColour)
+{
+    return kept({Kind::Keyed, picture.cacheKey(), 0, keyColour & 0xFFFFFFu, {}},
+                [&] { return WholePicture{keyedTransparent(picture, keyColour)}; }).image;
+}
+
+WholePicture PictureReductions::maskedWhole(const QImage& picture, const QImage& mask)
+{
+    return kept({Kind::Masked, picture.cacheKey(), mask.cacheKey(), 0, {}},
+                [&] { return wholeMasked(picture, mask); });
+}
+
+WholePicture PictureReductions::remembered(const Key& key)
 {
     auto it = m_entries.find(key);
     if (it == m_entries.end())
         return {};
     it->lastUse = ++m_uses;
-    return it->image;
+    return it->picture;
 }
 
-void PictureReductions::remember(const Key& key, const QImage& image)
+void PictureReductions::remember(const Key& key, const WholePicture& picture)
 {
-    const qint64 size = image.sizeInBytes();
-    if (image.isNull() || size > m_maxBytes)
+    const qint64 size = picture.image.sizeInBytes();
+    if (picture.image.isNull() || size > m_maxBytes)
         return;
     while (m_bytes + size > m_maxBytes && !m_entries.isEmpty()) {
         auto oldest = std::min_element(m_entries.begin(), m_entries.end(),
                                        [](const Entry& a, const Entry& b) { return a.lastUse < b.lastUse; });
-        m_bytes -= oldest->image.sizeInBytes();
+        m_bytes -= oldest->picture.image.sizeInBytes();
         m_entries.erase(oldest);
     }
-    m_entries.insert(key, {image, ++m_uses});
+    m_entries.insert(key, {picture, ++m_uses});
     m_bytes += size;
 }
 
@@ -267,13 +258,24 @@ QImage keyedTransparent(const QImage& picture, quint32 keyColour)
     return out;
 }
 
+WholePicture wholeOpaque(const QImage& picture)
+{
+    return {opaqueOverWhite(picture), photographic(picture)};
+}
+
+WholePicture wholeMasked(const QImage& picture, const QImage& mask)
+{
+    return {mask.isNull() ? opaqueOverWhite(picture) : maskedTransparent(picture, mask), photographic(picture)};
+}
+
 void drawOpaquePicture(QPainter& painter, const QImage& picture, qint32 x1, qint32 y1, qint32 x2,
                        qint32 y2, PictureReductions* reductions)
 {
     if (picture.isNull())
         return;
     if (!drawsPixels(painter)) {
-        drawWhole(painter, opaqueOverWhite(picture), x1, y1, x2, y2, !photographic(picture));
+        const WholePicture whole = reductions ? reductions->opaqueWhole(picture) : wholeOpaque(picture);
+        drawWhole(painter, whole.image, x1, y1, x2, y2, !whole.photographic);
         return;
     }
     const QSize reduced = reducedSize(picture.size(), boxSize(x1, y1, x2, y2));
@@ -291,7 +293,8 @@ void drawKeyedPicture(QPainter& painter, const QImage& picture, quint32 keyColou
     if (picture.isNull() || x1 == x2 || y1 == y2)
         return;
     if (!drawsPixels(painter)) {
-        drawWhole(painter, keyedTransparent(picture, keyColour), x1, y1, x2, y2);
+        drawWhole(painter, reductions ? reductions->keyedWhole(picture, keyColour) : keyedTransparent(picture, keyColour),
+                  x1, y1, x2, y2);
         return;
     }
     const QSize reduced = reducedSize(picture.size(), boxSize(x1, y1, x2, y2));
@@ -313,9 +316,10 @@ void drawMaskedPicture(QPainter& painter, const QImage& picture, const QImage& m
     if (x1 == x2 || y1 == y2)
         return;
     if (!drawsPixels(painter)) {
-        if (!picture.isNull())
-            drawWhole(painter, mask.isNull() ? opaqueOverWhite(picture) : maskedTransparent(picture, mask), x1,
-                      y1, x2, y2, !photographic(picture));
+        if (picture.isNull())
+            return;
+        const WholePicture whole = reductions ? reductions->maskedWhole(picture, mask) : wholeMasked(picture, mask);
+        drawWhole(painter, whole.image, x1, y1, x2, y2, !whole.photographic);
         return;
     }
     const QSize box = boxSize(x1, y1, x2, y2);
@@ -329,11 +333,12 @@ void drawMaskedPicture(QPainter& painter, const QImage& picture, const QImage& m
 }
 
 void drawCheckMark(QPainter& painter, const QImage& tick, qint32 x1, qint32 y1, qint32 x2, qint32 y2,
-                   quint32 keyColour)
+                   quint32 keyColour, PictureReductions* reductions)
 {
     if (!drawsPixels(painter)) {
         if (x1 != x2 && y1 != y2)
-            drawWhole(painter, keyedTransparent(tick, keyColour), x1, y1, x2, y2);
+            drawWhole(painter, reductions ? reductions->keyedWhole(tick, keyColour) : keyedTransparent(tick, keyColour),
+                      x1, y1, x2, y2);
         return;
     }
     KeyedStretchCopy(painter, x1, y1, x2 - x1, y2 - y1, tick, keyColour);

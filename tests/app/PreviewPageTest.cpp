@@ -1,11 +1,14 @@
 // What the print preview shows: the whole page as it prints, texts included, at every zoom step.
 #include "document/SessionFixture.h"
 
+#include "app/FormImageCommands.h"
 #include "app/Lifecycle.h"
 #include "app/MainWindow.h"
 #include "canvas/RotationCommands.h"
+#include "formimage/FormImageState.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QPixmap>
 #include <QTest>
@@ -28,6 +31,7 @@ tw::overlay::TextItem blackText(const QString& caption, float left, float top)
 
 bool isInk(QRgb p) { return qRed(p) < 96 && qGreen(p) < 96 && qBlue(p) < 96; }
 bool isRed(QRgb p) { return qRed(p) > 160 && qGreen(p) < 96 && qBlue(p) < 96; }
+bool isBlue(QRgb p) { return qRed(p) < 96 && qGreen(p) < 96 && qBlue(p) > 160; }
 
 } // namespace
 
@@ -125,8 +129,10 @@ TEST_F(PreviewPage, ShowsTheTextsAndFiguresAtTheFitStepTheZoomStepsAndAfterAClic
 
 TEST_F(PreviewPage, ReturnBringsTheLiveTextsBackOnTheCanvas)
 {
+    const QImage before = session->scene.drawing().copy();
     window->action("mnuPreview")->trigger();
-    EXPECT_FALSE(session->scene.label(0).visible);
+    // The preview draws the page from the overlay: the canvas behind it is left as it was.
+    EXPECT_EQ(session->scene.drawing(), before);
     window->action("mnuReturn")->trigger();
     EXPECT_FALSE(session->previewActive);
     EXPECT_TRUE(session->scene.label(0).visible);
@@ -144,4 +150,27 @@ TEST_F(PreviewPage, InAFigureToolTheTextsAlreadyBurntInAreShownOnce)
     window->action("mnuPreview")->trigger();
     expectWholePage("figure tool");
     EXPECT_EQ(session->scene.drawing(), before);
+}
+
+// The form image is read when the preview opens and drawn from memory at every zoom after it.
+TEST_F(PreviewPage, TheFormImageReadWhenThePreviewOpensIsDrawnAtEveryZoom)
+{
+    QImage form(200, 280, QImage::Format_RGB32);
+    form.fill(Qt::blue);
+    const QString path = env.path() + QStringLiteral("/blue.png");
+    ASSERT_TRUE(form.save(path, "PNG"));
+    ASSERT_TRUE(OpenFormImageFile(*session, path));
+    const QRect between = QRect(QPoint(1500, 5000), QPoint(6000, 8000));
+
+    window->action("mnuPreview")->trigger();
+    QRect area = inPreview(between);
+    EXPECT_EQ(count(previewPicture(), area, isBlue), area.width() * area.height());
+
+    // Its store goes (as a file taken away behind the program's back): the zoom still has it.
+    ASSERT_TRUE(QFile::remove(tw::formimage::storeFilePath(session->tempFolder)));
+    window->action("mnuZoomIn")->trigger();
+    ASSERT_EQ(window->preview().zoomStep(), 2);
+    area = inPreview(between);
+    EXPECT_EQ(count(previewPicture(), area, isBlue), area.width() * area.height());
+    expectWholePage("zoomed over the form image");
 }

@@ -11,12 +11,15 @@
 #include "document/DocumentCommands.h"
 #include "overlay/file/OverlayFile.h"
 #include "platform/RecentFiles.h"
+#include "platform/image/RegularFile.h"
 
 #include <QAction>
 #include <QFile>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+
+#include <sys/stat.h>
 
 using namespace tw;
 using platform::RecentKind;
@@ -165,6 +168,28 @@ TEST_F(RecentFilesMenu, AMissingFileIsSaidAndTakenOffTheListWhenChosen)
     EXPECT_EQ(overlayEntry(2), nullptr);
     EXPECT_EQ(platform::recentFiles(platform::SettingsStore(env.path() + "/Trawell.ini"), RecentKind::Overlay),
               QStringList{a});
+}
+
+// A named pipe (or a folder) where a listed file was is no file that went missing: it is said to be
+// no file, never opened or waited on, and the overlay shown stays without a question.
+TEST_F(RecentFilesMenu, ANamedPipeOfAListedNameIsSaidToBeNoFileAndNothingIsEmptied)
+{
+    const QString a = writeOverlay(QStringLiteral("a.twl"), QStringLiteral("first"));
+    app::OpenOverlayFile(*session, a);
+    session->overlay.setDirty(true);
+    for (RecentKind kind : {RecentKind::Overlay, RecentKind::FormImage}) {
+        SCOPED_TRACE(kind == RecentKind::Overlay ? "overlay" : "form image");
+        const QString pipe = env.path() + (kind == RecentKind::Overlay ? QStringLiteral("/pipe.twl") : QStringLiteral("/pipe.png"));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        platform::addRecentFile(*settings, kind, pipe);
+        const qsizetype toldBefore = prompts.messages().size();
+
+        EXPECT_FALSE(app::OpenRecentFile(*session, kind, pipe));
+        ASSERT_EQ(prompts.messages().size(), toldBefore + 1); // no question about the unsaved overlay
+        EXPECT_EQ(prompts.messages().last().text, image::notRegularFileMessage(pipe));
+        EXPECT_EQ(session->overlay.text(0).caption, QStringLiteral("first"));
+        EXPECT_TRUE(platform::recentFiles(*settings, kind).contains(pipe));
+    }
 }
 
 TEST_F(RecentFilesMenu, FormImagesKeepTheirOwnListInTheSubmenu)

@@ -7,6 +7,7 @@
 #include "document/AutoRecovery.h"
 
 #include <QFileInfo>
+#include <QTest>
 
 using namespace tw;
 using namespace tw::app;
@@ -73,4 +74,24 @@ TEST_F(WindowClose, AtTheSessionsEndTheCloseAsksNothingWhileTheWorkIsKeptAsItIs)
     EXPECT_EQ(prompts.messages().size(), 1);
     EXPECT_TRUE(QFileInfo::exists(recovery->setFolder()));
     EXPECT_FALSE(QFileInfo::exists(session->formImage.path)); // the temporary files are gone
+}
+
+// A logout that was cancelled (or a save of the session that ended nothing) is not told: the
+// user's next click says the session goes on, and their close asks even while the recovery folder
+// holds the work as it is.
+TEST_F(WindowClose, AfterTheSessionWentOnTheUsersCloseAsksAgain)
+{
+    window->prepareForSessionEnd();
+    ASSERT_TRUE(recovery->upToDate());
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(2, 2));
+    ASSERT_TRUE(recovery->upToDate());
+    prompts.queueAnswer(PromptAnswer::Cancel);
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(prompts.messages().size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(recovery->setFolder()));
+
+    // Asked again at the session's end, nothing is asked.
+    window->prepareForSessionEnd();
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(prompts.messages().size(), 1);
 }

@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+#include <csignal>
+
 namespace tw::test {
 
 IsolatedEnvironment::IsolatedEnvironment()
@@ -52,6 +54,21 @@ ScopedEnvironmentVariable::~ScopedEnvironmentVariable()
         qputenv(m_name, m_old);
     else
         qunsetenv(m_name);
+}
+
+FileSizeLimit::FileSizeLimit(rlim_t bytes)
+{
+    getrlimit(RLIMIT_FSIZE, &m_old);
+    m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = m_old;
+    limit.rlim_cur = bytes;
+    m_active = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    setrlimit(RLIMIT_FSIZE, &m_old);
+    std::signal(SIGXFSZ, m_oldHandler);
 }
 
 } // namespace tw::test

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 namespace tw::test {
 
 // A temporary folder that also serves as XDG_CONFIG_HOME, XDG_STATE_HOME and Tmp while it lives,
@@ -39,6 +41,22 @@ private:
     const char* m_name;
     QByteArray m_old;
     bool m_had = false;
+};
+
+// Limits the size of files this process may write while it lives, as a full disk would: a write
+// past it fails with EFBIG (SIGXFSZ is ignored meanwhile).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool active() const { return m_active; }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+    bool m_active = false;
 };
 
 } // namespace tw::test

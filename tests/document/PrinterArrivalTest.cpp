@@ -2,9 +2,12 @@
 #include "document/GatedPrinterDriver.h"
 #include "document/SessionFixture.h"
 
+#include "document/PdfExport.h"
 #include "document/PrinterArrival.h"
 #include "document/Printing.h"
 #include "print/PaperNames.h"
+
+#include <QFileInfo>
 
 using namespace tw;
 using namespace tw::document;
@@ -105,6 +108,21 @@ TEST_F(PrinterArrivalTest, ACommandThatNeedsThePrinterWaitsForItsAnswer)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     EXPECT_EQ(arrivals, 1);
     EXPECT_EQ(driver->timesAsked(), 1);
+}
+
+// PDFとして保存 lays the page out on the printer's paper: a save before the printer answered waits for it.
+TEST_F(PrinterArrivalTest, APdfSavedBeforeThePrinterAnsweredWaitsForItsPaper)
+{
+    expectPrinter(*session);
+    askPrinterInBackground(*session);
+    driver->openAfter(100);
+    const QString path = env.path() + QStringLiteral("/page.pdf");
+    const PdfExportResult written = writeSessionPdf(*session, path, PdfExportChoice{});
+    EXPECT_TRUE(written.ok());
+    EXPECT_TRUE(QFileInfo(path).isFile());
+    EXPECT_TRUE(printerKnown(*session));
+    EXPECT_EQ(session->paper.paperWidth, kMeasuredA4Width);
+    EXPECT_EQ(arrivals, 1);
 }
 
 TEST_F(PrinterArrivalTest, APrinterNeededBeforeItWasAskedIsAskedAtOnceAndOnlyOnce)

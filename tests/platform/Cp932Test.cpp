@@ -95,3 +95,28 @@ INSTANTIATE_TEST_SUITE_P(
                       BadBytes{"UnassignedPairIsOneCharacter", "85 40 41", QString(kBad) + "A"},
                       BadBytes{"GoodTextAfterBadByte", "80 8abf8e9a", QString(kBad) + text("漢字")}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A reader of pieces cuts only after whole characters: the lead byte of a pair cut off by the piece's
+// end waits for the next piece, also when a piece holds no comma or line break for thousands of bytes.
+TEST(Cp932, WholeCharactersEndBeforeALeadByteCutOff)
+{
+    const QByteArray pairs = QByteArray("\x82\xA0").repeated(5000); // あ × 5000
+    const struct {
+        QByteArray bytes;
+        qsizetype end;
+    } cases[] = {
+        {"", 0},
+        {"ab", 2},
+        {"\x82\xA0", 2},
+        {"a\x82", 1},
+        {"\x82\xA0\x82", 2},
+        {"\x81\x81\x81", 2},        // a lead byte that is the second byte of a pair
+        {"\x82,\x82", 2},           // a comma is never a second byte: the walk starts after it
+        {"\xB1\xB2", 2},            // half-width katakana: one byte each
+        {pairs, pairs.size()},
+        {pairs + "\x82", pairs.size()},
+        {"\x81" + pairs, pairs.size() + 1}, // 0x81 0x82 a pair, 0xA0 alone, then whole pairs again
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cp932::wholeCharactersEnd(c.bytes), c.end) << c.bytes.toHex().left(16).constData();
+}

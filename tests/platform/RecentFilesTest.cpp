@@ -131,3 +131,29 @@ TEST_F(RecentFilesTest, OpeningTheNewestFileAgainDoesNotRewriteTheSettingsFile)
     EXPECT_TRUE(addRecentFile(store, RecentKind::Overlay, file(2)));
     EXPECT_FALSE(QFile::exists(iniPath()));
 }
+
+// The list moves down by one key per file added, all in one save: a save that fails (a full disk)
+// leaves the old list in the file whole, not half moved with a file lost.
+TEST_F(RecentFilesTest, AFailedSaveLeavesTheOldListWhole)
+{
+    // Seven long names and a short last one: only the last step of the move makes the file longer.
+    const auto longName = [&](int n) { return env.path() + "/" + QString(150, QChar(u'a')) + QString::number(n) + ".twl"; };
+    SettingsStore store(iniPath());
+    ASSERT_TRUE(addRecentFile(store, RecentKind::Overlay, env.path() + "/s.twl"));
+    for (int n = 7; n >= 1; --n)
+        ASSERT_TRUE(addRecentFile(store, RecentKind::Overlay, longName(n)));
+    const QStringList before = recentFiles(store, RecentKind::Overlay);
+    ASSERT_EQ(before.size(), kRecentFileLimit);
+    QFile file(iniPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytesBefore = file.readAll();
+    file.close();
+    bool stored = true;
+    {
+        tw::test::FileSizeLimit limit(bytesBefore.size() + 64);
+        ASSERT_TRUE(limit.active());
+        stored = addRecentFile(store, RecentKind::Overlay, longName(0));
+    }
+    EXPECT_FALSE(stored);
+    EXPECT_EQ(recentFiles(SettingsStore(iniPath()), RecentKind::Overlay), before);
+}

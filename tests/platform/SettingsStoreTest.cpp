@@ -10,8 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
-#include <sys/resource.h>
 #include <unistd.h>
 
 using tw::platform::SettingsStore;
@@ -257,33 +255,7 @@ TEST_F(SettingsStoreTest, UnreadableFileGivesDefaultsAndWritesFail)
     EXPECT_TRUE(QFileInfo(iniPath()).isDir());
 }
 
-namespace {
-
-// Limits the size of files this process may write, as a full disk would.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN); // fail with EFBIG instead of a signal
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        m_active = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    bool active() const { return m_active; }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-    bool m_active = false;
-};
-
-} // namespace
+using tw::test::FileSizeLimit;
 
 TEST_F(SettingsStoreTest, FailedWriteLeavesTheOldFileWhole)
 {
@@ -318,6 +290,39 @@ TEST_F(SettingsStoreTest, WriteIntoReadOnlyFolderFailsAndKeepsOldFile)
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_FALSE(written);
     EXPECT_EQ(fileBytes(iniPath()), before);
+}
+
+// Several keys of a section set and removed at once reach the file in one save, all or none; a
+// batch that changes nothing (a key removed that is not there) writes nothing.
+TEST_F(SettingsStoreTest, ABatchOfChangesIsSavedWholeOrNotAtAll)
+{
+    SettingsStore store(iniPath());
+    ASSERT_TRUE(store.write("RecentFiles", "Overlay1", "a"));
+    ASSERT_TRUE(store.write("RecentFiles", "overlay2", "b"));
+    ASSERT_TRUE(store.write("Startup", "FormWidth", "9600"));
+    ASSERT_TRUE(store.change("RecentFiles", {{"OVERLAY1", "c"}, {"Overlay2", std::nullopt}, {"Overlay3", "d"}}));
+    SettingsStore reread(iniPath());
+    EXPECT_EQ(reread.listSection("RecentFiles"),
+              (QList<QPair<QString, QString>>{{"Overlay1", "c"}, {"Overlay3", "d"}}));
+    EXPECT_EQ(reread.read("Startup", "FormWidth"), "9600");
+
+    ASSERT_TRUE(QFile::remove(iniPath()));
+    EXPECT_TRUE(store.change("RecentFiles", {{"Overlay9", std::nullopt}}));
+    EXPECT_TRUE(store.change("Elsewhere", {}));
+    EXPECT_FALSE(QFile::exists(iniPath()));
+    ASSERT_TRUE(store.write("Startup", "FormWidth", "9600"));
+
+    const QByteArray before = fileBytes(iniPath());
+    bool saved = true;
+    {
+        FileSizeLimit limit(before.size() + 8);
+        ASSERT_TRUE(limit.active());
+        saved = store.change("RecentFiles", {{"Overlay1", std::nullopt}, {"Overlay3", QString(200, QChar(u'x'))}});
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(fileBytes(iniPath()), before);
+    // As with one value, the changes stay in effect for the run.
+    EXPECT_FALSE(store.contains("RecentFiles", "Overlay1"));
 }
 
 TEST_F(SettingsStoreTest, UserStoreLivesInTheConfigFolderAndIsSharedBetweenInstances)

@@ -1,7 +1,9 @@
 #include "platform/WindowPlacement.h"
 
+#include <QDialog>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -51,4 +53,27 @@ TEST(WindowPlacement, APlacedWindowAndItsFrameStayOnTheScreen)
     centred.show();
     EXPECT_TRUE(area.contains(centred.frameGeometry()));
     EXPECT_EQ(centred.frameGeometry().bottom(), area.bottom());
+}
+
+// A dialog placed before it is first shown still has Qt's placeholder size (100 × 30 with a parent,
+// 640 × 480 without), not the size its layout gives it: placed by that, it opened partly off the
+// screen near an edge, or farther from where it was asked than it needed.
+TEST(WindowPlacement, AnUnshownDialogIsPlacedAtTheSizeItShowsAt)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget owner;
+    owner.resize(200, 100);
+    owner.show();
+    for (QWidget* parent : {&owner, static_cast<QWidget*>(nullptr)}) {
+        QDialog dialog(parent);
+        auto* layout = new QVBoxLayout(&dialog);
+        auto* content = new QWidget;
+        content->setMinimumSize(420, 260);
+        layout->addWidget(content);
+        placeWindow(dialog, area.bottomRight() - QPoint(100, 100));
+        dialog.show();
+        EXPECT_TRUE(area.contains(dialog.frameGeometry())) << (parent != nullptr) << " " << dialog.frameGeometry().x()
+                                                           << "," << dialog.frameGeometry().y();
+        EXPECT_EQ(dialog.frameGeometry().bottomRight(), area.bottomRight()) << (parent != nullptr);
+    }
 }

@@ -470,8 +470,6 @@ TEST(DrawTarget, SpacingAndWidthsFollowThePixelRatio)
     EXPECT_EQ(targetWidth(3, {kTpp, kTpp, 1.5}), 4); // 4.5 halves to even
     EXPECT_EQ(targetWidth(0, {kTpp, kTpp, 2.0}), 0);
     EXPECT_EQ(targetX(157, {kTpp, kTpp, 2.0}), 21); // 20.93
-    EXPECT_EQ(devicePixels({794, 1123}, 1.25), QSize(993, 1404));
-    EXPECT_EQ(devicePixels({794, 1123}, 2.0), QSize(1588, 2246));
 }
 
 TEST(FigureRenderer, AtTwiceThePixelsA1DotLineIsTwoPixelsWideWhereItLies)

@@ -48,6 +48,8 @@ private:
 
 void checkTable(const CsvTable& table, qint64 inputBytes)
 {
+    if (table.columnCount() > kMaxCsvColumns)
+        fail("more columns than the limit");
     for (qsizetype r = 0; r < table.rowCount(); ++r) {
         const std::vector<QByteArrayView> cells = table.rowUtf8(r);
         if (qsizetype(cells.size()) != table.columnCount())

@@ -21,31 +21,6 @@ constexpr qsizetype kDetectBytes = qsizetype(64) << 10;
 
 QString lineText(qint64 line) { return QStringLiteral("%1 行目").arg(line); }
 
-// The first byte of a two-byte character of code page 932.
-bool isCp932LeadByte(uchar b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-
-// Where the last whole character of cp932 bytes that start on a character ends: `size`, or one
-// byte less when the last byte begins a pair. Walking forward from a known character start, a
-// lead byte takes the byte after it. A byte below 0x40 is never the second byte of a pair, so the
-// walk starts after the last such byte when one lies near the end (the usual case: commas and line
-// breaks); otherwise at the start. Either way each byte is looked at a bounded number of times,
-// however long the line: the bytes left over are at most one.
-qsizetype cp932CharacterEnd(const uchar* s, qsizetype size)
-{
-    constexpr qsizetype kLookBack = 4096;
-    qsizetype from = 0;
-    for (qsizetype i = size; i > 0 && i > size - kLookBack; --i) {
-        if (s[i - 1] < 0x40) {
-            from = i;
-            break;
-        }
-    }
-    qsizetype i = from;
-    while (i < size)
-        i += isCp932LeadByte(s[i]) ? 2 : 1;
-    return i > size ? size - 1 : size;
-}
-
 CsvError makeError(CsvErrorKind kind, qint64 line, const QString& message)
 {
     return CsvError{kind, line, message};
@@ -123,7 +98,7 @@ private:
     {
         qsizetype cut = m_input.size();
         if (!last)
-            cut = cp932CharacterEnd(reinterpret_cast<const uchar*>(m_input.constData()), m_input.size());
+            cut = platform::cp932::wholeCharactersEnd(m_input);
         m_output = platform::cp932::decodeToUtf8(QByteArrayView(m_input).first(cut));
         // The code page has no U+FFFD, so one in the text marks bytes that are not cp932.
         const qsizetype bad = m_output.indexOf("\xEF\xBF\xBD");
@@ -356,8 +331,23 @@ private:
         checkRowLength();
     }
 
+    // The row's limits, looked at closely only once its bytes pass the quick bound: a row's cells
+    // are never more than its bytes (each cell counts its terminator), so until the header is read
+    // the bound is the number of columns allowed, after it the row's limit itself.
     bool checkRowLength()
     {
+        return m_rowBytes <= m_quickRowBytes || checkRowLimits();
+    }
+
+    Q_NEVER_INLINE bool checkRowLimits()
+    {
+        if (!m_haveHeader && m_table.pendingCellCount() > kMaxCsvColumns) {
+            fail(CsvErrorKind::TooManyColumns, m_recordLine,
+                 QStringLiteral("%1: 列が %2 個を超えています。CSV ファイルを確かめてください。")
+                     .arg(lineText(m_recordLine))
+                     .arg(kMaxCsvColumns));
+            return false;
+        }
         if (m_rowBytes <= kMaxCsvRowBytes)
             return true;
         fail(CsvErrorKind::RowTooLong, m_recordLine,
@@ -394,6 +384,7 @@ private:
             }
             m_table.setColumns(names);
             m_haveHeader = true;
+            m_quickRowBytes = kMaxCsvRowBytes;
             return;
         }
         if (text == 0) {
@@ -431,6 +422,7 @@ private:
     qint64 m_cellBytes = 0; // of the open cell
     qint64 m_rowBytes = 0;  // of the open row, with its cells' terminators
     qint64 m_rowText = 0;   // of the open row, its cells' text alone
+    qint64 m_quickRowBytes = kMaxCsvColumns; // see checkRowLength()
     std::optional<CsvError> m_error;
 };
 

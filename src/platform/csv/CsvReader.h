@@ -26,6 +26,8 @@ namespace tw::csv {
 // - a cell holds at most kMaxCsvCellBytes and a row kMaxCsvRowBytes (of UTF-8, one byte more
 //   for each cell): far beyond what spreadsheets write (32,767 characters a cell), so that a
 //   file of one endless line is refused early instead of filling the memory;
+// - the first row names at most kMaxCsvColumns columns, as many as a spreadsheet has: a row of
+//   millions of empty cells fits the row's limit but not a list of column names;
 // - the last row may end without a line break.
 // Line numbers count the lines of the file as a text editor shows them (a line break inside a
 // quoted cell starts a new line), from 1.
@@ -43,6 +45,7 @@ enum class CsvErrorKind {
     TextAfterQuote,    // something other than "," or a line break after a closing quote
     CellTooLong,       // a cell of more than kMaxCsvCellBytes
     RowTooLong,        // a row of more than kMaxCsvRowBytes
+    TooManyColumns,    // a first row of more than kMaxCsvColumns cells
     Cancelled,         // the cancel flag was set
 };
 
@@ -72,6 +75,7 @@ struct CsvReadResult {
 inline constexpr qint64 kMaxCsvFileBytes = qint64(1) << 30; // 1 GiB
 inline constexpr qint64 kMaxCsvCellBytes = qint64(1) << 20; // 1 MiB
 inline constexpr qint64 kMaxCsvRowBytes = qint64(16) << 20; // 16 MiB
+inline constexpr int kMaxCsvColumns = 16384;                 // the columns of a spreadsheet
 
 // Reads the file, which must be a regular file. Safe to call off the window thread: it touches
 // nothing but its arguments.

@@ -226,9 +226,11 @@ std::optional<HeaderInfo> readJpeg(const QByteArray& data)
     return info;
 }
 
+} // namespace
+
 // ---- BMP -----------------------------------------------------------------
 
-std::optional<BmpLayout> bmpLayout(const QByteArray& head, qint64 fileSize)
+std::optional<BmpLayout> readBmpLayout(const QByteArray& head, qint64 fileSize)
 {
     const Bytes in(head);
     if (!in.matches(0, "BM", 2) || !in.has(0, 18))
@@ -294,9 +296,11 @@ std::optional<BmpLayout> bmpLayout(const QByteArray& head, qint64 fileSize)
     return layout;
 }
 
+namespace {
+
 std::optional<HeaderInfo> readBmp(const QByteArray& data)
 {
-    const auto layout = bmpLayout(data, data.size());
+    const auto layout = readBmpLayout(data, data.size());
     if (!layout)
         return std::nullopt;
     return layout->info;
@@ -342,11 +346,6 @@ QByteArray qtFormatName(ImageFormat format)
     case ImageFormat::Unknown: break;
     }
     return {};
-}
-
-std::optional<BmpLayout> readBmpLayout(const QByteArray& head, qint64 fileSize)
-{
-    return bmpLayout(head, fileSize);
 }
 
 std::optional<HeaderInfo> readHeaderInfo(const QByteArray& bytes)

@@ -22,7 +22,6 @@ void centreOver(QWidget& dialog, const QWidget& owner)
 
 void centreOnScreen(QWidget& dialog)
 {
-    dialog.adjustSize();
     const QScreen* screen = dialog.screen();
     if (!screen)
         return;

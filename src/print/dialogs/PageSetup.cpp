@@ -23,6 +23,17 @@ QString startupPrinterName(const PrinterDriver& driver, const QString& nowPrinte
     return driver.defaultPrinterName();
 }
 
+// The settings a printer is used with: those stored under its name, else the driver's current
+// ones; nullopt when the printer cannot be opened.
+std::optional<PrinterSettingsRecord> settingsFor(const PrinterDriver& driver, const QString& printer,
+                                                 const std::optional<PrinterSettingsRecord>& stored)
+{
+    const auto driverSettings = driver.currentSettings(printer);
+    if (!driverSettings)
+        return std::nullopt;
+    return stored.value_or(*driverSettings);
+}
+
 } // namespace
 
 MeasuredPaper measurePaper(const PrinterDriver& driver, const QString& printer, const PrinterSettingsRecord& record)
@@ -43,8 +54,7 @@ StartupPrinter askStartupPrinter(const PrinterDriver& driver, const QString& now
     answer.printer = startupPrinterName(driver, nowPrinter);
     if (answer.printer.isEmpty())
         return answer;
-    if (const auto driverSettings = driver.currentSettings(answer.printer))
-        answer.record = stored.find(answer.printer).value_or(*driverSettings);
+    answer.record = settingsFor(driver, answer.printer, stored.find(answer.printer));
     // A printer that cannot be opened is measured with the settings the program starts with.
     answer.paper = measurePaper(driver, answer.printer, answer.record.value_or(PrinterSettingsRecord{}));
     return answer;
@@ -71,10 +81,9 @@ PageSetup::PageSetup(PrinterDriver& driver, platform::SettingsStore& store)
 {
 }
 
-void PageSetup::chooseAtStartUp(const QString& nowPrinter)
+const PaperGeometry& PageSetup::chooseAtStartUp(const QString& nowPrinter)
 {
-    m_printer = startupPrinterName(m_driver, nowPrinter);
-    LoadPrinterSettings();
+    return takeStartupPrinter(askStartupPrinter(m_driver, nowPrinter, StoredPrinterSettings(m_store)));
 }
 
 const PaperGeometry& PageSetup::takeStartupPrinter(const StartupPrinter& answer)
@@ -113,10 +122,10 @@ bool PageSetup::LoadPrinterSettings()
 {
     if (m_printer.isEmpty())
         return false;
-    const auto driverSettings = m_driver.currentSettings(m_printer);
-    if (!driverSettings)
+    const auto settings = settingsFor(m_driver, m_printer, print::LoadPrinterSettings(m_store, m_printer));
+    if (!settings)
         return false;
-    m_record = print::LoadPrinterSettings(m_store, m_printer).value_or(*driverSettings);
+    m_record = *settings;
     return true;
 }
 

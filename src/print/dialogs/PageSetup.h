@@ -57,11 +57,12 @@ public:
     // The settings store the printer's settings (and its calibration) are kept in.
     platform::SettingsStore& store() const { return m_store; }
 
-    // Start-up: the installed printer named `nowPrinter`, else the system's default printer, else
-    // none; then its settings (LoadPrinterSettings). The paper is not measured yet.
-    void chooseAtStartUp(const QString& nowPrinter);
+    // Start-up asked and taken at once, on this thread: the installed printer named `nowPrinter`,
+    // else the system's default printer, else none; its settings as LoadPrinterSettings chooses
+    // them; its paper measured (takeStartupPrinter of askStartupPrinter, the program's own path).
+    const PaperGeometry& chooseAtStartUp(const QString& nowPrinter);
     // Start-up with the answer asked beforehand: the printer, its settings, its paper measured
-    // (the paper box text with it), as chooseAtStartUp and ApplyPrinterSettings leave them.
+    // (the paper box text with it), as ApplyPrinterSettings leaves them.
     const PaperGeometry& takeStartupPrinter(const StartupPrinter& answer);
     // A printer chosen in a dialog becomes current, "NowPrinter" is stored at once and its settings
     // are loaded. A printer that is not installed or cannot be opened changes nothing (false).

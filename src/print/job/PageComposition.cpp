@@ -1,9 +1,10 @@
 #include "print/job/PageComposition.h"
 
 #include "platform/Rounding.h"
+#include "platform/ScreenUnits.h"
 #include "platform/image/ImageFile.h"
+#include "render/PictureDrawing.h"
 
-#include <QImageReader>
 #include <QPainter>
 #include <QTransform>
 
@@ -60,7 +61,7 @@ void drawFormImage(QPainter& painter, const QImage& form, const FormPlacement& p
     painter.restore();
 }
 
-void drawFigures(QPainter& painter, const PrintJobInput& in)
+void drawFigures(QPainter& painter, const PrintJobInput& in, render::PictureReductions* pictures)
 {
     const overlay::FigureTable& figures = in.overlay.figures();
     const int rows = std::min<int>(figures.count(), figures.storedRows());
@@ -74,7 +75,7 @@ void drawFigures(QPainter& painter, const PrintJobInput& in)
     painter.save();
     painter.scale(1.0 / devicePerTwip, 1.0 / devicePerTwip); // one unit: one device pixel
     const render::TargetScale scale = printTargetScale(in, devicePerTwip * kTwipsPerInch);
-    const render::FigureSources sources{&in.overlay.pictures(), &in.overlay.alphas()};
+    const render::FigureSources sources{&in.overlay.pictures(), &in.overlay.alphas(), nullptr, pictures};
     for (int i = 0; i < rows; ++i)
         render::RenderFigureRow(painter, render::DrawTarget::Print, scaledFigureRow(figures.row(i), kPrintRowScale),
                                 scale, sources);
@@ -88,7 +89,8 @@ FormPlacement placeFormImageForPrint(const PrintJobInput& in)
     const double m = in.magnification / 100.0;
     const QSize page = in.geometry.pageTwips();
     FormPlacement out;
-    out.target = QRectF(in.shiftXmm * kTwipsPerMm, in.shiftYmm * kTwipsPerMm, page.width() * m, page.height() * m);
+    out.target = QRectF(in.shiftXmm * platform::kTwipsPerMm, in.shiftYmm * platform::kTwipsPerMm, page.width() * m,
+                        page.height() * m);
     if (!in.landscape() && in.formImageWide)
         out.quarterTurn = 90;
     else if (in.landscape() && !in.formImageWide)
@@ -97,7 +99,7 @@ FormPlacement placeFormImageForPrint(const PrintJobInput& in)
     if (in.landscape() && !in.formImageWide && in.paperCode() != kA4PaperCode) {
         // The image's bottom sits on the paper's bottom edge, as on the screen.
         out.bottomAligned = true;
-        out.target.moveTop(double(in.geometry.paperHeight) + in.shiftYmm * kTwipsPerMm - kPageShortTwips * m);
+        out.target.moveTop(double(in.geometry.paperHeight) + in.shiftYmm * platform::kTwipsPerMm - kPageShortTwips * m);
     }
     return out;
 }
@@ -107,20 +109,15 @@ PrintedForm readPrintedForm(const PrintJobInput& in, const ComposeLimits& limits
     PrintedForm form;
     if (!in.printsFormImage())
         return form;
-    // Its size is known before it is decoded: one too large to hold is not decoded at all.
-    const QSize declared = QImageReader(in.formImagePath).size();
-    if (declared.isValid() && qint64(declared.width()) * declared.height() * 4 > limits.maxImageBytes) {
+    // The loader tells the size the file declares, and decodes none too large for any job.
+    image::LoadAttempt attempt = image::tryLoadImage(in.formImagePath);
+    if (attempt.failure == image::LoadFailure::TooLarge
+        || (attempt.loaded && attempt.declaredWidth * attempt.declaredHeight * 4 > limits.maxImageBytes)) {
         form.leftOut = true;
         return form;
     }
-    auto loaded = image::loadImage(in.formImagePath);
-    if (!loaded || loaded->image.isNull())
-        return form;
-    if (qint64(loaded->image.width()) * loaded->image.height() * 4 > limits.maxImageBytes) {
-        form.leftOut = true;
-        return form;
-    }
-    form.image = blackFirst(loaded->image);
+    if (attempt.loaded && !attempt.loaded->image.isNull())
+        form.image = blackFirst(attempt.loaded->image);
     return form;
 }
 
@@ -141,11 +138,12 @@ render::TargetScale printTargetScale(const PrintJobInput& in, double dpi)
     return {tppX, tppY, dpi * tppX / (kTwipsPerInch * kPrintRowScale)};
 }
 
-void paintSheetBeneathTexts(QPainter& painter, const PrintJobInput& in, const PrintedForm& form)
+void paintSheetBeneathTexts(QPainter& painter, const PrintJobInput& in, const PrintedForm& form,
+                            render::PictureReductions* pictures)
 {
     if (!form.image.isNull())
         drawFormImage(painter, form.image, placeFormImageForPrint(in));
-    drawFigures(painter, in);
+    drawFigures(painter, in, pictures);
 }
 
 } // namespace tw::print

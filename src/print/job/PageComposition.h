@@ -11,9 +11,6 @@ class QPainter;
 
 namespace tw::print {
 
-// The program converts millimetres with 56.7 twips each.
-inline constexpr double kTwipsPerMm = 56.7;
-
 // Figure rows go to print four times enlarged over the screen's pixels, as the print bitmap of
 // four times the screen's resolution always took them: its hatch spacing (16 of its pixels, 60
 // twips) and hatch lines (3 of its pixels) are what prints, now in the device's own pixels.
@@ -59,6 +56,9 @@ render::TargetScale printTargetScale(const PrintJobInput& in, double dpi);
 // image is stretched over its place (smoothly where the device sets pixels; a PDF or a printer
 // takes it whole, at its own resolution and kind); the figures are drawn in the device's own
 // pixels, so that a 1-dot line is one clean line at any resolution, and their pictures whole.
-void paintSheetBeneathTexts(QPainter& painter, const PrintJobInput& in, const PrintedForm& form);
+// The pictures as drawn are kept in `pictures` when given: the pages of a job share them, so that a
+// PDF or a printer gets each picture once, and a page image does not reduce it again.
+void paintSheetBeneathTexts(QPainter& painter, const PrintJobInput& in, const PrintedForm& form,
+                            render::PictureReductions* pictures = nullptr);
 
 } // namespace tw::print

@@ -4,6 +4,7 @@
 #include "print/job/PageBitmapMemory.h"
 #include "print/job/PdfImageSwap.h"
 #include "print/job/PrintJob.h"
+#include "render/PictureDrawing.h"
 
 #include <QBuffer>
 #include <QHash>
@@ -17,6 +18,7 @@
 #include <QTransform>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -85,23 +87,30 @@ QString dpiMessage()
     return QStringLiteral("The resolution must be %1 to %2 dpi.").arg(kMinDpi).arg(kMaxDpi);
 }
 
-struct PdfPages {
-    QByteArray bytes;
-    QList<GreyPdfImage> grey; // stand-ins drawn for grey form images, to be swapped
-    bool formImageLeftOut = false;
+// What becomes of a grey form image while the pages are written.
+enum class GreyForms {
+    Stop,      // the writing stops at the first page that has one (nothing is swapped then)
+    StandIns,  // drawn as a stand-in (one per picture), to be swapped for its own grey image
+    AsQtWrites // drawn as any picture
 };
 
-// The pages as Qt's PDF writer writes them: one device unit one twip, the A4 sheet of each page
-// in its orientation. With greyStandIns a grey form image is drawn as a stand-in (one per picture).
-std::optional<PdfPages> writePdfPages(const PageSequence& pages, const ComposeLimits& limits, bool greyStandIns)
+struct PdfPages {
+    QList<GreyPdfImage> grey; // stand-ins drawn for grey form images, to be swapped
+    bool formImageLeftOut = false;
+    bool stoppedAtGrey = false; // GreyForms::Stop met a grey form image: the PDF is not whole
+};
+
+// The pages as Qt's PDF writer writes them into `device`: one device unit one twip, the A4 sheet
+// of each page in its orientation.
+std::optional<PdfPages> writePdfPages(const PageSequence& pages, const ComposeLimits& limits, GreyForms greyForms,
+                                      QIODevice& device)
 {
     PdfPages out;
-    QBuffer buffer(&out.bytes);
-    buffer.open(QIODevice::WriteOnly);
     PrintedFormCache forms(limits);
+    render::PictureReductions pictures(limits.maxImageBytes);
     PrintJobInput in = pages.input(0);
     QHash<qint64, int> standInOf; // the grey picture's cache key: its stand-in in out.grey
-    QPdfWriter writer(&buffer);
+    QPdfWriter writer(&device);
     writer.setTitle(in.documentName);
     writer.setCreator(QStringLiteral("Tracewellplus"));
     writer.setResolution(int(kTwipsPerInch)); // one device unit = one twip
@@ -121,9 +130,13 @@ std::optional<PdfPages> writePdfPages(const PageSequence& pages, const ComposeLi
         }
         PrintedForm form = forms.formFor(in);
         out.formImageLeftOut = out.formImageLeftOut || form.leftOut;
+        if (greyForms == GreyForms::Stop && isGreyPicture(form.image)) {
+            out.stoppedAtGrey = true;
+            break;
+        }
         // A colour scan goes in as Qt's writer takes it, JPEG at its own resolution; a stand-in
         // must stay exactly its pixels to be found again.
-        const bool standIn = greyStandIns && isGreyPicture(form.image);
+        const bool standIn = greyForms == GreyForms::StandIns && isGreyPicture(form.image);
         if (standIn) {
             const qint64 key = form.image.cacheKey();
             if (!standInOf.contains(key)) {
@@ -134,7 +147,7 @@ std::optional<PdfPages> writePdfPages(const PageSequence& pages, const ComposeLi
         }
         painter.setWorldTransform(sheetTransform(in, kTwipsPerInch));
         painter.setRenderHint(QPainter::LosslessImageRendering, standIn);
-        paintPrintPage(painter, form, in, QPoint(0, 0));
+        paintPrintPage(painter, form, in, QPoint(0, 0), &pictures);
     }
     painter.end();
     return out;
@@ -152,7 +165,8 @@ QImage renderPageImage(const PrintJobInput& in, int dpi, const ComposeLimits& li
     return renderPageImage(in, form, dpi, limits);
 }
 
-QImage renderPageImage(const PrintJobInput& in, const PrintedForm& form, int dpi, const ComposeLimits& limits)
+QImage renderPageImage(const PrintJobInput& in, const PrintedForm& form, int dpi, const ComposeLimits& limits,
+                       render::PictureReductions* pictures)
 {
     if (!dpiInRange(dpi) || pageImageTooLarge(in, dpi, limits))
         return {};
@@ -166,12 +180,18 @@ QImage renderPageImage(const PrintJobInput& in, const PrintedForm& form, int dpi
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setWorldTransform(sheetTransform(in, dpi));
-    paintPrintPage(painter, form, in, QPoint(0, 0));
+    paintPrintPage(painter, form, in, QPoint(0, 0), pictures);
     painter.end();
     return out;
 }
 
 QImage renderPaperImage(const PrintJobInput& in, QSize paperTwips, QSize pixels, const ComposeLimits& limits)
+{
+    return renderPaperImage(in, readPrintedForm(in, limits), paperTwips, pixels, limits);
+}
+
+QImage renderPaperImage(const PrintJobInput& in, const PrintedForm& form, QSize paperTwips, QSize pixels,
+                        const ComposeLimits& limits)
 {
     if (paperTwips.isEmpty() || pixels.isEmpty() || qint64(pixels.width()) * pixels.height() * 4 > limits.maxImageBytes)
         return {};
@@ -182,7 +202,7 @@ QImage renderPaperImage(const PrintJobInput& in, QSize paperTwips, QSize pixels,
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.scale(double(pixels.width()) / paperTwips.width(), double(pixels.height()) / paperTwips.height());
-    paintPrintPage(painter, readPrintedForm(in, limits), in, QPoint(0, 0));
+    paintPrintPage(painter, form, in, QPoint(0, 0));
     painter.end();
     return out;
 }
@@ -196,21 +216,36 @@ ExportResult exportPagesPdf(const PageSequence& pages, const QString& path, cons
 {
     if (pages.count <= 0 || !pages.input)
         return failure(QStringLiteral("There are no pages to write."));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return cannotWrite(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-    // A grey form image goes in as grey, which Qt's writer cannot make: it is drawn as a stand-in
-    // and swapped for its own grey image; should that fail the PDF is written with the picture as
-    // Qt writes it.
-    std::optional<PdfPages> written = writePdfPages(pages, limits, true);
-    if (written && !written->grey.isEmpty()) {
-        const QByteArray swapped = swapGreyImages(written->bytes, written->grey);
-        written = swapped.isEmpty() ? writePdfPages(pages, limits, false) : PdfPages{swapped, {}, written->formImageLeftOut};
+    auto file = std::make_unique<QSaveFile>(path);
+    if (!file->open(QIODevice::WriteOnly))
+        return cannotWrite(QStringLiteral("Cannot write %1: %2").arg(path, file->errorString()));
+    // The pages go straight into the file, unless a page has a grey form image: it goes in as
+    // grey, which Qt's writer cannot make, so the PDF is then made again in memory with the
+    // picture drawn as a stand-in and swapped for its own grey image; should that fail the PDF is
+    // written with the picture as Qt writes it.
+    std::optional<PdfPages> written = writePdfPages(pages, limits, GreyForms::Stop, *file);
+    if (written && written->stoppedAtGrey) {
+        file = std::make_unique<QSaveFile>(path); // the first one, not committed, leaves nothing
+        if (!file->open(QIODevice::WriteOnly))
+            return cannotWrite(QStringLiteral("Cannot write %1: %2").arg(path, file->errorString()));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        written = writePdfPages(pages, limits, GreyForms::StandIns, buffer);
+        const QByteArray swapped = !written               ? QByteArray()
+                                   : written->grey.isEmpty() ? bytes
+                                                             : swapGreyImages(bytes, written->grey);
+        if (!swapped.isEmpty()) {
+            if (file->write(swapped) != swapped.size())
+                return cannotWrite(QStringLiteral("Cannot write %1: %2").arg(path, file->errorString()));
+        } else if (written) {
+            written = writePdfPages(pages, limits, GreyForms::AsQtWrites, *file);
+        }
     }
     if (!written)
         return cannotWrite(QStringLiteral("Cannot start the PDF %1.").arg(path));
-    if (file.write(written->bytes) != written->bytes.size() || !file.commit())
-        return cannotWrite(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    if (!file->commit())
+        return cannotWrite(QStringLiteral("Cannot write %1: %2").arg(path, file->errorString()));
     return {true, {}, written->formImageLeftOut};
 }
 
@@ -239,11 +274,12 @@ ExportResult exportPagesPng(const PageSequence& pages, const std::function<QStri
         return result;
     };
     PrintedFormCache forms(limits);
+    render::PictureReductions pictures(limits.maxImageBytes);
     bool formImageLeftOut = false;
     for (qsizetype page = 0; page < pages.count; ++page) {
         const PrintJobInput in = pages.input(page);
         const PrintedForm& form = forms.formFor(in);
-        const QImage image = renderPageImage(in, form, dpi, limits);
+        const QImage image = renderPageImage(in, form, dpi, limits, &pictures);
         if (image.isNull())
             return undo(failure(noPageMessage()));
         formImageLeftOut = formImageLeftOut || form.leftOut;

@@ -39,6 +39,9 @@ QImage renderPageImage(const PrintJobInput& in, int dpi, const ComposeLimits& li
 // the page, at whatever resolution fills them (the print preview at its zoom); the paper beyond
 // the A4 page is white. Null when the image is larger than the limits allow.
 QImage renderPaperImage(const PrintJobInput& in, QSize paperTwips, QSize pixels, const ComposeLimits& limits = {});
+// The same with a form image already read for it: a view drawn at many sizes reads it once.
+QImage renderPaperImage(const PrintJobInput& in, const PrintedForm& form, QSize paperTwips, QSize pixels,
+                        const ComposeLimits& limits = {});
 
 // Writes the page as a one-page PDF of the A4 page in the paper's orientation; the texts stay text,
 // the figures lines and shapes.
@@ -48,8 +51,10 @@ ExportResult exportPagePdf(const PrintJobInput& in, const QString& path, const C
 ExportResult exportPagePng(const PrintJobInput& in, const QString& path, int dpi,
                            const ComposeLimits& limits = {});
 
-// The page at `dpi` with a form image already read for it (see renderPageImage).
-QImage renderPageImage(const PrintJobInput& in, const PrintedForm& form, int dpi, const ComposeLimits& limits = {});
+// The page at `dpi` with a form image already read for it (see renderPageImage); the pictures of
+// its figures are kept in `pictures` when given, for the next pages.
+QImage renderPageImage(const PrintJobInput& in, const PrintedForm& form, int dpi, const ComposeLimits& limits = {},
+                       render::PictureReductions* pictures = nullptr);
 
 // Writes the pages into one PDF, one page each in its order, the texts kept as text, the figures as
 // lines and shapes, pictures and the form image at their own resolution; pages share their form

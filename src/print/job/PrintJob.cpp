@@ -1,7 +1,9 @@
 #include "print/job/PrintJob.h"
 
 #include "platform/Rounding.h"
+#include "platform/ScreenUnits.h"
 #include "print/job/PrinterText.h"
+#include "render/PictureDrawing.h"
 
 #include <QPageLayout>
 #include <QPainter>
@@ -60,14 +62,15 @@ QTransform pageTransform(const PrintJobInput& in, const QPrinter& printer)
 
 qint16 shiftTwips(double mm)
 {
-    return platform::wrap16(platform::Int(mm * kTwipsPerMm + 0.5));
+    return platform::wrap16(platform::Int(mm * platform::kTwipsPerMm + 0.5));
 }
 
-void paintPrintPage(QPainter& painter, const PrintedForm& form, const PrintJobInput& in, QPoint offsets)
+void paintPrintPage(QPainter& painter, const PrintedForm& form, const PrintJobInput& in, QPoint offsets,
+                    render::PictureReductions* pictures)
 {
     painter.save();
     painter.translate(-offsets.x(), -offsets.y());
-    paintSheetBeneathTexts(painter, in, form);
+    paintSheetBeneathTexts(painter, in, form, pictures);
     painter.restore();
     drawPageTexts(painter, in, offsets);
 }
@@ -88,6 +91,7 @@ PagesResult printPages(const PageSequence& pages, QPrinter& printer, const PageP
     if (pages.count <= 0 || !pages.input)
         return result;
     PrintedFormCache forms(limits);
+    render::PictureReductions pictures(limits.maxImageBytes);
     PrintJobInput in = pages.input(0);
 
     const int copies = std::clamp(in.copies, 1, 999);
@@ -115,7 +119,7 @@ PagesResult printPages(const PageSequence& pages, QPrinter& printer, const PageP
                 printer.newPage();
             painter.save();
             painter.setWorldTransform(pageTransform(in, printer));
-            paintPrintPage(painter, form, in, offsets);
+            paintPrintPage(painter, form, in, offsets, &pictures);
             painter.restore();
         }
         ++result.pagesPrinted;

@@ -30,8 +30,10 @@ qint16 shiftTwips(double mm);
 // of the printable area, `offsets` twips right of and below the sheet's top-left corner: the form
 // image and the figures of the A4 page from (−offsets.x, −offsets.y), so that the page lies on the
 // sheet's corner (paintSheetBeneathTexts, at the device's own resolution), then every text item at
-// Left − offset + Tx, Top − offset + Ty.
-void paintPrintPage(QPainter& painter, const PrintedForm& form, const PrintJobInput& in, QPoint offsets);
+// Left − offset + Tx, Top − offset + Ty. The pictures of the figures are kept in `pictures` when
+// given, for the next pages of the job.
+void paintPrintPage(QPainter& painter, const PrintedForm& form, const PrintJobInput& in, QPoint offsets,
+                    render::PictureReductions* pictures = nullptr);
 // The texts alone, as paintPrintPage writes them.
 void drawPageTexts(QPainter& painter, const PrintJobInput& in, QPoint offsets);
 

@@ -2,6 +2,7 @@
 
 #include "platform/FontFaces.h"
 #include "platform/Rounding.h"
+#include "platform/ScreenUnits.h"
 #include "platform/image/PenDrawing.h"
 #include "render/WritingLayout.h"
 
@@ -85,9 +86,8 @@ void DrawPrinterWriting(QPainter& painter, qint32 x, qint32 y, const overlay::Te
     const int size = platform::roundHalfEven(item.fontSize);
     const QFont font = printerTextFont(item.fontName, size, item.bold, item.italic, item.strikethrough,
                                        item.underline);
-    constexpr double kTwipsPerMm = 56.7;
     const auto layout = render::layOutWriting(item.caption, item.writing,
-                                              {font, 20.0 * size, kTwipsPerMm, kTwipsPerMm});
+                                              {font, 20.0 * size, platform::kTwipsPerMm, platform::kTwipsPerMm});
     render::drawWriting(painter, *layout, QPointF(x, y), angle, image::colourFromRef(item.color));
 }
 

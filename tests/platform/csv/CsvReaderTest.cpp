@@ -475,6 +475,36 @@ TEST(CsvReader, ACellOrARowPastItsLimitIsRefusedWithItsLine)
     EXPECT_EQ(row.error.message, QStringLiteral("4 行目: 1 行の値が合わせて 16 MB を超えています。CSV ファイルを確かめてください。"));
 }
 
+// A first row of millions of one-letter names fits the row limit but would become millions of
+// column names and list entries: the columns have the limit of the spreadsheets, named in the message.
+TEST(CsvReader, AHeaderOfMoreColumnsThanSpreadsheetsHaveIsRefused)
+{
+    const auto names = [](qint64 count) {
+        QByteArray header;
+        for (qint64 i = 0; i < count; ++i)
+            header += i == 0 ? "c" : ",c";
+        return header;
+    };
+    const QByteArray widest = names(kMaxCsvColumns);
+    const CsvReadResult fits = readCsvBytes(widest + "\r\n" + QByteArray(kMaxCsvColumns - 1, ',') + "x\r\n");
+    ASSERT_TRUE(fits.ok()) << fits.error.message.toStdString();
+    EXPECT_EQ(fits.table.columnCount(), kMaxCsvColumns);
+    EXPECT_EQ(fits.table.cell(0, kMaxCsvColumns - 1), "x");
+
+    // Past it, with or without a line break after the header, in a file of one line or after an empty line.
+    for (const QByteArray& bytes : {names(kMaxCsvColumns + 1), names(kMaxCsvColumns + 1) + "\n1\n",
+                                    QByteArray("\r\n") + names(8 * kMaxCsvColumns) + ","}) {
+        const CsvReadResult wide = readCsvBytes(bytes);
+        EXPECT_EQ(wide.error.kind, CsvErrorKind::TooManyColumns);
+        EXPECT_EQ(wide.error.line, bytes.startsWith("\r\n") ? 2 : 1);
+        EXPECT_EQ(wide.error.message.section(QLatin1Char(':'), 1),
+                  QStringLiteral(" 列が 16384 個を超えています。CSV ファイルを確かめてください。"));
+    }
+    // A data row of as many cells is told as a row that does not match the columns.
+    const CsvReadResult row = readCsvBytes("a,b\r\n" + names(kMaxCsvColumns + 1) + "\r\n");
+    EXPECT_EQ(row.error.kind, CsvErrorKind::CellCount);
+}
+
 // Very short rows cost their text, a byte a cell and a little for the row: a file of one-letter
 // rows is held within twice its size (one place per row took eight bytes more).
 TEST(CsvReader, AFileOfVeryShortRowsIsHeldWithinTwiceItsSize)

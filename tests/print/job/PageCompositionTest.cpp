@@ -1,6 +1,9 @@
 // What the sheet holds beneath its texts: the form image placed, turned and kept at its own pixels, the figures at the device's resolution.
 #include "PrintJobTestSupport.h"
 
+#include "common/NotAFile.h"
+#include "platform/image/ImageBytes.h"
+
 #include "print/job/PageComposition.h"
 #include "print/job/PageExport.h"
 
@@ -204,6 +207,31 @@ TEST_F(PageCompositionTest, FormImageTooLargeToHoldIsLeftOutAndTheFiguresStillPr
     limits.maxImageBytes = qint64(3000) * 1500 * 4;
     EXPECT_FALSE(readPrintedForm(in, limits).leftOut);
     EXPECT_TRUE(isColour(sheet(in, 96, limits), 10, 10, kRed));
+}
+
+TEST_F(PageCompositionTest, FormImageDeclaredTooLargeIsLeftOutUndecoded)
+{
+    // A tiny file whose header declares 40000 × 40000 pixels: left out (and told) as one too large.
+    PrintJobInput in = withForm(QImage(8, 8, QImage::Format_RGB32));
+    QFile file(in.formImagePath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(image::test::makePng(40000, 40000, 8, 2, {QByteArray(3, '\0')}));
+    file.close();
+    const PrintedForm form = readPrintedForm(in);
+    EXPECT_TRUE(form.leftOut);
+    EXPECT_TRUE(form.image.isNull());
+}
+
+TEST_F(PageCompositionTest, FormImagePathThatIsNoFileLeavesThePageWhiteWithoutWaiting)
+{
+    for (const QString& path : test::pathsThatAreNoFile(m_dir, QStringLiteral("form.png"))) {
+        SCOPED_TRACE(path.toStdString());
+        PrintJobInput in = withForm(QImage(8, 8, QImage::Format_RGB32));
+        in.formImagePath = path;
+        const PrintedForm form = test::withoutWaiting([&in] { return readPrintedForm(in); }, {path});
+        EXPECT_TRUE(form.image.isNull());
+        EXPECT_FALSE(form.leftOut);
+    }
 }
 
 TEST_F(PageCompositionTest, TheFormImageKeepsItsOwnPixelsAndKind)

@@ -5,6 +5,7 @@
 #include "print/job/PageExport.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -119,6 +120,127 @@ TEST(PageExport, TheFormImageGoesIntoThePdfAtItsOwnResolutionAndKind)
             EXPECT_TRUE(isColour(page, 10, 20, qRgb(176, 176, 176), 6));
             EXPECT_TRUE(isColour(page, 10, page.height() - 20, qRgb(224, 224, 224), 6));
         }
+    }
+}
+
+namespace {
+
+// A picture of a few colours scattered at random, so that its pixels make most of a PDF that holds it.
+QImage sealPicture(QImage::Format format)
+{
+    const QRgb colours[] = {qRgba(255, 255, 255, 255), qRgba(200, 0, 0, 255), qRgba(120, 0, 40, 255),
+                            qRgba(120, 0, 40, 0)};
+    QImage seal(240, 240, format);
+    quint32 random = 12345;
+    for (int y = 0; y < seal.height(); ++y)
+        for (int x = 0; x < seal.width(); ++x) {
+            random = random * 1103515245u + 12345u;
+            seal.setPixel(x, y, colours[(random >> 16) % 4]);
+        }
+    return seal;
+}
+
+// `pages` pages of the same input.
+PageSequence samePages(const PrintJobInput& in, qsizetype pages)
+{
+    return {pages, [in](qsizetype) { return in; }};
+}
+
+} // namespace
+
+TEST(PageExport, PicturesOfEveryPageOfAPdfAreHeldOnce)
+{
+    // A seal on every row of a merge goes into the PDF once, however many pages show it: a keyed
+    // picture, a masked one, one with its own transparency and the check mark alike.
+    struct Case {
+        const char* name;
+        qint32 kind;
+        QImage picture;
+        QImage mask; // for kind 51
+        qint32 key;  // row 7 (kinds 54, 55, 101) or the red of the key colour (kind 14)
+    };
+    const QImage mask = sealPicture(QImage::Format_RGB32).convertToFormat(QImage::Format_Grayscale8);
+    const Case cases[] = {
+        {"keyed", overlay::FigureKind::StampedPicture, sealPicture(QImage::Format_RGB32), {}, 0xFFFFFF},
+        {"keyed PNG", overlay::FigureKind::PngKeyedPicture, sealPicture(QImage::Format_ARGB32), {}, 0x0000C8},
+        {"masked", overlay::FigureKind::AlphaPicture, sealPicture(QImage::Format_RGB32), mask, 0},
+        {"own transparency", overlay::FigureKind::Picture, sealPicture(QImage::Format_ARGB32), {}, 0},
+        {"check mark", overlay::FigureKind::CheckMark, {}, {}, 255},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrintJobInput in = a4Input(0, 0);
+        const qint16 picture = c.picture.isNull() ? 0 : in.overlay.pictures().add(c.picture);
+        const qint16 alpha = c.mask.isNull() ? 0 : in.overlay.alphas().add(c.mask);
+        overlay::FigureRow row{c.kind, 1500, 1500, 3300, 3300, 0, picture, c.key, 0, 0};
+        if (c.kind == overlay::FigureKind::AlphaPicture)
+            row[7] = alpha;
+        if (c.kind == overlay::FigureKind::CheckMark)
+            row = {c.kind, 1500, 1500, 3300, 3300, 0, 0, c.key, 255, 255};
+        in.overlay.addFigure(row);
+
+        QTemporaryDir dir;
+        const QString one = dir.filePath(QStringLiteral("one.pdf"));
+        const QString ten = dir.filePath(QStringLiteral("ten.pdf"));
+        ASSERT_TRUE(exportPagesPdf(samePages(in, 1), one).ok);
+        ASSERT_TRUE(exportPagesPdf(samePages(in, 10), ten).ok);
+        const qsizetype onePage = imageDictionaries(one).size();
+        EXPECT_GE(onePage, 1);
+        EXPECT_EQ(imageDictionaries(ten).size(), onePage);
+        if (!c.picture.isNull()) { // the tick is too small to tell by the file's size
+            EXPECT_LT(QFileInfo(ten).size(), QFileInfo(one).size() * 3 / 2);
+        }
+        if (pdfPageCount(ten) < 0)
+            continue; // poppler-utils is not installed
+        EXPECT_EQ(pdfPageCount(ten), 10);
+        const QImage first = rasterisePdfPage(ten, 1, 72, dir.path());
+        ASSERT_FALSE(first.isNull());
+        EXPECT_EQ(rasterisePdfPage(ten, 10, 72, dir.path()), first);
+        EXPECT_EQ(rasterisePdfPage(one, 1, 72, dir.path()), first);
+    }
+}
+
+TEST(PageExport, PngPagesDrawTheirPicturesAsASinglePageDoes)
+{
+    // The pages of one export share their reduced pictures; each page is still the page alone.
+    PrintJobInput in = a4Input(0, 0);
+    in.overlay.addFigure({overlay::FigureKind::StampedPicture, 1500, 1500, 1900, 1900, 0,
+                          in.overlay.pictures().add(sealPicture(QImage::Format_RGB32)), 0xFFFFFF, 0, 0});
+    in.overlay.addFigure({overlay::FigureKind::Picture, 2500, 1500, 2900, 1900, 0,
+                          in.overlay.pictures().add(sealPicture(QImage::Format_ARGB32)), 0, 0, 0});
+    QTemporaryDir dir;
+    const auto path = [&dir](qsizetype page) { return dir.filePath(QStringLiteral("page%1.png").arg(page)); };
+    ASSERT_TRUE(exportPagesPng(samePages(in, 3), path, 96).ok);
+    const QImage alone = renderPageImage(in, 96).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(alone.isNull());
+    EXPECT_FALSE(inkBounds(alone, 200, QRect(QPoint(95, 95), QPoint(200, 130))).isNull()); // the pictures show
+    for (qsizetype page = 0; page < 3; ++page)
+        EXPECT_EQ(QImage(path(page)).convertToFormat(QImage::Format_RGB32), alone) << page;
+}
+
+TEST(PageExport, AGreyFormImageOnALaterPageStillGoesInAsGrey)
+{
+    // The first page has a colour form, the second a grey one: the PDF holds both pages, the grey
+    // scan as grey, the colour one as colour.
+    QTemporaryDir dir;
+    QImage colour(250, 354, QImage::Format_RGB32);
+    colour.fill(qRgb(230, 200, 120));
+    QImage grey(300, 424, QImage::Format_Grayscale8);
+    grey.fill(176);
+    const PrintJobInput first = pageWithForm(dir, colour);
+    PrintJobInput second = first;
+    second.formImagePath = dir.filePath(QStringLiteral("grey.png"));
+    ASSERT_TRUE(grey.save(second.formImagePath, "PNG"));
+    const QString pdf = dir.filePath(QStringLiteral("pages.pdf"));
+    const ExportResult result =
+        exportPagesPdf({2, [&](qsizetype page) { return page == 0 ? first : second; }}, pdf);
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    const QList<QByteArray> images = imageDictionaries(pdf);
+    ASSERT_EQ(images.size(), 2);
+    EXPECT_TRUE(images[0].contains("/ColorSpace /DeviceRGB") || images[1].contains("/ColorSpace /DeviceRGB"));
+    EXPECT_TRUE(images[0].contains("/ColorSpace /DeviceGray") || images[1].contains("/ColorSpace /DeviceGray"));
+    if (pdfPageCount(pdf) >= 0) {
+        EXPECT_EQ(pdfPageCount(pdf), 2);
     }
 }
 
