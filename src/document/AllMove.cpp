@@ -56,7 +56,7 @@ std::optional<AllMoveRecord> shiftOverlay(Session& session, int direction)
     for (int i = 0; i < overlay.textCount(); ++i) {
         overlay::TextItem& t = overlay.text(i);
         float& v = vertical ? t.top : t.left;
-        record.textValues.append({i, v});
+        record.textValues.append(v);
         v = step(v);
     }
     // Images that exist move by their own rounding; an unrotated item has none to move (but
@@ -91,15 +91,18 @@ bool takeBackAllMove(Session& session, const AllMoveRecord& record)
     if (record.direction < MoveDirection::Up || record.direction > MoveDirection::Right
         || record.textValues.size() != overlay.textCount())
         return false;
-    for (const auto& [item, value] : record.textValues) {
+    if (!record.textNumbers.isEmpty() && record.textNumbers.size() != record.textValues.size())
+        return false;
+    for (qsizetype i = 0; i < record.textValues.size(); ++i) {
+        const int item = record.textNumber(i);
         if (item < 0 || item >= overlay.textCount())
             return false;
     }
     const bool vertical = isVertical(record.direction);
     session.scene.eraseDrawing();
-    for (const auto& [item, value] : record.textValues) {
-        overlay::TextItem& t = overlay.text(item);
-        (vertical ? t.top : t.left) = value;
+    for (qsizetype i = 0; i < record.textValues.size(); ++i) {
+        overlay::TextItem& t = overlay.text(record.textNumber(i));
+        (vertical ? t.top : t.left) = record.textValues.at(i);
     }
     for (const auto& [number, value] : record.imageValues) {
         if (session.scene.hasRotatedImage(number))

@@ -154,6 +154,22 @@ void UndoHistory::renumberTexts(const UndoStep& acting, Side side, const std::fu
         renumberTexts(m_steps[k], number);
 }
 
+namespace {
+
+// The numbers are written out only while they differ from the texts' order.
+void renumberShiftedTexts(AllMoveRecord& move, const std::function<int(int)>& number)
+{
+    QList<qint16> numbers(move.textValues.size());
+    bool inOrder = true;
+    for (qsizetype i = 0; i < numbers.size(); ++i) {
+        numbers[i] = qint16(number(move.textNumber(i)));
+        inOrder = inOrder && numbers[i] == i;
+    }
+    move.textNumbers = inOrder ? QList<qint16>{} : numbers;
+}
+
+} // namespace
+
 void UndoHistory::renumberTexts(UndoStep& step, const std::function<int(int)>& number)
 {
     UndoRecords& r = step.records;
@@ -165,8 +181,7 @@ void UndoHistory::renumberTexts(UndoStep& step, const std::function<int(int)>& n
         for (TextSnapshot& copy : r.copyRecords)
             copy.item = qint16(number(copy.item));
     }
-    for (auto& [item, value] : r.allMove.textValues)
-        item = number(item);
+    renumberShiftedTexts(r.allMove, number);
     for (auto& [item, value] : r.allMove.imageValues)
         item = number(item);
 }
