@@ -245,6 +245,7 @@ qint64 historyBytes(const document::UndoHistory& history)
         for (const document::TextSnapshot& copy : r.copyRecords)
             bytes += ownBytes(copy);
         bytes += r.allMove.textValues.capacity() * qint64(sizeof(float))
+            + r.allMove.textNumbers.capacity() * qint64(sizeof(qint16))
             + r.allMove.imageValues.capacity() * qint64(sizeof(QPair<int, float>));
     }
     return bytes;

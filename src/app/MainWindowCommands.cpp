@@ -102,7 +102,7 @@ void MainWindow::syncEditCommands()
         action->setEnabled(possible && !m_session.previewActive);
     }
     if (QAction* button = m_tools.buttons.value(QStringLiteral("Return"))) {
-        const bool redoes = history.lastMoveWasUndo() && history.canRedo();
+        const bool redoes = history.toggleRedoes();
         button->setToolTip(redoes ? named(QStringLiteral("やり直し"), history.redoName()) + QStringLiteral("（Ctrl+Y）")
                                   : named(QStringLiteral("元に戻す"), history.undoName()) + QStringLiteral("（Ctrl+Z）"));
     }

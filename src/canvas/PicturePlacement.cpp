@@ -161,27 +161,19 @@ void placeLeft(document::Session& session, CanvasHost& host, QPointF p)
     const qint16 mode = session.toolMode;
     document::PictureHandover& handover = session.pictureHandover;
     const bool staged = mode == Mode::PlaceDrawing || mode == Mode::PlaceSeal;
-    overlay::FigureRow row;
+    const QSize box = handover.picLabel.sizeTwips;
     if (staged) {
-        const QSize box = handover.picLabel.sizeTwips;
         handover.pictureWidthPx = platform::roundHalfEven(double(box.width()) / session.twipsPerPixelX);
         handover.pictureHeightPx = platform::roundHalfEven(double(box.height()) / session.twipsPerPixelY);
         handover.pictureScale = mode == Mode::PlaceDrawing ? kDrawingScale : kSealScale;
-        if (mode == Mode::PlaceSeal) {
-            // A seal takes its box in twips as its resolution gave it (a 15.24 mm seal stays
-            // 15.24 mm), not rounded to the screen's pixels: one twip is one twip.
-            row = placedPictureRow(rowKind(mode), p.x(), p.y(), box.width(), box.height(), handover.pictureScale,
-                                   1, 1, session.overlay.pictures().count(), secondValue(session, mode));
-        } else {
-            row = placedPictureRow(rowKind(mode), p.x(), p.y(), handover.pictureWidthPx, handover.pictureHeightPx,
-                                   handover.pictureScale, session.twipsPerPixelX, session.twipsPerPixelY,
-                                   session.overlay.pictures().count(), secondValue(session, mode));
-        }
-    } else {
-        row = placedPictureRow(rowKind(mode), p.x(), p.y(), handover.pictureWidthPx, handover.pictureHeightPx,
-                               handover.pictureScale, session.twipsPerPixelX, session.twipsPerPixelY,
-                               session.overlay.pictures().count(), secondValue(session, mode));
     }
+    // A seal takes its box in twips as its resolution gave it (a 15.24 mm seal stays 15.24 mm),
+    // not rounded to the screen's pixels: one twip is one twip.
+    const bool seal = mode == Mode::PlaceSeal;
+    const overlay::FigureRow row = placedPictureRow(
+        rowKind(mode), p.x(), p.y(), seal ? box.width() : handover.pictureWidthPx,
+        seal ? box.height() : handover.pictureHeightPx, handover.pictureScale, seal ? 1 : session.twipsPerPixelX,
+        seal ? 1 : session.twipsPerPixelY, session.overlay.pictures().count(), secondValue(session, mode));
     const QSize boxTwips(row[3] - row[1], row[4] - row[2]);
     std::optional<ElementPictures> made;
     if (staged) {

@@ -157,15 +157,13 @@ std::optional<FontChange> ChooseTextBoxes(render::PageRenderer& renderer, platfo
     if (!itemExists(renderer, item))
         return std::nullopt;
     overlay::TextWriting writing = renderer.overlay().text(item).writing;
-    platform::CharacterBoxesDialog dialog(writing.pitchTenths, writing.boxCount, overlay::TextWriting::kMaxPitchTenths,
-                                          overlay::TextWriting::kMaxBoxCount);
-    if (showHelp)
-        QObject::connect(&dialog, &platform::CharacterBoxesDialog::helpRequested, &dialog,
-                         [&](int context) { showHelp(context, &dialog); });
-    if (prompts.runModal(dialog) != QDialog::Accepted)
+    const std::optional<platform::CharacterBoxes> boxes = platform::askCharacterBoxes(
+        prompts, {writing.pitchTenths, writing.boxCount},
+        {overlay::TextWriting::kMaxPitchTenths, overlay::TextWriting::kMaxBoxCount}, showHelp);
+    if (!boxes)
         return std::nullopt;
-    writing.pitchTenths = qint16(dialog.pitchTenths());
-    writing.boxCount = qint16(dialog.boxCount());
+    writing.pitchTenths = qint16(boxes->pitchTenths);
+    writing.boxCount = qint16(boxes->boxCount);
     return ChangeTextWriting(renderer, item, writing);
 }
 

@@ -21,6 +21,7 @@ namespace Action = document::Action;
 using document::Session;
 using document::TextSnapshot;
 using document::UndoRecords;
+using Side = document::UndoHistory::Side;
 
 constexpr int kEraseToolPointer = 117;
 
@@ -35,6 +36,7 @@ struct UndoRun {
     QSet<int> touchedTexts;
 
     UndoRecords& records() { return step.records; }
+    document::UndoHistory& history() { return session.history; }
 
     bool validText(int i) const { return i >= 0 && i < session.overlay.textCount(); }
     bool validRow(int r) const { return r >= 0 && r < session.overlay.figures().count(); }
@@ -143,6 +145,8 @@ bool undoNewText(UndoRun& run)
         return false;
     snapshot = snapshotOf(session, snapshot.item, true);
     removeText(run, snapshot.item);
+    run.history().textDropped(run.step, Side::Before, snapshot.item);
+    run.history().textParked(run.step, Side::After, snapshot.item);
     const document::ReadoutMemory& memory = run.records().readoutMemory;
     session.status.firstPoint = memory.firstPoint;
     session.status.endPoint = memory.endPoint;
@@ -158,6 +162,8 @@ void restoreText(UndoRun& run, quint8 next)
     const bool hadNone = session.overlay.textCount() == 0;
     const int i = appendText(run, run.records().textSnapshot);
     run.records().textSnapshot.item = qint16(i);
+    // Redoing a new text, the later steps wait for it; undoing a deletion, the earlier ones.
+    run.history().textBack(run.step, run.step.code == Action::NewTextUndone ? Side::After : Side::Before, i);
     if (hadNone) {
         session.commands.enableOverlayCommands();
         if (run.step.code == Action::DeleteText) {
@@ -178,6 +184,8 @@ bool removeRestoredText(UndoRun& run, quint8 next)
         return false;
     snapshot = snapshotOf(session, snapshot.item, true);
     removeText(run, snapshot.item);
+    run.history().textDropped(run.step, Side::After, snapshot.item);
+    run.history().textParked(run.step, Side::Before, snapshot.item);
     clearItemReadout(session);
     run.step.code = next;
     return true;
@@ -408,19 +416,34 @@ bool toggleGroupMove(UndoRun& run)
     return true;
 }
 
-// 201 → 211: the copies go; their records are taken afresh, so that they come back as they were.
+// 201 → 211: the copies go, wherever they now stand; their records are taken afresh, so that
+// they come back as they were. The last goes first, so that the later steps wait for the first.
 bool undoGroupCopy(UndoRun& run)
 {
     Session& session = run.session;
     QList<TextSnapshot>& records = run.records().copyRecords;
     const int m = int(records.size());
-    const int n = session.overlay.textCount();
-    if (m == 0 || m > n)
+    if (m == 0 || m > session.overlay.textCount())
         return false;
-    for (int k = 0; k < m; ++k)
-        records[k] = snapshotOf(session, n - m + k, true);
-    for (int k = 0; k < m; ++k)
-        removeLastText(run);
+    QSet<int> items;
+    for (const TextSnapshot& record : records) {
+        if (!run.validText(record.item))
+            return false;
+        items << record.item;
+    }
+    if (items.size() != m)
+        return false;
+    for (int k = m - 1; k >= 0; --k) {
+        const int item = records[k].item;
+        records[k] = snapshotOf(session, item, true);
+        removeText(run, item);
+        for (int j = 0; j < k; ++j) {
+            if (records[j].item > item)
+                --records[j].item;
+        }
+        run.history().textDropped(run.step, Side::Before, item);
+        run.history().textParked(run.step, Side::After, item);
+    }
     run.step.code = Action::GroupCopyUndone;
     return true;
 }
@@ -428,8 +451,10 @@ bool undoGroupCopy(UndoRun& run)
 // 211 → 201: the copies come back with all their properties.
 void redoGroupCopy(UndoRun& run)
 {
-    for (TextSnapshot& record : run.records().copyRecords)
+    for (TextSnapshot& record : run.records().copyRecords) {
         record.item = qint16(appendText(run, record));
+        run.history().textBack(run.step, Side::After, record.item);
+    }
     run.step.code = Action::GroupCopy;
 }
 
@@ -555,7 +580,7 @@ bool Redo(document::Session& session, CanvasHost& host)
 
 void ToggleUndo(document::Session& session, CanvasHost& host)
 {
-    if (session.history.lastMoveWasUndo() && session.history.canRedo())
+    if (session.history.toggleRedoes())
         Redo(session, host);
     else
         Undo(session, host);

@@ -91,10 +91,17 @@ bool takeBackAllMove(Session& session, const AllMoveRecord& record)
     if (record.direction < MoveDirection::Up || record.direction > MoveDirection::Right
         || record.textValues.size() != overlay.textCount())
         return false;
+    if (!record.textNumbers.isEmpty() && record.textNumbers.size() != record.textValues.size())
+        return false;
+    for (qsizetype i = 0; i < record.textValues.size(); ++i) {
+        const int item = record.textNumber(i);
+        if (item < 0 || item >= overlay.textCount())
+            return false;
+    }
     const bool vertical = isVertical(record.direction);
     session.scene.eraseDrawing();
-    for (int i = 0; i < overlay.textCount(); ++i) {
-        overlay::TextItem& t = overlay.text(i);
+    for (qsizetype i = 0; i < record.textValues.size(); ++i) {
+        overlay::TextItem& t = overlay.text(record.textNumber(i));
         (vertical ? t.top : t.left) = record.textValues.at(i);
     }
     for (const auto& [number, value] : record.imageValues) {

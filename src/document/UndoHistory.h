@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 namespace tw::document {
 
 // One step: the code of its edit while it is done (the reverse code once it is undone), the
@@ -34,7 +36,6 @@ public:
 
     int depth() const { return m_depth; }
     int count() const { return int(m_steps.size()); }
-    int doneCount() const { return m_done; }
     const UndoStep& step(int i) const { return m_steps.at(i); }
 
     // A new edit. It joins the newest step instead when both carry the same join key and the
@@ -61,8 +62,26 @@ public:
     void dropStepToUndo();
     void dropStepToRedo();
 
+    // Text numbers. Undoing a deletion brings the text back as the last one and redoing a new
+    // text appends it again, wherever they stood before; so that every step still acts on its own
+    // texts, each keeps the numbers they will have when it acts. A text that is not in the overlay
+    // now but that a step on the way brings back as the last one (deleted by a done step, or to
+    // be made again by an undone one) is numbered below zero: −1 for the first to come back, −2
+    // for the next. The renumberings below rewrite the steps before `acting` (Side::Before) or
+    // after it (Side::After), never `acting` itself, which keeps its own records.
+    enum class Side { Before, After };
+    // Text `item` leaves the overlay, and the steps on `side` will see it come back as the last:
+    // it becomes −1, the texts after it move down.
+    void textParked(const UndoStep& acting, Side side, int item);
+    // Text `item` leaves the overlay and the steps on `side` never see it: the texts after it move down.
+    void textDropped(const UndoStep& acting, Side side, int item);
+    // The text the steps on `side` wait for first (−1) comes back as number `item`, the last.
+    void textBack(const UndoStep& acting, Side side, int item);
+
     // The tool button's toggle: after an undo it redoes, otherwise it undoes.
     bool lastMoveWasUndo() const { return m_lastMoveWasUndo; }
+    // The tool button's next press redoes: the last move was an undo and there is a step to redo.
+    bool toggleRedoes() const { return m_lastMoveWasUndo && canRedo(); }
     // The code of the step the tool button acts on next; 0 when there is none.
     quint8 lastAction() const;
 
@@ -74,6 +93,8 @@ signals:
 
 private:
     void touch();
+    void renumberTexts(const UndoStep& acting, Side side, const std::function<int(int)>& number);
+    static void renumberTexts(UndoStep& step, const std::function<int(int)>& number);
 
     QList<UndoStep> m_steps;
     int m_done = 0;

@@ -98,8 +98,12 @@ struct ReadoutMemory {
 // (the figure rows, whole twips, come back exactly by the opposite step).
 struct AllMoveRecord {
     int direction = -1;
-    QList<float> textValues;                  // left or top of text i
+    QList<float> textValues;                  // left or top of each text, in the texts' order
     QList<QPair<int, float>> imageValues;     // rotated image number and its left or top
+    QList<qint16> textNumbers;                // the text each value belongs to; empty: value i is text i
+
+    // Kept empty until the history renumbers the texts: most shifts never need the numbers.
+    int textNumber(qsizetype i) const { return textNumbers.isEmpty() ? int(i) : textNumbers.at(i); }
 
     bool operator==(const AllMoveRecord&) const = default;
 };

@@ -198,8 +198,8 @@ void TextEntryWindow::buildMenus()
     m_verticalAction->setCheckable(true);
     m_verticalAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
     connect(m_verticalAction, &QAction::triggered, this, &TextEntryWindow::setVertical);
-    m_boxesAction = writing->addAction(QStringLiteral("文字枠(&B)..."), this, &TextEntryWindow::chooseBoxes);
-    m_boxesAction->setObjectName(QStringLiteral("mnuMoziWaku"));
+    QAction* boxesAction = writing->addAction(QStringLiteral("文字枠(&B)..."), this, &TextEntryWindow::chooseBoxes);
+    boxesAction->setObjectName(QStringLiteral("mnuMoziWaku"));
 
     QAction* details = m_menuBar->addAction(QStringLiteral("フォントの詳細(&F)"), this,
                                             &TextEntryWindow::showFontDetails);
@@ -349,14 +349,13 @@ void TextEntryWindow::setVertical(bool vertical)
 void TextEntryWindow::chooseBoxes()
 {
     const overlay::TextWriting& w = m_font.writing;
-    platform::CharacterBoxesDialog dialog(w.pitchTenths, w.boxCount, overlay::TextWriting::kMaxPitchTenths,
-                                          overlay::TextWriting::kMaxBoxCount, this);
-    connect(&dialog, &platform::CharacterBoxesDialog::helpRequested, this,
-            [this, &dialog](int context) { emit helpRequested(context, &dialog); });
-    if (m_prompts.runModal(dialog) == QDialog::Accepted) {
+    const std::optional<platform::CharacterBoxes> boxes = platform::askCharacterBoxes(
+        m_prompts, {w.pitchTenths, w.boxCount}, {overlay::TextWriting::kMaxPitchTenths, overlay::TextWriting::kMaxBoxCount},
+        [this](int context, QWidget* opener) { emit helpRequested(context, opener); }, this);
+    if (boxes) {
         render::EntryFont font = m_font;
-        font.writing.pitchTenths = qint16(dialog.pitchTenths());
-        font.writing.boxCount = qint16(dialog.boxCount());
+        font.writing.pitchTenths = qint16(boxes->pitchTenths);
+        font.writing.boxCount = qint16(boxes->boxCount);
         changeFont(font);
     }
     showWriting();

@@ -112,7 +112,6 @@ private:
     QToolButton* m_verticalButton = nullptr;
     QToolButton* m_boxesButton = nullptr;
     QAction* m_verticalAction = nullptr;
-    QAction* m_boxesAction = nullptr;
     QMenuBar* m_menuBar = nullptr;
     QMenu* m_editMenu = nullptr;
     QAction* m_cut = nullptr;

@@ -28,6 +28,22 @@ protected:
         const PageState state = capture();
         return state.texts + QStringList{QStringLiteral("--")} + state.rows;
     }
+    QStringList texts() { return capture().texts; }
+    // Walks the whole history back with Ctrl+Z and forward with Ctrl+Y, twice: `back` holds what
+    // each Ctrl+Z leaves (texts, or with `rows` the figure rows), `forward` what each Ctrl+Y does.
+    void expectWalk(const QList<QStringList>& back, const QList<QStringList>& forward, bool rows = false)
+    {
+        for (int round = 1; round <= 2; ++round) {
+            for (int k = 0; k < back.size(); ++k) {
+                ctrlZ();
+                EXPECT_EQ(rows ? capture().rows : texts(), back.at(k)) << "round " << round << ", undo " << k + 1;
+            }
+            for (int k = 0; k < forward.size(); ++k) {
+                ctrlY();
+                EXPECT_EQ(rows ? capture().rows : texts(), forward.at(k)) << "round " << round << ", redo " << k + 1;
+            }
+        }
+    }
 };
 
 } // namespace
@@ -213,4 +229,91 @@ TEST_F(History, ThePreviewTurnsTheCommandsOff)
     EXPECT_FALSE(undoCommand()->isEnabled());
     window->leavePreview();
     EXPECT_TRUE(undoCommand()->isEnabled());
+}
+
+// Undoing a deletion brings the text back as the last one: every other step still acts on its
+// own text, going back and coming forward again.
+TEST_F(History, AfterTheMiddleOfThreeTextsIsDeletedEveryStepKeepsToItsOwnText)
+{
+    placeText({2985, 3000}, QStringLiteral("一"));
+    placeText({2985, 4500}, QStringLiteral("二"));
+    placeText({2985, 6000}, QStringLiteral("三"));
+    const QStringList t = texts();
+    toolButton("Erease");
+    click(inside(1));
+    ASSERT_EQ(texts(), (QStringList{t[0], t[2]}));
+
+    expectWalk({{t[0], t[2], t[1]}, {t[0], t[1]}, {t[0]}, {}},
+               {{t[0]}, {t[0], t[1]}, t, {t[0], t[2]}});
+}
+
+TEST_F(History, AMoveBeforeADeletionIsTakenBackOnTheTextItMoved)
+{
+    placeText({2985, 3000}, QStringLiteral("一"));
+    placeText({2985, 4500}, QStringLiteral("二"));
+    placeText({2985, 6000}, QStringLiteral("三"));
+    const QStringList t = texts();
+    const QPointF grab = inside(2);
+    drag(grab, grab + QPointF(600, 300));
+    const QStringList moved = texts();
+    ASSERT_NE(moved[2], t[2]);
+    toolButton("Erease");
+    click(inside(0));
+    ASSERT_EQ(texts(), (QStringList{moved[1], moved[2]}));
+
+    expectWalk({{moved[1], moved[2], t[0]}, {t[1], t[2], t[0]}, {t[1], t[0]}, {t[0]}, {}},
+               {{t[0]}, {t[0], t[1]}, t, moved, {moved[1], moved[2]}});
+}
+
+// Taking back a copy takes its copies away, wherever a restored text has put them.
+TEST_F(History, ACopyBeforeADeletionTakesBackItsOwnCopies)
+{
+    placeText({1995, 3000}, QStringLiteral("甲"));
+    placeText({1995, 4500}, QStringLiteral("乙"));
+    const QStringList t = texts();
+    click(inside(1), Qt::ControlModifier);
+    const QPointF from = inside(0, session->scene.label(0).rectTwips.width() - 45);
+    drag(from, from + QPointF(105, 0), Qt::ControlModifier);
+    const QStringList copied = texts();
+    ASSERT_EQ(copied.size(), 4);
+    toolButton("Erease");
+    click(inside(0));
+    ASSERT_EQ(texts(), copied.mid(1));
+
+    expectWalk({copied.mid(1) + QStringList{t[0]}, {t[1], t[0]}, {t[0]}, {}},
+               {{t[0]}, t, copied, copied.mid(1)});
+}
+
+// Taking back a shift of the whole overlay gives every text its own place again.
+TEST_F(History, AShiftBeforeADeletionGivesEachTextItsOwnPlaceBack)
+{
+    placeText({2985, 3000}, QStringLiteral("一"));
+    placeText({4500, 4500}, QStringLiteral("二"));
+    const QStringList t = texts();
+    toolButton("AllMove");
+    arrow(3);
+    const QStringList shifted = texts();
+    ASSERT_NE(shifted, t);
+    toolButton("Text");
+    toolButton("Erease");
+    click(inside(0));
+    ASSERT_EQ(texts(), QStringList{shifted[1]});
+
+    expectWalk({{shifted[1], shifted[0]}, {t[1], t[0]}, {t[0]}, {}},
+               {{t[0]}, t, shifted, {shifted[1]}});
+}
+
+// A deleted figure row comes back at its own number, so the rows need no renumbering.
+TEST_F(History, AfterTheMiddleOfThreeBoxesIsDeletedEveryStepKeepsToItsOwnRow)
+{
+    box({1500, 1500}, {3000, 2400});
+    box({1500, 4500}, {3000, 5400});
+    box({1500, 7500}, {3000, 8400});
+    const QStringList r = capture().rows;
+    ASSERT_EQ(r.size(), 3);
+    toolButton("Erease");
+    click({1500, 4950});
+    ASSERT_EQ(capture().rows, (QStringList{r[0], r[2]}));
+
+    expectWalk({r, {r[0], r[1]}, {r[0]}, {}}, {{r[0]}, {r[0], r[1]}, r, {r[0], r[2]}}, true);
 }

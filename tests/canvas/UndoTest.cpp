@@ -461,8 +461,8 @@ INSTANTIATE_TEST_SUITE_P(
                     [](document::UndoRecords& u) { u.copyRecords = {{}, {}, {}}; }},
         StaleRecord{"NoCopies", 201, [](document::UndoRecords& u) { u.copyRecords.clear(); }},
         StaleRecord{"ShiftOfMoreTexts", 30,
-                    [](document::UndoRecords& u) { u.allMove = {3, {1000, 2000, 3000}, {}}; }},
-        StaleRecord{"ShiftWithoutDirection", 130, [](document::UndoRecords& u) { u.allMove = {-1, {1000}, {}}; }},
+                    [](document::UndoRecords& u) { u.allMove = {3, {1000, 2000, 3000}, {}, {}}; }},
+        StaleRecord{"ShiftWithoutDirection", 130, [](document::UndoRecords& u) { u.allMove = {-1, {1000}, {}, {}}; }},
         StaleRecord{"UnknownCode", 99, [](document::UndoRecords&) {}},
         StaleRecord{"NoCode", 0, [](document::UndoRecords&) {}}),
     [](const ::testing::TestParamInfo<StaleRecord>& info) { return std::string(info.param.name); });

@@ -2,6 +2,7 @@
 #include "entry/EntryFontNames.h"
 #include "entry/TextEntryWindow.h"
 #include "platform/ScriptedPrompts.h"
+#include "platform/dialogs/CharacterBoxesDialog.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -14,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
@@ -548,6 +550,25 @@ TEST_F(TextEntryWindowTest, CtrlTAndTheTateButtonTurnTheNextTextVerticalAndBack)
     EXPECT_FALSE(window.entryFont().writing.vertical);
     EXPECT_FALSE(action("mnuTate")->isChecked());
     EXPECT_TRUE(input()->toPlainText().isEmpty()); // no "t" typed
+}
+
+// ヘルプ in 文字枠の設定 asks the window's owner for its page, with the dialog as the opener.
+TEST_F(TextEntryWindowTest, TheBoxesDialogsHelpAsksForItsPageWithTheDialogAsOpener)
+{
+    QList<QPair<int, QWidget*>> asked;
+    QObject::connect(&window, &TextEntryWindow::helpRequested, &window,
+            [&asked](int context, QWidget* opener) { asked.append({context, opener}); });
+    QDialog* shown = nullptr;
+    prompts.modalHandler = [&shown](QDialog& dialog) {
+        shown = &dialog;
+        dialog.findChild<QPushButton*>(QStringLiteral("cmdHelp"))->click();
+        return int(QDialog::Rejected);
+    };
+    control<QToolButton>("cmdMoziWaku")->click();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].first, tw::platform::CharacterBoxesDialog::HelpContext);
+    EXPECT_EQ(asked[0].second, shown);
+    EXPECT_EQ(window.entryFont().writing.pitchTenths, 0);
 }
 
 TEST_F(TextEntryWindowTest, TheBoxesDialogSetsPitchAndCountByKeyboardAndCancelKeepsThem)

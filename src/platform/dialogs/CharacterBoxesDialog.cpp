@@ -1,5 +1,7 @@
 #include "platform/dialogs/CharacterBoxesDialog.h"
 
+#include "platform/Prompts.h"
+
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -89,6 +91,19 @@ int CharacterBoxesDialog::boxCount() const
 void CharacterBoxesDialog::enableCount()
 {
     m_count->setEnabled(pitchTenths() > 0);
+}
+
+std::optional<CharacterBoxes> askCharacterBoxes(Prompts& prompts, CharacterBoxes current, CharacterBoxes largest,
+                                                const std::function<void(int context, QWidget* opener)>& showHelp,
+                                                QWidget* parent)
+{
+    CharacterBoxesDialog dialog(current.pitchTenths, current.boxCount, largest.pitchTenths, largest.boxCount, parent);
+    if (showHelp)
+        QObject::connect(&dialog, &CharacterBoxesDialog::helpRequested, &dialog,
+                         [&](int context) { showHelp(context, &dialog); });
+    if (prompts.runModal(dialog) != QDialog::Accepted)
+        return std::nullopt;
+    return CharacterBoxes{dialog.pitchTenths(), dialog.boxCount()};
 }
 
 } // namespace tw::platform

@@ -3,10 +3,15 @@
 
 #include <QDialog>
 
+#include <functional>
+#include <optional>
+
 class QDoubleSpinBox;
 class QSpinBox;
 
 namespace tw::platform {
+
+class Prompts;
 
 class CharacterBoxesDialog : public QDialog {
     Q_OBJECT
@@ -33,5 +38,17 @@ private:
     QDoubleSpinBox* m_pitch = nullptr;
     QSpinBox* m_count = nullptr;
 };
+
+// The pitch (0.1 mm) and the number of character boxes.
+struct CharacterBoxes {
+    int pitchTenths = 0;
+    int boxCount = 0;
+};
+
+// Asks for the boxes in 文字枠の設定 through `prompts`, starting from `current`, up to `largest`;
+// ヘルプ calls `showHelp` (if any) with the dialog as the opener. Nothing when the user cancels.
+std::optional<CharacterBoxes> askCharacterBoxes(Prompts& prompts, CharacterBoxes current, CharacterBoxes largest,
+                                                const std::function<void(int context, QWidget* opener)>& showHelp,
+                                                QWidget* parent = nullptr);
 
 } // namespace tw::platform
