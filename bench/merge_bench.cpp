@@ -205,7 +205,8 @@ void BM_FillManyFields(benchmark::State& state)
     }
     state.counters["fields"] = n;
 }
-BENCHMARK(BM_FillManyFields)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+// The larger case is the most columns a CSV file may have.
+BENCHMARK(BM_FillManyFields)->Arg(10000)->Arg(csv::kMaxCsvColumns)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
